@@ -1,0 +1,10 @@
+#include "translatemessage.h"
+
+namespace quarrow {
+
+QString TranslateMessage(const QString &text)
+{
+    return text;
+}
+
+} // namespace quarrow

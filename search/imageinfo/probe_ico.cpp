@@ -1,0 +1,10 @@
+#include "probes.h"
+
+namespace quarrow::imageinfo {
+
+ProbeResult probeIco(const Source &)
+{
+    return std::nullopt;
+}
+
+} // namespace quarrow::imageinfo

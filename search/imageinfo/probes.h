@@ -1,0 +1,43 @@
+#pragma once
+
+#include "imageproperties.h"
+#include "source.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace quarrow::imageinfo {
+
+/**
+ * What a probe answers: nullopt when the content is not its format (the next probe is tried);
+ * a value when it is, with valid == false when the file is of the format but unreadable.
+ */
+using ProbeResult = std::optional<ImageProperties>;
+
+/** Largest width or height a probe accepts; larger values make the file unreadable. */
+inline constexpr std::uint32_t MaxDimension = 1u << 20;
+
+ProbeResult probeJpeg(const Source &src);
+ProbeResult probePng(const Source &src);
+ProbeResult probeGif(const Source &src);
+ProbeResult probeBmp(const Source &src);
+ProbeResult probeTiff(const Source &src);
+ProbeResult probeWebp(const Source &src);
+ProbeResult probePcx(const Source &src); ///< PCX and DCX (first page)
+ProbeResult probeIco(const Source &src); ///< ICO and CUR (first directory entry)
+ProbeResult probeTga(const Source &src);
+ProbeResult probePnm(const Source &src); ///< PBM, PGM, PPM, PAM
+ProbeResult probePsd(const Source &src);
+ProbeResult probeJpeg2000(const Source &src); ///< JP2 and raw codestream
+ProbeResult probeHeif(const Source &src);     ///< HEIF, HEIC, AVIF
+ProbeResult probeWbmp(const Source &src);
+ProbeResult probeDds(const Source &src);
+
+/** True when the file name carries one of the camera RAW extensions. */
+bool hasRawExtension(const std::filesystem::path &path);
+/** Camera RAW through LibRaw (initialised on first use). */
+ProbeResult readRaw(const std::filesystem::path &path, const Source &src);
+/** Anything else ImageMagick knows, through Magick++ ping (initialised on first use). */
+ProbeResult readWithMagick(const std::filesystem::path &path);
+
+} // namespace quarrow::imageinfo

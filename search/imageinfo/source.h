@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace quarrow::imageinfo {
+
+enum class Endian { Little, Big };
+
+/**
+ * Bounded random access to the bytes of one file (or of a memory block, for tests and the
+ * fuzzer). Every read is checked against the size: a read that would pass the end fails
+ * instead of returning zeros. The first bytes are kept in a small head buffer, so probes
+ * that look at the header only cost one system call.
+ */
+class Source
+{
+public:
+    static constexpr std::size_t HeadSize = 4096;
+
+    /** Opens @p path for reading; nullopt when it cannot be opened or is not a regular file. */
+    static std::optional<Source> open(const std::filesystem::path &path);
+    /** A source over memory the caller keeps alive. */
+    explicit Source(std::span<const std::uint8_t> memory);
+
+    Source(Source &&other) noexcept;
+    Source &operator=(Source &&other) noexcept;
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+    ~Source();
+
+    std::uint64_t size() const { return m_size; }
+    /** The first min(size, HeadSize) bytes. */
+    std::span<const std::uint8_t> head() const { return {m_head, m_headLen}; }
+
+    /** Reads exactly @p n bytes at @p offset; false when they are not all there. */
+    bool read(std::uint64_t offset, void *dst, std::size_t n) const;
+
+    std::optional<std::uint8_t> u8(std::uint64_t offset) const;
+    std::optional<std::uint16_t> u16(std::uint64_t offset, Endian e) const;
+    std::optional<std::uint32_t> u32(std::uint64_t offset, Endian e) const;
+    std::optional<std::uint64_t> u64(std::uint64_t offset, Endian e) const;
+
+private:
+    Source() = default;
+    void loadHead();
+
+    int m_fd = -1;
+    const std::uint8_t *m_memory = nullptr;
+    std::uint64_t m_size = 0;
+    std::uint8_t m_head[HeadSize];
+    std::size_t m_headLen = 0;
+};
+
+/** Unchecked readers for bytes a probe has already bounds-checked. */
+inline std::uint16_t le16(const std::uint8_t *p) { return std::uint16_t(p[0] | p[1] << 8); }
+inline std::uint16_t be16(const std::uint8_t *p) { return std::uint16_t(p[0] << 8 | p[1]); }
+inline std::uint32_t le32(const std::uint8_t *p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+inline std::uint32_t be32(const std::uint8_t *p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
+} // namespace quarrow::imageinfo
