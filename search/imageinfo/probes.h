@@ -17,6 +17,22 @@ using ProbeResult = std::optional<ImageProperties>;
 /** Largest width or height a probe accepts; larger values make the file unreadable. */
 inline constexpr std::uint32_t MaxDimension = 1u << 20;
 
+/** A resolution in dots per inch rounded to an integer; 0 for none, NaN or negative values. */
+inline int roundDpi(double dotsPerInch)
+{
+    if (!(dotsPerInch > 0.0))
+        return 0;
+    if (dotsPerInch >= 2147483647.0)
+        return 2147483647;
+    return int(dotsPerInch + 0.5);
+}
+
+/** The value a probe gives for a file of its format that cannot be read. */
+inline ProbeResult unreadable()
+{
+    return ImageProperties{};
+}
+
 ProbeResult probeJpeg(const Source &src);
 ProbeResult probePng(const Source &src);
 ProbeResult probeGif(const Source &src);

@@ -47,6 +47,7 @@ Source &Source::operator=(Source &&other) noexcept
         m_size = other.m_size;
         m_headLen = other.m_headLen;
         std::memcpy(m_head, other.m_head, m_headLen);
+        m_windowLen = 0;
     }
     return *this;
 }
@@ -91,10 +92,33 @@ bool Source::read(std::uint64_t offset, void *dst, std::size_t n) const
         std::memcpy(dst, m_memory + offset, n);
         return true;
     }
-    auto *out = static_cast<std::uint8_t *>(dst);
+    if (n <= WindowSize)
+        return readThroughWindow(offset, dst, n);
+    return readFile(offset, static_cast<std::uint8_t *>(dst), n);
+}
+
+bool Source::readThroughWindow(std::uint64_t offset, void *dst, std::size_t n) const
+{
+    const bool inWindow = offset >= m_windowOffset && offset - m_windowOffset <= m_windowLen &&
+                          n <= m_windowLen - (offset - m_windowOffset);
+    if (!inWindow) {
+        const std::uint64_t left = m_size - offset;
+        const std::size_t want = left < WindowSize ? std::size_t(left) : WindowSize;
+        m_windowLen = 0;
+        if (!readFile(offset, m_window, want))
+            return false;
+        m_windowOffset = offset;
+        m_windowLen = want;
+    }
+    std::memcpy(dst, m_window + (offset - m_windowOffset), n);
+    return true;
+}
+
+bool Source::readFile(std::uint64_t offset, std::uint8_t *dst, std::size_t n) const
+{
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(m_fd, out + done, n - done, off_t(offset + done));
+        const ssize_t got = ::pread(m_fd, dst + done, n - done, off_t(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

@@ -8,18 +8,25 @@
 
 namespace quarrow::imageinfo {
 
-enum class Endian { Little, Big };
+enum class Endian
+{
+    Little,
+    Big
+};
 
 /**
  * Bounded random access to the bytes of one file (or of a memory block, for tests and the
  * fuzzer). Every read is checked against the size: a read that would pass the end fails
  * instead of returning zeros. The first bytes are kept in a small head buffer, so probes
- * that look at the header only cost one system call.
+ * that look at the header only cost one system call; small reads past the head fill a
+ * window of the same size, so walking a structure further on costs one more call, not one
+ * per field.
  */
 class Source
 {
 public:
     static constexpr std::size_t HeadSize = 4096;
+    static constexpr std::size_t WindowSize = 4096;
 
     /** Opens @p path for reading; nullopt when it cannot be opened or is not a regular file. */
     static std::optional<Source> open(const std::filesystem::path &path);
@@ -47,17 +54,29 @@ public:
 private:
     Source() = default;
     void loadHead();
+    bool readFile(std::uint64_t offset, std::uint8_t *dst, std::size_t n) const;
+    bool readThroughWindow(std::uint64_t offset, void *dst, std::size_t n) const;
 
     int m_fd = -1;
     const std::uint8_t *m_memory = nullptr;
     std::uint64_t m_size = 0;
     std::uint8_t m_head[HeadSize];
     std::size_t m_headLen = 0;
+    // Reads are logically const; the window only caches bytes of the file.
+    mutable std::uint8_t m_window[WindowSize];
+    mutable std::uint64_t m_windowOffset = 0;
+    mutable std::size_t m_windowLen = 0;
 };
 
 /** Unchecked readers for bytes a probe has already bounds-checked. */
-inline std::uint16_t le16(const std::uint8_t *p) { return std::uint16_t(p[0] | p[1] << 8); }
-inline std::uint16_t be16(const std::uint8_t *p) { return std::uint16_t(p[0] << 8 | p[1]); }
+inline std::uint16_t le16(const std::uint8_t *p)
+{
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+inline std::uint16_t be16(const std::uint8_t *p)
+{
+    return std::uint16_t(p[0] << 8 | p[1]);
+}
 inline std::uint32_t le32(const std::uint8_t *p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |

@@ -1,0 +1,258 @@
+#include "tiff.h"
+
+#include "probes.h"
+
+#include <bit>
+
+namespace quarrow::imageinfo::tiff {
+
+namespace {
+
+// Real IFDs hold a few dozen entries; the tags read here come early in the sorted table.
+constexpr std::uint64_t MaxEntriesRead = 4096;
+
+enum Type : std::uint16_t
+{
+    Byte = 1,
+    Short = 3,
+    Long = 4,
+    Rational = 5,
+    SShort = 8,
+    SLong = 9,
+    SRational = 10,
+    Float = 11,
+    Double = 12,
+    Long8 = 16,
+    SLong8 = 17,
+};
+
+std::uint64_t typeSize(std::uint16_t type)
+{
+    switch (type) {
+    case Byte:
+        return 1;
+    case Short:
+    case SShort:
+        return 2;
+    case Long:
+    case SLong:
+    case Float:
+        return 4;
+    case Rational:
+    case SRational:
+    case Double:
+    case Long8:
+    case SLong8:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+struct Entry
+{
+    std::uint16_t tag = 0;
+    std::uint16_t type = 0;
+    std::uint64_t count = 0;
+    std::uint64_t valuePos = 0; ///< file offset of the first value
+};
+
+template <typename T> std::optional<std::uint64_t> widen(std::optional<T> v)
+{
+    if (!v)
+        return std::nullopt;
+    return std::uint64_t(*v);
+}
+
+class IfdReader
+{
+public:
+    IfdReader(const Source &src, const Header &h) : m_src(src), m_h(h) {}
+
+    std::optional<Entry> entry(std::uint64_t pos) const
+    {
+        const auto tag = m_src.u16(pos, m_h.endian);
+        const auto type = m_src.u16(pos + 2, m_h.endian);
+        const auto count = offsetAt(pos + 4);
+        if (!tag || !type || !count)
+            return std::nullopt;
+        Entry e{*tag, *type, *count, pos + (m_h.big ? 12 : 8)};
+        const std::uint64_t fieldSize = m_h.big ? 8 : 4;
+        const std::uint64_t size = typeSize(e.type);
+        if (size != 0 && e.count > fieldSize / size) {
+            const auto offset = offsetAt(e.valuePos);
+            if (!offset || *offset > m_src.size())
+                return std::nullopt;
+            e.valuePos = m_h.base + *offset;
+        }
+        return e;
+    }
+
+    std::optional<std::uint64_t> unsignedValue(const Entry &e) const
+    {
+        if (e.count == 0)
+            return std::nullopt;
+        switch (e.type) {
+        case Byte:
+            return widen(m_src.u8(e.valuePos));
+        case Short:
+            return widen(m_src.u16(e.valuePos, m_h.endian));
+        case Long:
+            return widen(m_src.u32(e.valuePos, m_h.endian));
+        case Long8:
+            return m_src.u64(e.valuePos, m_h.endian);
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::optional<double> realValue(const Entry &e) const
+    {
+        if (e.count == 0)
+            return std::nullopt;
+        if (e.type == Rational || e.type == SRational) {
+            const auto num = m_src.u32(e.valuePos, m_h.endian);
+            const auto den = m_src.u32(e.valuePos + 4, m_h.endian);
+            if (!num || !den || *den == 0)
+                return std::nullopt;
+            if (e.type == SRational)
+                return double(std::int32_t(*num)) / double(std::int32_t(*den));
+            return double(*num) / double(*den);
+        }
+        if (e.type == Float) {
+            if (auto bits = m_src.u32(e.valuePos, m_h.endian))
+                return double(std::bit_cast<float>(*bits));
+            return std::nullopt;
+        }
+        if (e.type == Double) {
+            if (auto bits = m_src.u64(e.valuePos, m_h.endian))
+                return std::bit_cast<double>(*bits);
+            return std::nullopt;
+        }
+        // An integer here is not a resolution: RW2 files reuse the tag number for their own.
+        return std::nullopt;
+    }
+
+private:
+    /** A count or offset field: 4 bytes in classic TIFF, 8 in BigTIFF. */
+    std::optional<std::uint64_t> offsetAt(std::uint64_t pos) const
+    {
+        if (m_h.big)
+            return m_src.u64(pos, m_h.endian);
+        return widen(m_src.u32(pos, m_h.endian));
+    }
+
+    const Source &m_src;
+    const Header &m_h;
+};
+
+void take(ImageFields &f, const IfdReader &r, const Entry &e)
+{
+    switch (e.tag) {
+    case 256:
+        f.width = r.unsignedValue(e);
+        break;
+    case 257:
+        f.height = r.unsignedValue(e);
+        break;
+    case 258:
+        f.bitsPerSample = r.unsignedValue(e);
+        break;
+    case 277:
+        f.samplesPerPixel = r.unsignedValue(e);
+        break;
+    case 282:
+        f.xResolution = r.realValue(e);
+        break;
+    case 296:
+        f.resolutionUnit = r.unsignedValue(e);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<Header> readHeader(const Source &src, std::uint64_t base, bool rawVariants)
+{
+    std::uint8_t b[16];
+    if (!src.read(base, b, 8))
+        return std::nullopt;
+    Header h;
+    h.base = base;
+    if (b[0] == 'I' && b[1] == 'I')
+        h.endian = Endian::Little;
+    else if (b[0] == 'M' && b[1] == 'M')
+        h.endian = Endian::Big;
+    else
+        return std::nullopt;
+    const bool little = h.endian == Endian::Little;
+    const std::uint16_t version = little ? le16(b + 2) : be16(b + 2);
+    const bool rawVersion = version == 0x55 || version == 0x4f52 || version == 0x5352;
+    if (version == 42 || (rawVariants && rawVersion)) {
+        h.firstIfd = base + (little ? le32(b + 4) : be32(b + 4));
+        return h;
+    }
+    if (version != 43 || !src.read(base + 8, b + 8, 8))
+        return std::nullopt;
+    // BigTIFF: offset size 8, a reserved zero, then the 8-byte IFD offset.
+    if ((little ? le16(b + 4) : be16(b + 4)) != 8 || (little ? le16(b + 6) : be16(b + 6)) != 0)
+        return std::nullopt;
+    const auto first = src.u64(base + 8, h.endian);
+    if (!first || *first > src.size())
+        return std::nullopt;
+    h.big = true;
+    h.firstIfd = base + *first;
+    return h;
+}
+
+std::optional<ImageFields> readIfd(const Source &src, const Header &header, std::uint64_t ifdPos)
+{
+    std::optional<std::uint64_t> count;
+    if (header.big)
+        count = src.u64(ifdPos, header.endian);
+    else if (auto c = src.u16(ifdPos, header.endian))
+        count = *c;
+    if (!count || *count == 0)
+        return std::nullopt;
+    const std::uint64_t entrySize = header.big ? 20 : 12;
+    const std::uint64_t first = ifdPos + (header.big ? 8 : 2);
+    const std::uint64_t n = *count < MaxEntriesRead ? *count : MaxEntriesRead;
+    if (first > src.size() || n * entrySize > src.size() - first)
+        return std::nullopt;
+    const IfdReader reader(src, header);
+    ImageFields fields;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (auto e = reader.entry(first + i * entrySize))
+            take(fields, reader, *e);
+    }
+    return fields;
+}
+
+int dpiOf(const ImageFields &fields)
+{
+    if (!fields.xResolution)
+        return 0;
+    switch (fields.resolutionUnit.value_or(2)) {
+    case 2:
+        return roundDpi(*fields.xResolution);
+    case 3:
+        return roundDpi(*fields.xResolution * 2.54);
+    default:
+        return 0;
+    }
+}
+
+std::optional<int> readIfd0Dpi(const Source &src, std::uint64_t base)
+{
+    const auto header = readHeader(src, base, true);
+    if (!header)
+        return std::nullopt;
+    const auto fields = readIfd(src, *header, header->firstIfd);
+    if (!fields)
+        return std::nullopt;
+    return dpiOf(*fields);
+}
+
+} // namespace quarrow::imageinfo::tiff
