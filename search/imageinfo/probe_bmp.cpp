@@ -1,10 +1,95 @@
 #include "probes.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace quarrow::imageinfo {
 
-ProbeResult probeBmp(const Source &)
+namespace {
+
+constexpr std::uint32_t FileHeaderSize = 14;
+
+bool knownHeaderSize(std::uint32_t size)
 {
-    return std::nullopt;
+    switch (size) {
+    case 12:  // OS/2 1.x, BITMAPCOREHEADER
+    case 16:  // OS/2 2.x, short form
+    case 40:  // BITMAPINFOHEADER
+    case 52:  // with RGB masks
+    case 56:  // with RGBA masks
+    case 64:  // OS/2 2.x, full form
+    case 108: // V4
+    case 124: // V5
+        return true;
+    default:
+        return false;
+    }
+}
+
+/** Bits per sample and samples per pixel of a bit count; {0, 0} for a count we do not know. */
+std::pair<int, int> layoutOf(int bitCount)
+{
+    switch (bitCount) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+        return {bitCount, 1};
+    case 16:
+        return {5, 3};
+    case 24:
+        return {8, 3};
+    case 32:
+        return {8, 4};
+    case 64:
+        return {16, 4};
+    default:
+        return {0, 0};
+    }
+}
+
+} // namespace
+
+ProbeResult readDibHeader(const Source &src, std::uint64_t pos)
+{
+    std::uint8_t h[124];
+    if (!src.read(pos, h, 4) || !knownHeaderSize(le32(h)))
+        return std::nullopt;
+    const std::uint32_t size = le32(h);
+    if (!src.read(pos, h, size))
+        return unreadable();
+    std::int64_t width, height;
+    int bitCount;
+    if (size == 12) {
+        width = le16(h + 4);
+        height = le16(h + 6);
+        bitCount = le16(h + 10);
+    } else {
+        width = std::int32_t(le32(h + 4));
+        height = std::int32_t(le32(h + 8));
+        bitCount = le16(h + 14);
+    }
+    height = std::abs(height); // negative: rows stored top-down
+    const auto [bits, samples] = layoutOf(bitCount);
+    if (width <= 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0)
+        return unreadable();
+    ImageProperties p;
+    p.valid = true;
+    p.width = int(width);
+    p.height = int(height);
+    p.bitsPerSample = bits;
+    p.samplesPerPixel = samples;
+    if (size >= 28)
+        p.dpiX = roundDpi(std::int32_t(le32(h + 24)) * 0.0254);
+    return p;
+}
+
+ProbeResult probeBmp(const Source &src)
+{
+    const auto head = src.head();
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        return std::nullopt;
+    return readDibHeader(src, FileHeaderSize);
 }
 
 } // namespace quarrow::imageinfo

@@ -1,10 +1,131 @@
 #include "probes.h"
+#include "tiff.h"
+
+#include <cstring>
 
 namespace quarrow::imageinfo {
 
-ProbeResult probeJpeg(const Source &)
+namespace {
+
+// Bounds on what a file may make us walk before its frame header.
+constexpr int MaxSegments = 4096;
+constexpr int MaxFillBytes = 65536;
+
+constexpr std::uint8_t Soi = 0xd8, Eoi = 0xd9, Sos = 0xda, App0 = 0xe0, App1 = 0xe1;
+
+bool isFrameHeader(std::uint8_t marker)
 {
+    return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+bool isStandalone(std::uint8_t marker)
+{
+    return marker == 0x01 || marker == Soi || (marker >= 0xd0 && marker <= 0xd7);
+}
+
+/** Resolutions met before the frame header; -1 while not seen. */
+struct Densities
+{
+    int jfif = -1;
+    int exif = -1;
+
+    int dpi() const { return jfif >= 0 ? jfif : exif >= 0 ? exif : 0; }
+};
+
+void readJfif(const Source &src, std::uint64_t data, std::uint16_t length, Densities &d)
+{
+    // "JFIF\0", version (2), unit, x density, y density
+    std::uint8_t j[12];
+    if (d.jfif >= 0 || length < 2 + sizeof j || !src.read(data, j, sizeof j) ||
+        std::memcmp(j, "JFIF", 5) != 0)
+        return;
+    const std::uint16_t x = be16(j + 8);
+    if (x == 0)
+        return;
+    if (j[7] == 1)
+        d.jfif = x;
+    else if (j[7] == 2)
+        d.jfif = roundDpi(x * 2.54);
+}
+
+void readExif(const Source &src, std::uint64_t data, std::uint16_t length, Densities &d)
+{
+    std::uint8_t id[6];
+    if (d.exif >= 0 || length < 2 + sizeof id + 8 || !src.read(data, id, sizeof id) ||
+        std::memcmp(id, "Exif\0", 6) != 0)
+        return;
+    // Only the TIFF header and IFD0 are read; the rest of the block (thumbnail, maker
+    // notes) is skipped by the segment length.
+    if (auto dpi = tiff::readIfd0Dpi(src, data + sizeof id))
+        d.exif = *dpi;
+}
+
+ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, int dpi)
+{
+    std::uint8_t f[8];
+    if (length < sizeof f || pos + length > src.size() || !src.read(pos, f, sizeof f))
+        return unreadable();
+    const int precision = f[2];
+    const int height = be16(f + 3);
+    const int width = be16(f + 5);
+    const int components = f[7];
+    if (precision == 0 || precision > 16 || width == 0 || height == 0 || components == 0 ||
+        length < 8 + 3 * components)
+        return unreadable();
+    ImageProperties p;
+    p.valid = true;
+    p.width = width;
+    p.height = height;
+    p.bitsPerSample = precision;
+    p.samplesPerPixel = components;
+    p.dpiX = dpi;
+    return p;
+}
+
+/** The marker at @p pos after any fill bytes; @p pos is left just past it. */
+std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos)
+{
+    if (src.u8(pos) != 0xff)
+        return std::nullopt;
+    for (int fill = 0; fill < MaxFillBytes; ++fill) {
+        const auto b = src.u8(++pos);
+        if (b != 0xff) {
+            ++pos;
+            if (!b || *b == 0)
+                return std::nullopt;
+            return b;
+        }
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+ProbeResult probeJpeg(const Source &src)
+{
+    const auto head = src.head();
+    if (head.size() < 3 || head[0] != 0xff || head[1] != Soi || head[2] != 0xff)
+        return std::nullopt;
+    Densities densities;
+    std::uint64_t pos = 2;
+    for (int segment = 0; segment < MaxSegments; ++segment) {
+        const auto marker = nextMarker(src, pos);
+        if (!marker || *marker == Eoi || *marker == Sos)
+            return unreadable();
+        if (isStandalone(*marker))
+            continue;
+        const auto length = src.u16(pos, Endian::Big);
+        if (!length || *length < 2)
+            return unreadable();
+        if (isFrameHeader(*marker))
+            return frame(src, pos, *length, densities.dpi());
+        if (*marker == App0)
+            readJfif(src, pos + 2, *length, densities);
+        else if (*marker == App1)
+            readExif(src, pos + 2, *length, densities);
+        pos += *length;
+    }
+    return unreadable();
 }
 
 } // namespace quarrow::imageinfo

@@ -2,9 +2,56 @@
 
 namespace quarrow::imageinfo {
 
-ProbeResult probePcx(const Source &)
+namespace {
+
+constexpr std::uint32_t DcxMagic = 987654321;
+constexpr std::size_t HeaderSize = 128;
+
+bool pcxSignature(const std::uint8_t *h)
 {
-    return std::nullopt;
+    const bool version = h[1] == 0 || (h[1] >= 2 && h[1] <= 5);
+    const bool bits = h[3] == 1 || h[3] == 2 || h[3] == 4 || h[3] == 8;
+    return h[0] == 0x0a && version && h[2] <= 1 && bits;
+}
+
+ProbeResult probePcxAt(const Source &src, std::uint64_t base)
+{
+    std::uint8_t h[HeaderSize];
+    if (!src.read(base, h, 4) || !pcxSignature(h))
+        return std::nullopt;
+    if (!src.read(base, h, HeaderSize))
+        return unreadable();
+    const int xMin = le16(h + 4), yMin = le16(h + 6), xMax = le16(h + 8), yMax = le16(h + 10);
+    const int bitsPerPlane = h[3];
+    const int planes = h[65];
+    if (xMax < xMin || yMax < yMin || planes < 1 || planes > 4)
+        return unreadable();
+    ImageProperties p;
+    p.valid = true;
+    p.width = xMax - xMin + 1;
+    p.height = yMax - yMin + 1;
+    // Planes of 8 bits are channels; fewer bits per plane combine into one palette index.
+    p.bitsPerSample = bitsPerPlane == 8 ? 8 : bitsPerPlane * planes;
+    p.samplesPerPixel = bitsPerPlane == 8 ? planes : 1;
+    p.dpiX = le16(h + 12);
+    return p;
+}
+
+} // namespace
+
+ProbeResult probePcx(const Source &src)
+{
+    const auto head = src.head();
+    if (head.size() >= 4 && le32(head.data()) == DcxMagic) {
+        // DCX: a table of page offsets; the first page is the image described.
+        const auto first = src.u32(4, Endian::Little);
+        if (!first || *first < 8)
+            return unreadable();
+        if (auto page = probePcxAt(src, *first))
+            return page;
+        return unreadable();
+    }
+    return probePcxAt(src, 0);
 }
 
 } // namespace quarrow::imageinfo

@@ -1,10 +1,72 @@
 #include "probes.h"
 
+#include <cstring>
+
 namespace quarrow::imageinfo {
 
-ProbeResult probeWebp(const Source &)
+namespace {
+
+constexpr std::uint64_t ChunkData = 20; // "RIFF", size, "WEBP", chunk id, chunk size
+
+std::uint32_t le24(const std::uint8_t *p)
 {
-    return std::nullopt;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+}
+
+ProbeResult result(std::uint32_t width, std::uint32_t height, bool alpha)
+{
+    if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension)
+        return unreadable();
+    ImageProperties p;
+    p.valid = true;
+    p.width = int(width);
+    p.height = int(height);
+    p.bitsPerSample = 8;
+    p.samplesPerPixel = alpha ? 4 : 3;
+    return p;
+}
+
+ProbeResult lossy(const std::uint8_t *d)
+{
+    // frame tag (key frame bit clear), start code, then 14-bit sizes with 2 scale bits
+    if ((d[0] & 1) != 0 || d[3] != 0x9d || d[4] != 0x01 || d[5] != 0x2a)
+        return unreadable();
+    return result(le16(d + 6) & 0x3fff, le16(d + 8) & 0x3fff, false);
+}
+
+ProbeResult lossless(const std::uint8_t *d)
+{
+    if (d[0] != 0x2f)
+        return unreadable();
+    const std::uint32_t bits = le32(d + 1);
+    return result((bits & 0x3fff) + 1, (bits >> 14 & 0x3fff) + 1, (bits >> 28 & 1) != 0);
+}
+
+ProbeResult extended(const std::uint8_t *d)
+{
+    return result(le24(d + 4) + 1, le24(d + 7) + 1, (d[0] & 0x10) != 0);
+}
+
+} // namespace
+
+ProbeResult probeWebp(const Source &src)
+{
+    const auto head = src.head();
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 ||
+        std::memcmp(head.data() + 8, "WEBP", 4) != 0)
+        return std::nullopt;
+    std::uint8_t d[10];
+    if (head.size() < ChunkData + sizeof d)
+        return unreadable();
+    std::memcpy(d, head.data() + ChunkData, sizeof d);
+    const auto *id = head.data() + 12;
+    if (std::memcmp(id, "VP8 ", 4) == 0)
+        return lossy(d);
+    if (std::memcmp(id, "VP8L", 4) == 0)
+        return lossless(d);
+    if (std::memcmp(id, "VP8X", 4) == 0)
+        return extended(d);
+    return unreadable();
 }
 
 } // namespace quarrow::imageinfo

@@ -49,6 +49,20 @@ ProbeResult probeHeif(const Source &src);     ///< HEIF, HEIC, AVIF
 ProbeResult probeWbmp(const Source &src);
 ProbeResult probeDds(const Source &src);
 
+/** The PNG probe on a PNG stream starting at file offset @p base (ICO entries hold them). */
+ProbeResult probePngAt(const Source &src, std::uint64_t base);
+/**
+ * Reads the BMP information header (any of the 12- to 124-byte forms) at file offset @p pos;
+ * nullopt when its size field is not one of them, unreadable when it is cut short.
+ */
+ProbeResult readDibHeader(const Source &src, std::uint64_t pos);
+
+/**
+ * The content-based probes in order, weakest signature last. nullopt when none of them
+ * recognises the content. Reads nothing but @p src, so it runs on memory as well.
+ */
+ProbeResult probeContent(const Source &src);
+
 /** True when the file name carries one of the camera RAW extensions. */
 bool hasRawExtension(const std::filesystem::path &path);
 /** Camera RAW through LibRaw (initialised on first use). */

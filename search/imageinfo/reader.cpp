@@ -9,15 +9,19 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
     auto src = Source::open(path);
     if (!src)
         return {};
-    using Probe = ProbeResult (*)(const Source &);
-    static constexpr Probe probes[] = {probeJpeg, probePng,  probeGif,      probeBmp,
-                                       probeTiff, probeWebp, probePsd,      probeJpeg2000,
-                                       probeHeif, probeIco,  probePnm,      probeDds,
-                                       probePcx,  probeTga,  probeWbmp};
-    for (Probe probe : probes) {
-        if (auto result = probe(*src))
-            return *result;
+    if (hasRawExtension(path)) {
+        if (auto raw = readRaw(path, *src))
+            return *raw;
     }
+    // A probe that knows the signature has the last word, valid or not: a broken PNG must
+    // not reach a reader that guesses, and Magick++ would decode whole images of formats
+    // the probes read from their headers.
+    if (auto known = probeContent(*src))
+        return *known;
+    if (auto raw = readRaw(path, *src))
+        return *raw;
+    if (auto other = readWithMagick(path))
+        return *other;
     return {};
 }
 

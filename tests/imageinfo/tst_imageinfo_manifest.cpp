@@ -1,0 +1,76 @@
+#include "imageproperties.h"
+
+#include <array>
+#include <QFile>
+#include <QTest>
+
+using quarrow::ImageProperties;
+
+// Every row of the fixtures' manifest against ReadImageProperties: width, height, bits per
+// sample, samples per pixel and DPI, '-' not asserted, 'unreadable' meaning valid == false.
+class TestImageInfoManifest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void matchesManifest_data();
+    void matchesManifest();
+
+private:
+    QString m_images;
+};
+
+void TestImageInfoManifest::initTestCase()
+{
+    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
+    if (fixtures.isEmpty() || !QFile::exists(fixtures + "/images/manifest.tsv"))
+        QSKIP("QUARROW_FIXTURES does not name a fixtures folder with images/manifest.tsv");
+    m_images = fixtures + "/images/";
+}
+
+void TestImageInfoManifest::matchesManifest_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("expected");
+    QFile manifest(m_images + "manifest.tsv");
+    QVERIFY2(manifest.open(QIODevice::ReadOnly), qPrintable(manifest.errorString()));
+    manifest.readLine(); // column names
+    while (!manifest.atEnd()) {
+        const QString line = QString::fromUtf8(manifest.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList cells = line.split('\t');
+        QVERIFY2(cells.size() >= 7, qPrintable(line));
+        QTest::newRow(qPrintable(cells[0])) << cells[0] << cells.mid(2, 5);
+    }
+}
+
+void TestImageInfoManifest::matchesManifest()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, expected);
+    const ImageProperties props =
+        quarrow::ReadImageProperties(QFile::encodeName(m_images + path).toStdString());
+    if (expected.contains("unreadable")) {
+        QVERIFY2(!props.valid, "the file must be reported unreadable");
+        return;
+    }
+    QVERIFY2(props.valid, "the file must be readable");
+    const std::array<const char *, 5> names = {"width", "height", "bits per sample",
+                                               "samples per pixel", "dpi"};
+    const std::array<int, 5> actual = {props.width, props.height, props.bitsPerSample,
+                                       props.samplesPerPixel, props.dpiX};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (expected[int(i)] == "-")
+            continue;
+        const QString message = QString("%1: got %2, manifest says %3")
+                                    .arg(names[i])
+                                    .arg(actual[i])
+                                    .arg(expected[int(i)]);
+        QVERIFY2(actual[i] == expected[int(i)].toInt(), qPrintable(message));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestImageInfoManifest)
+#include "tst_imageinfo_manifest.moc"
