@@ -47,6 +47,8 @@ struct AppSettings
     bool LandscPortrCond = false;
     int ColorFormatCond = 1;
     int DisplayStyle = 0;
+
+    friend bool operator==(const AppSettings &, const AppSettings &) = default;
 };
 
 } // namespace quarrow

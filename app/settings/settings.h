@@ -2,7 +2,11 @@
 
 #include "appsettings.h"
 
+#include <QString>
+
 namespace quarrow {
+
+class RegistryStore;
 
 /**
  * Fills @p settings from the stored values: the machine-wide "Language" (read only) gives
@@ -16,5 +20,18 @@ void LoadSettings(AppSettings &settings);
  * Returns false when the store cannot be written (the caller shows "Error saving settings!").
  */
 bool SaveSettings(const AppSettings &settings);
+
+/**
+ * Fills @p settings from @p user, the machine-wide "Language" of @p machine (may be null)
+ * supplying that value's default and @p exeFolder the default of the three folder values.
+ */
+void LoadSettings(AppSettings &settings, const RegistryStore &user, const RegistryStore *machine,
+                  const QString &exeFolder);
+
+/**
+ * Writes every field of @p settings into @p user in table order, then commits. Stops at the
+ * first value that cannot be written and returns false.
+ */
+bool SaveSettings(const AppSettings &settings, RegistryStore &user);
 
 } // namespace quarrow

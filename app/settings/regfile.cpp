@@ -1,0 +1,272 @@
+#include "regfile.h"
+
+#include <optional>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace quarrow {
+
+namespace {
+
+const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
+constexpr qsizetype kHexLineWidth = 76;
+
+/** Splits at CR LF, LF or CR; works on decoded text and on raw bytes alike. */
+template <class Text> QList<Text> splitLines(const Text &text)
+{
+    QList<Text> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+/**
+ * The lines of the file. The Windows registry editor writes UTF-16 with a mark; anything
+ * unmarked is UTF-8, decoded line by line so that a line with bytes that are not UTF-8 is
+ * dropped (its value then takes its default) instead of being read with replaced characters.
+ */
+QStringList physicalLines(const QByteArray &bytes)
+{
+    const auto marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        return splitLines(QString(decoder.decode(bytes)));
+    }
+    QStringList lines;
+    const QByteArray body = marked ? bytes.sliced(3) : bytes;
+    for (const QByteArray &raw : splitLines(body)) {
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString line = decoder.decode(raw);
+        lines.append(decoder.hasError() ? QString() : line);
+    }
+    return lines;
+}
+
+/** Joins hex data continued with a trailing backslash; trims every line. */
+QStringList logicalLines(const QByteArray &bytes)
+{
+    QStringList logical;
+    const QStringList lines = physicalLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        while (line.endsWith(u'\\') && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive) &&
+               i + 1 < lines.size()) {
+            line.chop(1);
+            line += lines[++i].trimmed();
+        }
+        logical.append(line);
+    }
+    return logical;
+}
+
+/** Reads a quoted text at @p pos (escapes \\ and \"), leaving @p pos after the closing quote. */
+std::optional<QString> readQuoted(QStringView line, qsizetype &pos)
+{
+    if (pos >= line.size() || line[pos] != u'"')
+        return std::nullopt;
+    QString text;
+    for (++pos; pos < line.size(); ++pos) {
+        const QChar c = line[pos];
+        if (c == u'"') {
+            ++pos;
+            return text;
+        }
+        if (c == u'\\' && pos + 1 < line.size() &&
+            (line[pos + 1] == u'\\' || line[pos + 1] == u'"'))
+            ++pos;
+        text += line[pos];
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> parseHexBytes(QStringView list)
+{
+    QByteArray bytes;
+    if (list.trimmed().isEmpty())
+        return bytes;
+    for (QStringView part : list.split(u',')) {
+        part = part.trimmed();
+        bool ok = false;
+        const uint byte = part.toUInt(&ok, 16);
+        if (!ok || part.size() > 2 || part.startsWith(u'+'))
+            return std::nullopt;
+        bytes.append(char(byte));
+    }
+    return bytes;
+}
+
+std::optional<RegistryValue> parseHex(QStringView data)
+{
+    quint32 type = RegBinary;
+    qsizetype colon = 3;
+    if (data.size() > 3 && data[3] == u'(') {
+        const qsizetype close = data.indexOf(u')');
+        bool ok = false;
+        type = close > 4 ? data.sliced(4, close - 4).toUInt(&ok, 16) : 0;
+        if (!ok)
+            return std::nullopt;
+        colon = close + 1;
+    }
+    if (colon >= data.size() || data[colon] != u':')
+        return std::nullopt;
+    const auto bytes = parseHexBytes(data.sliced(colon + 1));
+    if (!bytes)
+        return std::nullopt;
+    return RegistryValue{type, *bytes};
+}
+
+std::optional<RegistryValue> parseData(QStringView data)
+{
+    if (data.startsWith(u'"')) {
+        qsizetype pos = 0;
+        const auto text = readQuoted(data, pos);
+        if (!text || pos != data.size())
+            return std::nullopt;
+        return RegistryValue::fromString(*text);
+    }
+    if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        const QStringView digits = data.sliced(6);
+        bool ok = false;
+        const quint32 number = digits.toUInt(&ok, 16);
+        // Exactly eight digits, so a file cut short inside a number is not read as a value.
+        if (!ok || digits.size() != 8 || digits.startsWith(u'+'))
+            return std::nullopt;
+        return RegistryValue::fromDWord(number);
+    }
+    if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive))
+        return parseHex(data);
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, RegistryValue>> parseValueLine(QStringView line)
+{
+    qsizetype pos = 0;
+    QString name;
+    if (line.startsWith(u'@')) {
+        pos = 1;
+    } else {
+        const auto quoted = readQuoted(line, pos);
+        if (!quoted)
+            return std::nullopt;
+        name = *quoted;
+    }
+    const QStringView rest = line.sliced(pos).trimmed();
+    if (!rest.startsWith(u'='))
+        return std::nullopt;
+    const auto value = parseData(rest.sliced(1).trimmed());
+    if (!value)
+        return std::nullopt;
+    return std::pair{name, *value};
+}
+
+qsizetype findKey(const RegFileKeys &keys, const QString &path)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].path.compare(path, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void putValue(RegFileKey &key, const QString &name, const RegistryValue &value)
+{
+    for (auto &entry : key.values) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = value;
+            return;
+        }
+    }
+    key.values.append({name, value});
+}
+
+QString quote(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+bool fitsQuoted(const RegistryValue &value)
+{
+    if (value.type != RegSz)
+        return false;
+    const QString text = value.toString();
+    return RegistryValue::fromString(text).data == value.data && !text.contains(u'\r') &&
+           !text.contains(u'\n') && QStringView(text).isValidUtf16();
+}
+
+QString formatHex(const RegistryValue &value)
+{
+    QString out = value.type == RegBinary ? QStringLiteral("hex:")
+                                          : QStringLiteral("hex(%1):").arg(value.type, 0, 16);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < value.data.size(); ++i) {
+        if (i > 0) {
+            out += u',';
+            if (out.size() - lineStart + 3 > kHexLineWidth) {
+                out += QLatin1String("\\\n  ");
+                lineStart = out.size() - 2;
+            }
+        }
+        out += QStringLiteral("%1").arg(uchar(value.data[i]), 2, 16, QChar(u'0'));
+    }
+    return out;
+}
+
+QString formatData(const RegistryValue &value)
+{
+    if (fitsQuoted(value))
+        return quote(value.toString());
+    if (const auto number = value.toDWord())
+        return QStringLiteral("dword:%1").arg(*number, 8, 16, QChar(u'0'));
+    return formatHex(value);
+}
+
+} // namespace
+
+RegFileKeys ParseRegFile(const QByteArray &bytes)
+{
+    RegFileKeys keys;
+    qsizetype current = -1;
+    for (const QString &line : logicalLines(bytes)) {
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            const QString path = line.mid(1, line.size() - 2).trimmed();
+            current = -1;
+            if (path.isEmpty() || path.startsWith(u'-'))
+                continue; // a deletion or nothing: its values are skipped as well
+            current = findKey(keys, path);
+            if (current < 0) {
+                keys.append({path, {}});
+                current = keys.size() - 1;
+            }
+        } else if (current >= 0) {
+            if (const auto entry = parseValueLine(line))
+                putValue(keys[current], entry->first, entry->second);
+        }
+    }
+    return keys;
+}
+
+QByteArray FormatRegFile(const RegFileKeys &keys)
+{
+    QString text = kHeader + QLatin1String("\n\n");
+    for (const RegFileKey &key : keys) {
+        text += u'[' + key.path + QLatin1String("]\n");
+        for (const auto &[name, value] : key.values)
+            text += (name.isEmpty() ? QStringLiteral("@") : quote(name)) + u'=' +
+                    formatData(value) + u'\n';
+        text += u'\n';
+    }
+    return text.toUtf8();
+}
+
+} // namespace quarrow
