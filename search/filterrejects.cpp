@@ -1,0 +1,116 @@
+#include "filterrejects.h"
+
+#include <algorithm>
+
+namespace quarrow {
+
+namespace {
+
+/** Passing test of the rows with a condition code (already known to be 0, 1 or 2). */
+bool meets(int condition, qint64 value, qint64 threshold)
+{
+    switch (condition) {
+    case LargerThan:
+        return value > threshold;
+    case SmallerThan:
+        return value < threshold;
+    default:
+        return value == threshold;
+    }
+}
+
+/** The highest code each kind understands in its first key; higher or negative codes pass. */
+int highestCode(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::LandscapePortrait:
+        return 1;
+    case FilterKind::ColorFormat:
+        return 3;
+    default:
+        return EqualTo;
+    }
+}
+
+bool meetsBothSides(int condition, int w1, int h1, int w2, int h2)
+{
+    const auto [fMin, fMax] = std::minmax(w1, h1);
+    const auto [iMin, iMax] = std::minmax(w2, h2);
+    switch (condition) {
+    case LargerThan:
+        return fMax < iMax && fMin < iMin;
+    case SmallerThan:
+        return fMax > iMax && fMin > iMin;
+    default:
+        return fMax == iMax && fMin == iMin;
+    }
+}
+
+int requiredBitsPerPixel(int colorCode)
+{
+    static constexpr int bits[] = {32, 24, 8, 1};
+    return bits[colorCode];
+}
+
+} // namespace
+
+FilterTest::FilterTest(const FilterEntry &row)
+{
+    const std::optional<FilterKind> kind = FilterKindFromKeyword(row.kind);
+    if (!kind)
+        return;
+    kind_ = *kind;
+    ParsedFilterParams parsed = ParseFilterParams(row.params, FilterKeys(kind_));
+    if (parsed.error) {
+        error_ = std::move(parsed.error);
+        return;
+    }
+    values_ = std::move(parsed.values);
+    const bool allFound = std::all_of(values_.cbegin(), values_.cend(),
+                                      [](const std::optional<int> &v) { return v.has_value(); });
+    active_ = allFound && value(0) >= 0 && value(0) <= highestCode(kind_);
+}
+
+bool FilterTest::rejects(const ImageProperties &props, qint64 sizeBytes) const
+{
+    if (!active_)
+        return false;
+    if (kind_ == FilterKind::FileSize) {
+        const qint64 kB = sizeBytes / 1024 + (sizeBytes % 1024 != 0 ? 1 : 0);
+        return !meets(value(0), kB, value(1));
+    }
+    return !props.valid || !passesImage(props);
+}
+
+bool FilterTest::passesImage(const ImageProperties &props) const
+{
+    switch (kind_) {
+    case FilterKind::WidthHeight:
+        return meetsBothSides(value(0), value(1), value(2), props.width, props.height);
+    case FilterKind::Width:
+        return meets(value(0), props.width, value(1));
+    case FilterKind::Height:
+        return meets(value(0), props.height, value(1));
+    case FilterKind::LandscapePortrait:
+        return value(0) == 0 ? props.width >= props.height : props.width <= props.height;
+    case FilterKind::ColorFormat:
+        return qint64(props.samplesPerPixel) * props.bitsPerSample ==
+               requiredBitsPerPixel(value(0));
+    case FilterKind::Resolution:
+        return meets(value(0), props.dpiX <= 1 ? 96 : props.dpiX, value(1));
+    case FilterKind::FileSize:
+        break;
+    }
+    return true;
+}
+
+FilterJudgement FilterRejects(const FilterEntry &row, const ImageProperties &props,
+                              qint64 sizeBytes)
+{
+    const FilterTest test(row);
+    if (test.error())
+        return {true, test.error()};
+    return {test.rejects(props, sizeBytes), std::nullopt};
+}
+
+} // namespace quarrow

@@ -1,0 +1,236 @@
+#include "filterrejects.h"
+
+#include <QTest>
+
+using namespace quarrow;
+
+class TestFilterRejects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void judgesOneFile_data();
+    void judgesOneFile();
+    void unconvertibleParameterIsAnError();
+    void rowsThatPassEverythingNeedNoProperties_data();
+    void rowsThatPassEverythingNeedNoProperties();
+};
+
+namespace {
+
+ImageProperties image(int width, int height, int bits = 8, int samples = 3, int dpi = 72)
+{
+    return {true, width, height, bits, samples, dpi};
+}
+
+const ImageProperties unreadable{};
+
+} // namespace
+
+void TestFilterRejects::judgesOneFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<ImageProperties>("props");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("rejects");
+
+    const qint64 s = 5000;
+    // Comparisons are strict.
+    QTest::newRow("width larger than its own value")
+        << "Width"
+        << "Width1Cond=0;WidthCond=800;" << image(800, 10) << s << true;
+    QTest::newRow("width larger") << "Width"
+                                  << "Width1Cond=0;WidthCond=800;" << image(801, 10) << s << false;
+    QTest::newRow("width equals") << "Width"
+                                  << "Width1Cond=2;WidthCond=800;" << image(800, 10) << s << false;
+    QTest::newRow("width smaller than its own value")
+        << "Width"
+        << "Width1Cond=1;WidthCond=800;" << image(800, 10) << s << true;
+    QTest::newRow("height smaller")
+        << "Height"
+        << "Height1Cond=1;HeightCond=600;" << image(5000, 599) << s << false;
+    QTest::newRow("height looks at the height")
+        << "Height"
+        << "Height1Cond=0;HeightCond=600;" << image(5000, 600) << s << true;
+
+    // Width and height: sides are interchangeable.
+    const QString whEq = "WidthHeightCond=2;WidthCond=800;HeightCond=600;";
+    QTest::newRow("wh equals") << "WidthHeight" << whEq << image(800, 600) << s << false;
+    QTest::newRow("wh equals turned") << "WidthHeight" << whEq << image(600, 800) << s << false;
+    QTest::newRow("wh equals one side off")
+        << "WidthHeight" << whEq << image(800, 601) << s << true;
+    const QString whGt = "WidthHeightCond=0;WidthCond=800;HeightCond=600;";
+    QTest::newRow("wh larger") << "WidthHeight" << whGt << image(1000, 700) << s << false;
+    QTest::newRow("wh larger turned") << "WidthHeight" << whGt << image(700, 1000) << s << false;
+    QTest::newRow("wh larger short side equal")
+        << "WidthHeight" << whGt << image(1000, 600) << s << true;
+    QTest::newRow("wh larger thresholds turned")
+        << "WidthHeight"
+        << "WidthHeightCond=0;WidthCond=600;HeightCond=800;" << image(1000, 700) << s << false;
+    QTest::newRow("wh larger than the long side only")
+        << "WidthHeight" << whGt << image(900, 500) << s << true;
+    const QString whLt = "WidthHeightCond=1;WidthCond=800;HeightCond=600;";
+    QTest::newRow("wh smaller") << "WidthHeight" << whLt << image(799, 599) << s << false;
+    QTest::newRow("wh smaller short side equal")
+        << "WidthHeight" << whLt << image(799, 600) << s << true;
+    QTest::newRow("wh smaller turned") << "WidthHeight" << whLt << image(599, 799) << s << false;
+
+    // Orientation: a square passes both.
+    QTest::newRow("square landscape") << "LandscapePortrait"
+                                      << "Orientation=0;" << image(500, 500) << s << false;
+    QTest::newRow("square portrait") << "LandscapePortrait"
+                                     << "Orientation=1;" << image(500, 500) << s << false;
+    QTest::newRow("portrait is not landscape") << "LandscapePortrait"
+                                               << "Orientation=0;" << image(400, 500) << s << true;
+    QTest::newRow("landscape is not portrait") << "LandscapePortrait"
+                                               << "Orientation=1;" << image(500, 400) << s << true;
+    QTest::newRow("orientation code 2 passes") << "LandscapePortrait"
+                                               << "Orientation=2;" << image(500, 400) << s << false;
+
+    // Colour: bits per pixel = samples x bits.
+    QTest::newRow("rgba is 32") << "ColorFormat"
+                                << "Color=0;" << image(1, 1, 8, 4) << s << false;
+    QTest::newRow("rgb is 24") << "ColorFormat"
+                               << "Color=1;" << image(1, 1, 8, 3) << s << false;
+    QTest::newRow("rgb is not 32") << "ColorFormat"
+                                   << "Color=0;" << image(1, 1, 8, 3) << s << true;
+    QTest::newRow("grey is 256 colours") << "ColorFormat"
+                                         << "Color=2;" << image(1, 1, 8, 1) << s << false;
+    QTest::newRow("16-bit grey is not 256 colours")
+        << "ColorFormat"
+        << "Color=2;" << image(1, 1, 16, 1) << s << true;
+    QTest::newRow("monochrome") << "ColorFormat"
+                                << "Color=3;" << image(1, 1, 1, 1) << s << false;
+    for (int code = 0; code <= 3; ++code) {
+        QTest::addRow("4 bpp fails code %d", code)
+            << "ColorFormat" << QString("Color=%1;").arg(code) << image(1, 1, 4, 1) << s << true;
+    }
+    QTest::newRow("48-bit fails true colour") << "ColorFormat"
+                                              << "Color=1;" << image(1, 1, 16, 3) << s << true;
+    QTest::newRow("colour code 7 passes") << "ColorFormat"
+                                          << "Color=7;" << image(1, 1, 4, 1) << s << false;
+
+    // File size in kB, rounded up.
+    const QString kbEq1 = "FileSizeCond=2;FileSizeVal=1;";
+    QTest::newRow("1 byte is 1 kB") << "FileSize" << kbEq1 << image(1, 1) << qint64(1) << false;
+    QTest::newRow("1024 bytes are 1 kB")
+        << "FileSize" << kbEq1 << image(1, 1) << qint64(1024) << false;
+    QTest::newRow("1025 bytes are 2 kB")
+        << "FileSize" << kbEq1 << image(1, 1) << qint64(1025) << true;
+    QTest::newRow("empty file is 0 kB") << "FileSize" << kbEq1 << image(1, 1) << qint64(0) << true;
+    QTest::newRow("empty file smaller than 1 kB")
+        << "FileSize"
+        << "FileSizeCond=1;FileSizeVal=1;" << image(1, 1) << qint64(0) << false;
+    QTest::newRow("size judged when unreadable")
+        << "FileSize"
+        << "FileSizeCond=0;FileSizeVal=4;" << unreadable << qint64(5000) << false;
+    QTest::newRow("size judged when unreadable, too small")
+        << "FileSize"
+        << "FileSizeCond=0;FileSizeVal=5;" << unreadable << qint64(5000) << true;
+    QTest::newRow("files beyond 2 TiB") << "FileSize"
+                                        << "FileSizeCond=0;FileSizeVal=2147483647;" << unreadable
+                                        << qint64(3) * 1024 * 1024 * 1024 * 1024 << false;
+
+    // Resolution: 0 or 1 dpi count as 96.
+    const QString dpiEq96 = "ResolutCond=2;ResolutVal=96;";
+    QTest::newRow("no dpi is 96") << "Resolution" << dpiEq96 << image(1, 1, 8, 3, 0) << s << false;
+    QTest::newRow("1 dpi is 96") << "Resolution" << dpiEq96 << image(1, 1, 8, 3, 1) << s << false;
+    QTest::newRow("2 dpi is 2") << "Resolution" << dpiEq96 << image(1, 1, 8, 3, 2) << s << true;
+    QTest::newRow("no dpi larger than 95")
+        << "Resolution"
+        << "ResolutCond=0;ResolutVal=95;" << image(1, 1, 8, 3, 0) << s << false;
+    QTest::newRow("300 dpi not smaller than 300")
+        << "Resolution"
+        << "ResolutCond=1;ResolutVal=300;" << image(1, 1, 8, 3, 300) << s << true;
+
+    // Files the reader could not interpret fail every row that needs their properties.
+    QTest::newRow("unreadable width")
+        << "Width"
+        << "Width1Cond=1;WidthCond=100000;" << unreadable << s << true;
+    QTest::newRow("unreadable orientation") << "LandscapePortrait"
+                                            << "Orientation=0;" << unreadable << s << true;
+    QTest::newRow("unreadable resolution")
+        << "Resolution"
+        << "ResolutCond=2;ResolutVal=96;" << unreadable << s << true;
+    QTest::newRow("unreadable wh smaller")
+        << "WidthHeight"
+        << "WidthHeightCond=1;WidthCond=9;HeightCond=9;" << unreadable << s << true;
+
+    // Rows that pass every file.
+    QTest::newRow("lower-case keyword")
+        << "width"
+        << "Width1Cond=0;WidthCond=800;" << image(10, 10) << s << false;
+    QTest::newRow("unknown keyword, unreadable file") << "Depth"
+                                                      << "" << unreadable << s << false;
+    QTest::newRow("condition 3") << "Width"
+                                 << "Width1Cond=3;WidthCond=800;" << image(10, 10) << s << false;
+    QTest::newRow("condition -1") << "Width"
+                                  << "Width1Cond=-1;WidthCond=800;" << image(10, 10) << s << false;
+    QTest::newRow("missing threshold") << "Width"
+                                       << "Width1Cond=0;" << image(10, 10) << s << false;
+    QTest::newRow("missing threshold, unreadable file")
+        << "Width"
+        << "Width1Cond=0;" << unreadable << s << false;
+    QTest::newRow("keys of another kind")
+        << "Width"
+        << "Height1Cond=0;HeightCond=800;" << image(10, 10) << s << false;
+}
+
+void TestFilterRejects::judgesOneFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    QFETCH(ImageProperties, props);
+    QFETCH(qint64, size);
+    QFETCH(bool, rejects);
+    const FilterJudgement judgement = FilterRejects({kind, params}, props, size);
+    QVERIFY(!judgement.error);
+    QCOMPARE(judgement.rejects, rejects);
+}
+
+void TestFilterRejects::unconvertibleParameterIsAnError()
+{
+    const FilterJudgement judgement =
+        FilterRejects({"Width", "Width1Cond=0;WidthCond=8OO;"}, image(1000, 1000), 10);
+    QVERIFY(judgement.error);
+    QCOMPARE(judgement.error->message(), "'8OO' is not a valid integer value");
+    // The error comes from reading the row, whatever the file looks like.
+    QVERIFY(FilterRejects({"FileSize", "FileSizeCond=x;FileSizeVal=1;"}, unreadable, 0).error);
+    QVERIFY(!FilterRejects({"Sizes", "FileSizeCond=x;"}, unreadable, 0).error);
+}
+
+void TestFilterRejects::rowsThatPassEverythingNeedNoProperties_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<bool>("passesEverything");
+    QTest::addColumn<bool>("needsProperties");
+
+    QTest::newRow("width") << "Width"
+                           << "Width1Cond=0;WidthCond=1;" << false << true;
+    QTest::newRow("file size") << "FileSize"
+                               << "FileSizeCond=0;FileSizeVal=1;" << false << false;
+    QTest::newRow("unknown kind") << "Colour"
+                                  << "Color=1;" << true << false;
+    QTest::newRow("colour code out of range") << "ColorFormat"
+                                              << "Color=4;" << true << false;
+    QTest::newRow("orientation out of range") << "LandscapePortrait"
+                                              << "Orientation=-1;" << true << false;
+    QTest::newRow("missing key") << "Height"
+                                 << "HeightCond=1;" << true << false;
+}
+
+void TestFilterRejects::rowsThatPassEverythingNeedNoProperties()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    QFETCH(bool, passesEverything);
+    QFETCH(bool, needsProperties);
+    const FilterTest test({kind, params});
+    QCOMPARE(test.passesEverything(), passesEverything);
+    QCOMPARE(test.needsProperties(), needsProperties);
+}
+
+QTEST_APPLESS_MAIN(TestFilterRejects)
+#include "tst_filterrejects.moc"
