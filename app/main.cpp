@@ -1,12 +1,24 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "plainmessage.h"
+#include "quarrowapplication.h"
+#include "signalbridge.h"
+#include "tquarrow_form1.h"
+
+#include <exception>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quarrow " QUARROW_VERSION));
-    window.resize(914, 654);
-    window.show();
-    return app.exec();
+    quarrow::QuarrowApplication app(argc, argv);
+    try {
+        quarrow::TQuarrow_Form1 form(app.arguments().mid(1));
+        quarrow::SignalBridge bridge;
+        QObject::connect(&bridge, &quarrow::SignalBridge::terminationRequested, &form, [&form] {
+            if (form.close())
+                QCoreApplication::quit();
+        });
+        form.show();
+        app.exec();
+    } catch (...) {
+        quarrow::ShowExceptionBox(nullptr, std::current_exception());
+    }
+    return 0;
 }

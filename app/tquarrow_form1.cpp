@@ -1,0 +1,187 @@
+#include "tquarrow_form1.h"
+
+#include "appfolders.h"
+#include "appicons.h"
+#include "plainmessage.h"
+#include "settings.h"
+#include "translatemessage.h"
+#include "ui_tquarrow_form1.h"
+#include "windowplacement.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QStyle>
+
+namespace quarrow {
+
+namespace {
+
+void KeepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+void SetUpReportView(QTableView *view)
+{
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace
+
+TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TQuarrow_Form1>()), m_arguments(arguments)
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Arial")))
+        setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
+    ui->setupUi(this);
+    setUpControls();
+    setUpIcons();
+    connectHandlers();
+
+    m_versionText = QStringLiteral(QUARROW_VERSION);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarrow ") + m_versionText);
+    EnsureAppDataFolder();
+    m_defaultFilterListPath = PrepareDefaultFilterListPath();
+    LoadSettings(m_settings);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    FormCreate();
+}
+
+TQuarrow_Form1::~TQuarrow_Form1() = default;
+
+void TQuarrow_Form1::setUpControls()
+{
+    ui->PageControl1->setCornerWidget(ui->BtnHelp, Qt::TopRightCorner);
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabHelp), false);
+    ui->PageControl1->setCurrentWidget(ui->TabList);
+
+    KeepPlaceWhenHidden(ui->StopBtn);
+    KeepPlaceWhenHidden(ui->LabelWait);
+    ui->StopBtn->hide();
+    ui->LabelWait->hide();
+    QFont bold = ui->StartBtn->font();
+    bold.setBold(true);
+    ui->StartBtn->setFont(bold);
+    ui->StopBtn->setFont(bold);
+
+    SetUpReportView(ui->ListView1);
+    SetUpReportView(ui->ListViewFilters);
+    // Until the file list model is attached the view still shows its one column.
+    auto *placeholder = new QStandardItemModel(0, 1, ui->ListView1);
+    placeholder->setHorizontalHeaderLabels({QStringLiteral("File")});
+    ui->ListView1->setModel(placeholder);
+}
+
+void TQuarrow_Form1::setUpIcons()
+{
+    QTabWidget *pages = ui->PageControl1;
+    pages->setTabIcon(pages->indexOf(ui->TabList), AppIconFor(AppIcon::FilesTab));
+    pages->setTabIcon(pages->indexOf(ui->TabFilters), AppIconFor(AppIcon::FiltersTab));
+    pages->setTabIcon(pages->indexOf(ui->TabResult), AppIconFor(AppIcon::ResultTab));
+    ui->btnZoomIn->setIcon(AppIconFor(AppIcon::ZoomIn));
+    ui->btnZoomOut->setIcon(AppIconFor(AppIcon::ZoomOut));
+    ui->ViewButton1->setIcon(AppIconFor(AppIcon::Display));
+    ui->ExportButton1->setIcon(AppIconFor(AppIcon::Export));
+    ui->BtnHelp->setIcon(AppIconFor(AppIcon::Help));
+    ui->ButtonWeb->setIcon(AppIconFor(AppIcon::WebPage));
+    ui->ButtonEMail->setIcon(AppIconFor(AppIcon::Email));
+    ui->ButtonAbout->setIcon(AppIconFor(AppIcon::About));
+    setWindowIcon(AppIconFor(AppIcon::FilesTab));
+}
+
+void TQuarrow_Form1::connectHandlers()
+{
+    connect(ui->ExitBtn, &QPushButton::clicked, this, &TQuarrow_Form1::ExitBtnClick);
+    connect(ui->BtnHelp, &QPushButton::clicked, this, &TQuarrow_Form1::BtnHelpClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &TQuarrow_Form1::Button1Click);
+    connect(ui->JvCheckBoxDefault, &QCheckBox::clicked, this,
+            &TQuarrow_Form1::JvCheckBoxDefaultClick);
+}
+
+void TQuarrow_Form1::FormCreate()
+{
+    RestorePlacement(*this, m_settings);
+    m_fileList.clear();
+    m_resultList.clear();
+    ProcessCommandLine();
+}
+
+void TQuarrow_Form1::ProcessCommandLine()
+{
+    // Hook for the file list: m_arguments enter FileList here, before the window is shown.
+}
+
+void TQuarrow_Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TQuarrow_Form1::FormShow()
+{
+    if (IsBeyondDesktop(*this))
+        Resetposition1Click();
+    ui->LabelPath->clear();
+    ui->LabelWait->hide();
+    ui->PageControl1->setCurrentWidget(ui->TabList);
+    const int rows = ui->ListView1->model() ? ui->ListView1->model()->rowCount() : 0;
+    ui->LabelFiles->setText(TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ") +
+                            QString::number(rows));
+    ui->ProgressBar1->hide();
+    ui->JvCheckBoxDefault->setChecked(m_settings.FiltersListDefault);
+    m_settings.Extension = m_settings.Extension.toLower();
+    raise();
+    activateWindow();
+}
+
+void TQuarrow_Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+void TQuarrow_Form1::FormClose()
+{
+    Q_EMIT shuttingDown();
+    RecordPlacement(*this, m_settings);
+    if (!SaveSettings(m_settings))
+        ShowPlainMessage(this, TranslateMessage(QStringLiteral("Error saving settings!")));
+}
+
+void TQuarrow_Form1::ExitBtnClick()
+{
+    close();
+}
+
+void TQuarrow_Form1::Resetposition1Click()
+{
+    ResetPosition(*this);
+}
+
+void TQuarrow_Form1::BtnHelpClick()
+{
+    ui->PageControl1->setCurrentWidget(ui->TabHelp);
+}
+
+void TQuarrow_Form1::Button1Click() {}
+
+void TQuarrow_Form1::JvCheckBoxDefaultClick()
+{
+    m_settings.FiltersListDefault = ui->JvCheckBoxDefault->isChecked();
+}
+
+} // namespace quarrow

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "appsettings.h"
+
+#include <memory>
+#include <QStringList>
+#include <QWidget>
+
+namespace Ui {
+class TQuarrow_Form1;
+}
+
+namespace quarrow {
+
+/**
+ * The main window: three numbered pages (files, filters, result), a hidden help page, the
+ * progress bar, the language box and "Close". It owns the settings record, FileList and
+ * ResultList. Construction runs the start-up steps up to the create event (placement,
+ * lists, command line); the first show applies the remaining ones; closing records the
+ * placement, writes the default filter list when wanted and saves the settings.
+ */
+class TQuarrow_Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    /**
+     * Builds the window, loads the settings (and the default filter list when wanted) and
+     * takes @p arguments (the command line without the program name) into FileList.
+     */
+    explicit TQuarrow_Form1(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~TQuarrow_Form1() override;
+
+    /** The generated controls, named as their components. */
+    Ui::TQuarrow_Form1 &controls() { return *ui; }
+
+    /** The settings record, loaded at start-up and saved when the window closes. */
+    AppSettings &settings() { return m_settings; }
+
+    /** The candidate files of page "1 - FILES", in list order. */
+    QStringList &fileList() { return m_fileList; }
+    const QStringList &fileList() const { return m_fileList; }
+
+    /** The survivors of the last search, in grid order. */
+    QStringList &resultList() { return m_resultList; }
+    const QStringList &resultList() const { return m_resultList; }
+
+    /** The program's version text, e.g. "3.24.8.23". */
+    QString versionText() const { return m_versionText; }
+
+    /** Path of the default filter list in the user's documents folder. */
+    QString defaultFilterListPath() const { return m_defaultFilterListPath; }
+
+public Q_SLOTS:
+    /** "Close": closes the window, which ends the program. */
+    void ExitBtnClick();
+    /** Puts the window at the top-left corner of the screen, keeping its size. */
+    void Resetposition1Click();
+    /** "Help": makes the help page (whose tab is hidden) the current page. */
+    void BtnHelpClick();
+    /** The hidden "LNG" button. */
+    void Button1Click();
+    /** "Use this list by default": stores the box's state in FiltersListDefault. */
+    void JvCheckBoxDefaultClick();
+
+Q_SIGNALS:
+    /**
+     * Emitted when the window starts closing, before anything is saved: running work must
+     * stop and release FileList and ResultList before this returns.
+     */
+    void shuttingDown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ProcessCommandLine();
+    void setUpControls();
+    void setUpIcons();
+    void connectHandlers();
+
+    std::unique_ptr<Ui::TQuarrow_Form1> ui;
+    AppSettings m_settings;
+    QStringList m_arguments;
+    QStringList m_fileList;
+    QStringList m_resultList;
+    QString m_versionText;
+    QString m_defaultFilterListPath;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+} // namespace quarrow

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "appsettings.h"
+
+class QWidget;
+
+namespace quarrow {
+
+/**
+ * Applies the stored placement to a window that is not shown yet. A window stored minimized
+ * comes back normal at the stored bounds; a maximized one gets the stored bounds as its
+ * normal bounds and then becomes maximized.
+ */
+void RestorePlacement(QWidget &window, const AppSettings &settings);
+
+/** True when the window's left edge lies beyond the right edge of the whole desktop. */
+bool IsBeyondDesktop(const QWidget &window);
+
+/** Puts the window at the top-left corner of the primary screen, keeping its size, and shows it. */
+void ResetPosition(QWidget &window);
+
+/**
+ * Stores the window's state (0 normal, 1 minimized, 2 maximized) and its normal bounds
+ * (for a minimized or maximized window, the bounds it returns to) in @p settings.
+ */
+void RecordPlacement(const QWidget &window, AppSettings &settings);
+
+} // namespace quarrow
