@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "appicons.h"
+#include "hiddentabstyle.h"
 #include "plainmessage.h"
 #include "settings.h"
 #include "translatemessage.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTabBar>
 
 namespace quarrow {
 
@@ -61,6 +63,10 @@ void TQuarrow_Form1::setUpControls()
 {
     ui->PageControl1->setCornerWidget(ui->BtnHelp, Qt::TopRightCorner);
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabHelp), false);
+    QTabBar *tabBar = ui->PageControl1->tabBar();
+    auto *tabStyle = new HiddenTabStyle;
+    tabStyle->setParent(tabBar);
+    tabBar->setStyle(tabStyle);
     ui->PageControl1->setCurrentWidget(ui->TabList);
 
     KeepPlaceWhenHidden(ui->StopBtn);
