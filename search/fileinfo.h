@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <QString>
+#include <QtGlobal>
+
+namespace quarrow {
+
+/** Size and modification time of a regular file, from one status call. */
+struct FileStat
+{
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    friend bool operator==(const FileStat &, const FileStat &) = default;
+};
+
+/**
+ * The status of @p path (links followed) when it names an existing regular file; nothing for
+ * a missing file, a folder, or a device, pipe or socket (which a search never opens).
+ */
+std::optional<FileStat> StatRegularFile(const std::filesystem::path &path);
+
+/** @p path as the file system spells it (the local 8-bit bytes on POSIX). */
+std::filesystem::path ToNativePath(const QString &path);
+
+} // namespace quarrow

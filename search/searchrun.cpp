@@ -1,0 +1,129 @@
+#include "searchrun.h"
+
+#include "fileinfo.h"
+
+#include <algorithm>
+#include <numeric>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace quarrow {
+
+SearchRun::SearchRun(std::vector<std::filesystem::path> files, int threads)
+    : pool_(std::make_unique<QThreadPool>())
+{
+    entries_.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        entries_.push_back({qsizetype(i), std::move(files[i]), std::nullopt, {}});
+    pool_->setMaxThreadCount(threads > 0 ? threads : defaultThreadCount());
+}
+
+SearchRun::~SearchRun()
+{
+    pool_->waitForDone();
+}
+
+int SearchRun::defaultThreadCount()
+{
+    // Reading headers mostly waits for the disk, so more workers than cores pay off.
+    return std::max(4, QThread::idealThreadCount());
+}
+
+std::vector<qsizetype> SearchRun::survivors() const
+{
+    std::vector<qsizetype> indexes;
+    indexes.reserve(entries_.size());
+    for (const Entry &e : entries_)
+        indexes.push_back(e.index);
+    return indexes;
+}
+
+QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
+{
+    auto test = std::make_shared<const FilterTest>(row);
+    passTest_ = test;
+    QList<qsizetype> positions(count());
+    std::iota(positions.rbegin(), positions.rend(), qsizetype(0));
+    return QtConcurrent::mapped(
+        pool_.get(), std::move(positions),
+        [this, test](qsizetype position) { return judge(entries_[position], *test); });
+}
+
+std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &pass)
+{
+    if (pass.isCanceled()) {
+        clear();
+        return std::nullopt;
+    }
+    const QList<PassVerdict> verdicts = pass.results();
+    Q_ASSERT(verdicts.size() == count());
+    std::vector<bool> keep(entries_.size(), true);
+    for (qsizetype k = 0; k < verdicts.size(); ++k) {
+        const qsizetype position = count() - 1 - k;
+        switch (verdicts[k]) {
+        case PassVerdict::Keep:
+            break;
+        case PassVerdict::Reject:
+        case PassVerdict::Missing:
+            keep[position] = false;
+            break;
+        case PassVerdict::RowError:
+            return SearchFailure{entries_[position].index, *passTest_->error()};
+        }
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (keep[i])
+            entries_[out++] = std::move(entries_[i]);
+    }
+    entries_.resize(out);
+    return std::nullopt;
+}
+
+std::optional<SearchFailure> SearchRun::runPass(const FilterEntry &row)
+{
+    QFuture<PassVerdict> pass = startPass(row);
+    pass.waitForFinished();
+    return finishPass(pass);
+}
+
+QFuture<FileFacts> SearchRun::readFacts()
+{
+    QList<qsizetype> positions(count());
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
+        Entry &entry = entries_[position];
+        FileFacts facts;
+        const std::optional<FileStat> stat = StatRegularFile(entry.path);
+        if (stat) {
+            facts.exists = true;
+            facts.size = stat->size;
+            facts.properties = propertiesOf(entry, *stat);
+        }
+        return facts;
+    });
+}
+
+PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test)
+{
+    const std::optional<FileStat> stat = StatRegularFile(entry.path);
+    if (!stat)
+        return PassVerdict::Missing;
+    if (test.error())
+        return PassVerdict::RowError;
+    if (test.passesEverything())
+        return PassVerdict::Keep;
+    static const ImageProperties unread;
+    const ImageProperties &props = test.needsProperties() ? propertiesOf(entry, *stat) : unread;
+    return test.rejects(props, stat->size) ? PassVerdict::Reject : PassVerdict::Keep;
+}
+
+const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat)
+{
+    if (entry.readStat != stat) {
+        entry.properties = ReadImageProperties(entry.path);
+        entry.readStat = stat;
+    }
+    return entry.properties;
+}
+
+} // namespace quarrow

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "fileinfo.h"
+#include "filterentry.h"
+#include "filterrejects.h"
+#include "imageproperties.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <QFuture>
+#include <QThreadPool>
+#include <vector>
+
+namespace quarrow {
+
+/** What one pass decided for one file. */
+enum class PassVerdict : quint8
+{
+    Keep,
+    Reject,
+    Missing,  ///< no longer a regular file on disk
+    RowError, ///< the file exists but the row's parameters cannot be converted
+};
+
+/** What a file looks like now: whether it exists, its size and its properties. */
+struct FileFacts
+{
+    bool exists = false;
+    qint64 size = 0;
+    ImageProperties properties; ///< not valid when the file is missing or unreadable
+};
+
+/** Where a run had to stop: the file whose test raised the error, and the error. */
+struct SearchFailure
+{
+    qsizetype fileIndex = -1; ///< index in the list the run was created with
+    ParamConversionError error;
+};
+
+/**
+ * The state of one search over a list of files: the files still in the result, passes of one
+ * filter row each, and the properties read so far. A pass visits the files from the last to
+ * the first, drops every file that no longer exists or that the row rejects, and keeps the
+ * others in list order. The per-file work runs on the run's own thread pool; a pass is a
+ * QFuture with progress (files done) that can be cancelled between files.
+ *
+ * The properties of a file are read at most once per run and reused by later passes as long
+ * as the file's size and modification time are unchanged; whether a file still exists is
+ * checked in every pass.
+ */
+class SearchRun
+{
+public:
+    /** Starts a run over @p files, with @p threads workers (0: the default count). */
+    explicit SearchRun(std::vector<std::filesystem::path> files, int threads = 0);
+    ~SearchRun();
+    SearchRun(const SearchRun &) = delete;
+    SearchRun &operator=(const SearchRun &) = delete;
+
+    /** Workers used when none are asked for: the core count, at least 4. */
+    static int defaultThreadCount();
+
+    /** Number of files still in the result. */
+    qsizetype count() const { return qsizetype(entries_.size()); }
+
+    /** The files still in the result, as indexes into the list given to the constructor. */
+    std::vector<qsizetype> survivors() const;
+
+    /**
+     * Starts the pass of @p row. The future yields one verdict per file, the last file first;
+     * its progress value counts the files done. Nothing else may be called on the run until
+     * the future has finished and been handed to finishPass().
+     */
+    QFuture<PassVerdict> startPass(const FilterEntry &row);
+
+    /**
+     * Applies a finished pass: drops the files it rejected or found missing. A cancelled pass
+     * empties the result. When the row could not be read and the pass met an existing file,
+     * returns the failure (at the last such file, as a pass from the end meets it first) and
+     * leaves the result as it was.
+     */
+    std::optional<SearchFailure> finishPass(const QFuture<PassVerdict> &pass);
+
+    /** Runs one pass of @p row to its end on the calling thread's behalf. */
+    std::optional<SearchFailure> runPass(const FilterEntry &row);
+
+    /** Empties the result (after a failure or a cancel). */
+    void clear() { entries_.clear(); }
+
+    /** Reads the facts of the files still in the result, in list order, on the pool. */
+    QFuture<FileFacts> readFacts();
+
+private:
+    struct Entry
+    {
+        qsizetype index;
+        std::filesystem::path path;
+        std::optional<FileStat> readStat; ///< status when `properties` were read
+        ImageProperties properties;
+    };
+
+    static PassVerdict judge(Entry &entry, const FilterTest &test);
+    static const ImageProperties &propertiesOf(Entry &entry, const FileStat &stat);
+
+    std::vector<Entry> entries_;
+    std::shared_ptr<const FilterTest> passTest_;
+    std::unique_ptr<QThreadPool> pool_;
+};
+
+} // namespace quarrow

@@ -1,0 +1,100 @@
+#include "searchrunner.h"
+
+#include <QTimer>
+
+namespace quarrow {
+
+SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
+{
+    connect(&watcher_, &QFutureWatcher<PassVerdict>::finished, this, &SearchRunner::onPassFinished);
+    connect(&watcher_, &QFutureWatcher<PassVerdict>::progressValueChanged, this,
+            &SearchRunner::onProgress);
+}
+
+SearchRunner::~SearchRunner()
+{
+    watcher_.disconnect(this);
+    watcher_.cancel();
+    watcher_.waitForFinished();
+}
+
+void SearchRunner::start(std::vector<std::filesystem::path> files, RowSource rows, int threads)
+{
+    Q_ASSERT(!running_);
+    run_ = std::make_unique<SearchRun>(std::move(files), threads);
+    rows_ = std::move(rows);
+    row_ = 0;
+    running_ = true;
+    cancelled_ = false;
+    // Deferred, so that finished() never reaches the caller before start() returns.
+    QTimer::singleShot(0, this, &SearchRunner::startNextPass);
+}
+
+void SearchRunner::cancel()
+{
+    if (!running_)
+        return;
+    cancelled_ = true;
+    watcher_.cancel();
+}
+
+void SearchRunner::startNextPass()
+{
+    if (cancelled_) {
+        finish({SearchOutcome::Status::Cancelled, {}, -1, {}, -1, {}});
+        return;
+    }
+    const std::optional<FilterEntry> row = rows_(row_);
+    if (!row) {
+        finish({SearchOutcome::Status::Finished, run_->survivors(), -1, {}, -1, {}});
+        return;
+    }
+    rowEntry_ = *row;
+    passSize_ = run_->count();
+    percent_ = 0;
+    Q_EMIT passStarted(row_, passSize_);
+    Q_EMIT progressChanged(0);
+    watcher_.setFuture(run_->startPass(rowEntry_));
+}
+
+void SearchRunner::onProgress(int done)
+{
+    if (passSize_ == 0)
+        return;
+    const int percent = int(qint64(std::max(0, done - 1)) * 100 / passSize_);
+    if (percent == percent_)
+        return;
+    percent_ = percent;
+    Q_EMIT progressChanged(percent);
+}
+
+void SearchRunner::onPassFinished()
+{
+    const QFuture<PassVerdict> pass = watcher_.future();
+    if (cancelled_ || pass.isCanceled()) {
+        run_->clear();
+        finish({SearchOutcome::Status::Cancelled, {}, -1, {}, -1, {}});
+        return;
+    }
+    if (const std::optional<SearchFailure> failure = run_->finishPass(pass)) {
+        run_->clear();
+        finish({SearchOutcome::Status::Failed,
+                {},
+                row_,
+                rowEntry_,
+                failure->fileIndex,
+                failure->error.message()});
+        return;
+    }
+    ++row_;
+    startNextPass();
+}
+
+void SearchRunner::finish(SearchOutcome outcome)
+{
+    running_ = false;
+    rows_ = nullptr;
+    Q_EMIT finished(outcome);
+}
+
+} // namespace quarrow

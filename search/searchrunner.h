@@ -1,0 +1,92 @@
+#pragma once
+
+#include "filterentry.h"
+#include "searchrun.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QFutureWatcher>
+#include <QObject>
+#include <vector>
+
+namespace quarrow {
+
+/** How a search run ended. */
+struct SearchOutcome
+{
+    enum class Status
+    {
+        Finished,
+        Cancelled,
+        Failed,
+    };
+
+    Status status = Status::Finished;
+    std::vector<qsizetype> survivors; ///< indexes into the list given to start(), in order
+    int failedRow = -1;               ///< the row whose parameters could not be converted
+    FilterEntry failedEntry;
+    qsizetype failedFile = -1; ///< the file being tested when the error arose
+    QString message;           ///< the conversion error's own text
+};
+
+/**
+ * Runs a search off the calling thread: one pass per filter row, each pass on a thread pool,
+ * with the next row taken on the calling thread between passes, so rows added or removed
+ * during a run count for the passes not yet begun. Progress arrives as throttled signals.
+ * Destroying the runner cancels a run and waits for it.
+ */
+class SearchRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Answers the filter row of pass @p row, or nothing when there is no such row. */
+    using RowSource = std::function<std::optional<FilterEntry>(int row)>;
+
+    explicit SearchRunner(QObject *parent = nullptr);
+    ~SearchRunner() override;
+
+    /**
+     * Starts a run over @p files (not while one is running). finished() follows, also when
+     * @p rows has no first row; it is never emitted from inside start().
+     */
+    void start(std::vector<std::filesystem::path> files, RowSource rows, int threads = 0);
+
+    /** Stops the run: no file is started after this call, and finished() reports a cancel. */
+    void cancel();
+
+    /** Whether a run has started and not yet reported finished(). */
+    bool isRunning() const { return running_; }
+
+    /** The last run, for the facts of its survivors; null before the first start(). */
+    SearchRun *run() const { return run_.get(); }
+
+Q_SIGNALS:
+    /** Pass @p row begins over @p files files. */
+    void passStarted(int row, qsizetype files);
+    /** Progress of the current pass, 0 to 99: (files done - 1) x 100 / files. */
+    void progressChanged(int percent);
+    /** The run has ended. */
+    void finished(const quarrow::SearchOutcome &outcome);
+
+private:
+    void startNextPass();
+    void onPassFinished();
+    void onProgress(int done);
+    void finish(SearchOutcome outcome);
+
+    std::unique_ptr<SearchRun> run_;
+    QFutureWatcher<PassVerdict> watcher_;
+    RowSource rows_;
+    FilterEntry rowEntry_;
+    int row_ = 0;
+    qsizetype passSize_ = 0;
+    int percent_ = 0;
+    bool running_ = false;
+    bool cancelled_ = false;
+};
+
+} // namespace quarrow
+
+Q_DECLARE_METATYPE(quarrow::SearchOutcome)

@@ -1,0 +1,331 @@
+#include "fileinfo.h"
+#include "searchrunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace quarrow;
+
+class TestSearchRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void survivorsKeepListOrder_data();
+    void survivorsKeepListOrder();
+    void eachPassSeesTheDiskAsItIsNow();
+    void unconvertibleRowFailsOnlyWhenItMeetsAFile_data();
+    void unconvertibleRowFailsOnlyWhenItMeetsAFile();
+    void failureNamesTheRowAndTheFile();
+    void rowsAreTakenBetweenPasses();
+    void cancelEmptiesTheResult_data();
+    void cancelEmptiesTheResult();
+    void progressClimbsAndNeverReaches100();
+    void factsFollowTheListOrder();
+    void specialFilesAreNeverOpened();
+
+private:
+    QString writeImage(const QString &name, int width, int height);
+    QString writeBytes(const QString &name, qsizetype size);
+    std::vector<std::filesystem::path> paths(const QStringList &files) const;
+    SearchOutcome runAll(const QStringList &files, const FilterList &rows);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+Q_DECLARE_METATYPE(quarrow::FilterList)
+
+namespace {
+
+FilterList rowsFrom(const QStringList &specs)
+{
+    FilterList rows;
+    for (const QString &spec : specs) {
+        const qsizetype bar = spec.indexOf(u'|');
+        rows.append({spec.left(bar), spec.mid(bar + 1)});
+    }
+    return rows;
+}
+
+SearchRunner::RowSource rowsOf(const FilterList *rows)
+{
+    return [rows](int row) -> std::optional<FilterEntry> {
+        if (row < rows->size())
+            return rows->at(row);
+        return std::nullopt;
+    };
+}
+
+SearchOutcome waitForOutcome(SearchRunner &runner)
+{
+    QSignalSpy spy(&runner, &SearchRunner::finished);
+    if (!spy.wait(60000))
+        return {SearchOutcome::Status::Failed, {}, -1, {}, -1, "no outcome"};
+    return spy.first().first().value<SearchOutcome>();
+}
+
+} // namespace
+
+void TestSearchRun::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+QString TestSearchRun::writeImage(const QString &name, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = dir_->filePath(name);
+    if (!image.save(path, "PNG"))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString TestSearchRun::writeBytes(const QString &name, qsizetype size)
+{
+    const QString path = dir_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, 'x')) != size)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+std::vector<std::filesystem::path> TestSearchRun::paths(const QStringList &files) const
+{
+    std::vector<std::filesystem::path> native;
+    for (const QString &f : files)
+        native.push_back(ToNativePath(f));
+    return native;
+}
+
+SearchOutcome TestSearchRun::runAll(const QStringList &files, const FilterList &rows)
+{
+    SearchRunner runner;
+    runner.start(paths(files), rowsOf(&rows));
+    return waitForOutcome(runner);
+}
+
+void TestSearchRun::survivorsKeepListOrder_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<qsizetype>>("survivors");
+
+    // The list: 0 wide 100x50, 1 square 30x30, 2 wide again, 3 tall 10x200, 4 missing,
+    // 5 a 3000-byte text file, 6 a folder.
+    QTest::newRow("unknown keyword keeps the existing files")
+        << QStringList{"Depth|"} << QList<qsizetype>{0, 1, 2, 3, 5};
+    QTest::newRow("width") << QStringList{"Width|Width1Cond=0;WidthCond=20;"}
+                           << QList<qsizetype>{0, 1, 2};
+    QTest::newRow("width then portrait")
+        << QStringList{"Width|Width1Cond=0;WidthCond=20;", "LandscapePortrait|Orientation=1;"}
+        << QList<qsizetype>{1};
+    QTest::newRow("portrait") << QStringList{"LandscapePortrait|Orientation=1;"}
+                              << QList<qsizetype>{1, 3};
+    QTest::newRow("size judges the unreadable file")
+        << QStringList{"FileSize|FileSizeCond=0;FileSizeVal=2;"} << QList<qsizetype>{5};
+    QTest::newRow("nothing left, later passes do nothing")
+        << QStringList{"Width|Width1Cond=0;WidthCond=5000;", "Width|Width1Cond=x;"}
+        << QList<qsizetype>{};
+}
+
+void TestSearchRun::survivorsKeepListOrder()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QList<qsizetype>, survivors);
+    const QString wide = writeImage("wide.png", 100, 50);
+    const QStringList files{wide,
+                            writeImage("square.png", 30, 30),
+                            wide,
+                            writeImage("tall.png", 10, 200),
+                            dir_->filePath("missing.png"),
+                            writeBytes("notes.txt", 3000),
+                            dir_->filePath("folder.png")};
+    QVERIFY(QDir(dir_->path()).mkdir("folder.png"));
+
+    const SearchOutcome outcome = runAll(files, rowsFrom(rows));
+    QCOMPARE(outcome.status, SearchOutcome::Status::Finished);
+    QCOMPARE(QList<qsizetype>(outcome.survivors.begin(), outcome.survivors.end()), survivors);
+}
+
+void TestSearchRun::eachPassSeesTheDiskAsItIsNow()
+{
+    const QString a = writeImage("a.png", 100, 50);
+    const QString b = writeImage("b.png", 100, 50);
+    const QString c = writeImage("c.png", 100, 50);
+    SearchRun run(paths({a, b, c}));
+    const FilterEntry wider{"Width", "Width1Cond=0;WidthCond=50;"};
+    QVERIFY(!run.runPass(wider));
+    QCOMPARE(run.survivors(), (std::vector<qsizetype>{0, 1, 2}));
+
+    // Deleted between passes: dropped even by a row that passes everything.
+    QVERIFY(QFile::remove(b));
+    QVERIFY(!run.runPass({"Unknown", ""}));
+    QCOMPARE(run.survivors(), (std::vector<qsizetype>{0, 2}));
+
+    // Replaced between passes: the new content is judged, not what an earlier pass read.
+    QVERIFY(QFile::remove(c));
+    writeImage("c.png", 10, 500);
+    QVERIFY(!run.runPass(wider));
+    QCOMPARE(run.survivors(), (std::vector<qsizetype>{0}));
+}
+
+void TestSearchRun::unconvertibleRowFailsOnlyWhenItMeetsAFile_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qsizetype>("failedFile");
+
+    // A pass goes from the last file to the first, so the failure is at the last existing one.
+    QTest::newRow("last file missing")
+        << QStringList{"a.png", "b.png", "gone.png"} << "Width" << qsizetype(1);
+    QTest::newRow("every file missing")
+        << QStringList{"gone.png", "gone2.png"} << "Width" << qsizetype(-1);
+    QTest::newRow("empty list") << QStringList{} << "Width" << qsizetype(-1);
+    QTest::newRow("unknown keyword never reads its parameters")
+        << QStringList{"a.png"} << "Widths" << qsizetype(-1);
+}
+
+void TestSearchRun::unconvertibleRowFailsOnlyWhenItMeetsAFile()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, kind);
+    QFETCH(qsizetype, failedFile);
+    QStringList files;
+    for (const QString &name : names)
+        files << (name.startsWith("gone") ? dir_->filePath(name) : writeImage(name, 5, 5));
+
+    SearchRun run(paths(files));
+    const std::optional<SearchFailure> failure = run.runPass({kind, "Width1Cond=0;WidthCond=abc;"});
+    QCOMPARE(failure ? failure->fileIndex : -1, failedFile);
+    if (failure)
+        QCOMPARE(failure->error.message(), "'abc' is not a valid integer value");
+}
+
+void TestSearchRun::failureNamesTheRowAndTheFile()
+{
+    const QStringList files{writeImage("a.png", 100, 50), writeImage("b.png", 10, 50)};
+    const FilterList rows =
+        rowsFrom({"Width|Width1Cond=0;WidthCond=50;", "FileSize|FileSizeCond=0;FileSizeVal=1 0;"});
+    const SearchOutcome outcome = runAll(files, rows);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
+    QCOMPARE(outcome.failedRow, 1);
+    QCOMPARE(outcome.failedEntry, rows[1]);
+    QCOMPARE(outcome.failedFile, qsizetype(0));
+    QCOMPARE(outcome.message, "'1 0' is not a valid integer value");
+    QVERIFY(outcome.survivors.empty());
+}
+
+void TestSearchRun::rowsAreTakenBetweenPasses()
+{
+    const QStringList files{writeImage("wide.png", 100, 50), writeImage("tall.png", 50, 100),
+                            writeImage("small.png", 10, 5)};
+    FilterList rows = rowsFrom({"Width|Width1Cond=0;WidthCond=20;", "Height|Height1Cond=3;"});
+    SearchRunner runner;
+    connect(&runner, &SearchRunner::passStarted, this, [&rows](int row) {
+        if (row == 0) {
+            rows.removeAt(1);
+            rows.append(FilterEntry{"LandscapePortrait", "Orientation=0;"});
+        }
+    });
+    runner.start(paths(files), rowsOf(&rows));
+    const SearchOutcome outcome = waitForOutcome(runner);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Finished);
+    QCOMPARE(outcome.survivors, (std::vector<qsizetype>{0}));
+}
+
+void TestSearchRun::cancelEmptiesTheResult_data()
+{
+    QTest::addColumn<int>("cancelAtRow");
+    QTest::newRow("before the first pass") << -1;
+    QTest::newRow("during the second of three passes") << 1;
+}
+
+void TestSearchRun::cancelEmptiesTheResult()
+{
+    QFETCH(int, cancelAtRow);
+    QStringList files;
+    for (int i = 0; i < 20; ++i)
+        files << writeImage(QString("f%1.png").arg(i), 10 + i, 10);
+    const FilterList rows = rowsFrom(
+        {"Width|Width1Cond=0;WidthCond=1;", "Unknown|", "Height|Height1Cond=0;HeightCond=1;"});
+    SearchRunner runner;
+    QSignalSpy passes(&runner, &SearchRunner::passStarted);
+    connect(&runner, &SearchRunner::passStarted, this, [&runner, cancelAtRow](int row) {
+        if (row == cancelAtRow)
+            runner.cancel();
+    });
+    runner.start(paths(files), rowsOf(&rows));
+    if (cancelAtRow < 0)
+        runner.cancel();
+    const SearchOutcome outcome = waitForOutcome(runner);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Cancelled);
+    QVERIFY(outcome.survivors.empty());
+    QCOMPARE(passes.size(), cancelAtRow + 1);
+    QVERIFY(!runner.isRunning());
+}
+
+void TestSearchRun::progressClimbsAndNeverReaches100()
+{
+    QStringList files;
+    for (int i = 0; i < 7; ++i)
+        files << writeImage(QString("f%1.png").arg(i), 10, 10);
+    const FilterList rows = rowsFrom({"Width|Width1Cond=0;WidthCond=1;"});
+    SearchRunner runner;
+    QList<int> values;
+    connect(&runner, &SearchRunner::progressChanged, this, [&values](int p) { values << p; });
+    runner.start(paths(files), rowsOf(&rows));
+    QCOMPARE(waitForOutcome(runner).survivors.size(), std::size_t(7));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.first(), 0);
+    QCOMPARE(values.last(), 6 * 100 / 7);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+}
+
+void TestSearchRun::factsFollowTheListOrder()
+{
+    const QStringList files{writeImage("a.png", 30, 20), writeBytes("b.txt", 1500),
+                            writeImage("c.png", 7, 9)};
+    SearchRun run(paths(files));
+    QVERIFY(!run.runPass({"Width", "Width1Cond=0;WidthCond=8;"}));
+    QVERIFY(QFile::remove(files[0]));
+    const QList<FileFacts> facts = run.readFacts().results();
+    QCOMPARE(facts.size(), 1);
+    QVERIFY(!facts[0].exists);
+    SearchRun all(paths(files));
+    const QList<FileFacts> everything = all.readFacts().results();
+    QCOMPARE(everything.size(), 3);
+    QVERIFY(!everything[0].exists);
+    QCOMPARE(everything[1].size, qint64(1500));
+    QVERIFY(!everything[1].properties.valid);
+    QVERIFY(everything[2].properties.valid);
+    QCOMPARE(everything[2].properties.width, 7);
+    QCOMPARE(everything[2].properties.height, 9);
+}
+
+void TestSearchRun::specialFilesAreNeverOpened()
+{
+#ifdef Q_OS_UNIX
+    // Opening a pipe with no writer would block for ever.
+    const QString fifo = dir_->filePath("pipe.png");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString image = writeImage("a.png", 5, 5);
+    const SearchOutcome outcome =
+        runAll({fifo, image, "/dev/zero"}, rowsFrom({"Width|Width1Cond=0;WidthCond=1;"}));
+    QCOMPARE(outcome.survivors, (std::vector<qsizetype>{1}));
+#else
+    QSKIP("pipes are a POSIX matter");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestSearchRun)
+#include "tst_searchrun.moc"
