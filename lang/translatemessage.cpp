@@ -2,9 +2,25 @@
 
 namespace quarrow {
 
+namespace {
+
+MessageTranslator &activeTranslator()
+{
+    static MessageTranslator translator;
+    return translator;
+}
+
+} // namespace
+
 QString TranslateMessage(const QString &text)
 {
-    return text;
+    const MessageTranslator &translator = activeTranslator();
+    return translator ? translator(text) : text;
+}
+
+void SetMessageTranslator(MessageTranslator translator)
+{
+    activeTranslator() = std::move(translator);
 }
 
 } // namespace quarrow

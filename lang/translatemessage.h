@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 namespace quarrow {
@@ -9,5 +10,14 @@ namespace quarrow {
  * Returns the text unchanged when no language file is active or it has no translation.
  */
 QString TranslateMessage(const QString &text);
+
+/** A function that translates one message text. */
+using MessageTranslator = std::function<QString(const QString &)>;
+
+/**
+ * Installs the function behind TranslateMessage (the main window's translator installs
+ * itself); an empty function makes TranslateMessage return texts unchanged.
+ */
+void SetMessageTranslator(MessageTranslator translator);
 
 } // namespace quarrow

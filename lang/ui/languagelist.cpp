@@ -1,0 +1,108 @@
+#include "languagelist.h"
+
+#include "flags.h"
+#include "langchanger.h"
+#include "translatemessage.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPixmap>
+
+namespace quarrow {
+
+namespace {
+
+constexpr char kHeaderSource[] = "_lngHeaderSource";
+constexpr char kHeaderApplied[] = "_lngHeaderApplied";
+
+QIcon flagIcon(int index)
+{
+    const QImage image = FlagImage(index);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+QString LanguageFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString LanguageFilePath(const QString &language)
+{
+    return QDir(LanguageFolder()).filePath(language + QStringLiteral(".lng"));
+}
+
+void FillLanguageList(QComboBox *combo, const QString &folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("*.lng")});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    combo->setIconSize(QSize(kFlagWidth, kFlagHeight));
+    for (const QFileInfo &info : dir.entryInfoList()) {
+        const QString name = info.completeBaseName();
+        combo->addItem(flagIcon(FlagIndex(name)), name);
+    }
+}
+
+void SelectStartLanguage(QComboBox *combo, const QString &language)
+{
+    if (combo->count() == 0)
+        return;
+    int index = combo->findText(language, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = std::max(0, combo->findText(QStringLiteral("English"),
+                                            Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    combo->setCurrentIndex(index);
+}
+
+bool ApplySelectedLanguage(const LanguageTargets &targets, QString &language)
+{
+    if (!targets.combo || targets.combo->count() == 0 || !targets.changer)
+        return true;
+    language = targets.combo->currentText();
+    QString error;
+    if (!targets.changer->SetLangFile(LanguageFilePath(language), &error)) {
+        QMessageBox::critical(targets.mainWindow, QCoreApplication::applicationName(), error);
+        return false;
+    }
+    targets.changer->TranslateForm(targets.mainWindow);
+    for (QAbstractItemView *view : targets.columnViews)
+        TranslateColumnCaptions(view, *targets.changer);
+    return true;
+}
+
+void TranslateColumnCaptions(QAbstractItemView *view, const TLangChanger &changer)
+{
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
+        return;
+    QStringList sources = view->property(kHeaderSource).toStringList();
+    QStringList applied = view->property(kHeaderApplied).toStringList();
+    const int columns = model->columnCount();
+    sources.resize(columns);
+    applied.resize(columns);
+    for (int i = 0; i < columns; ++i) {
+        const QString current = model->headerData(i, Qt::Horizontal).toString();
+        if (current != applied[i] || sources[i].isEmpty())
+            sources[i] = current;
+        applied[i] = changer.TranslateMessage(sources[i]);
+        model->setHeaderData(i, Qt::Horizontal, applied[i]);
+    }
+    view->setProperty(kHeaderSource, sources);
+    view->setProperty(kHeaderApplied, applied);
+}
+
+void translateDialog(QWidget *dialog)
+{
+    if (TLangChanger *changer = TLangChanger::Active())
+        changer->TranslateForm(dialog);
+}
+
+} // namespace quarrow
