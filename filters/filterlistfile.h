@@ -2,23 +2,48 @@
 
 #include "filterentry.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringConverter>
+#include <QStringList>
 
 namespace quarrow {
 
 /**
- * Reads a filter list file: lines taken in pairs, the first of each pair a row's kind, the
- * second its parameter string; no validation. Byte-order marks (UTF-8, UTF-16) are honoured,
- * otherwise the system code page; CR LF, LF or CR end lines. A last line without a partner
- * becomes a row with an empty parameter string. On failure returns false and sets @p error.
+ * Reads a filter list file and appends its rows to @p rows: lines taken in pairs, the first of
+ * each pair a row's kind, the second its parameter string; no validation. Byte-order marks
+ * (UTF-8, UTF-16 LE and BE) are honoured, otherwise the system code page; CR LF, LF or CR end
+ * lines. A last line without a partner becomes a row with an empty parameter string. On
+ * failure returns false, leaves @p rows unchanged and sets @p error to a text naming the file.
  */
 bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error = nullptr);
 
 /**
  * Writes @p rows as a filter list file (kind line, parameter line, CR LF after every line)
  * in the system code page, or as UTF-8 with a byte-order mark when the code page cannot hold
- * the text. On failure returns false and sets @p error.
+ * the text, replacing the file atomically. On failure returns false, leaves any old file
+ * whole and sets @p error to a text naming the file.
  */
 bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *error = nullptr);
+
+/**
+ * Decodes the bytes of a list file: a UTF-8 or UTF-16 (LE or BE) byte-order mark picks the
+ * encoding and is dropped; without one the bytes are taken in @p fallback.
+ */
+QString DecodeListText(const QByteArray &bytes,
+                       QStringConverter::Encoding fallback = QStringConverter::System);
+
+/**
+ * Splits @p text into lines at CR LF, LF or lone CR. A break at the very end adds no empty
+ * line; empty lines elsewhere count.
+ */
+QStringList SplitListLines(const QString &text);
+
+/**
+ * The bytes of @p text in @p encoding without a byte-order mark, or UTF-8 with a byte-order
+ * mark when @p encoding cannot hold every character of @p text.
+ */
+QByteArray EncodeListText(const QString &text,
+                          QStringConverter::Encoding encoding = QStringConverter::System);
 
 } // namespace quarrow

@@ -1,0 +1,142 @@
+#include "filterlistfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace quarrow {
+
+namespace {
+
+// A filter list is a few lines; a file far larger was picked by mistake and is not loaded.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+const QByteArray kUtf8Mark("\xef\xbb\xbf");
+const QByteArray kUtf16LeMark("\xff\xfe");
+const QByteArray kUtf16BeMark("\xfe\xff");
+
+QString fileError(const QString &what, const QString &path, const QString &reason)
+{
+    return what.arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+/** Reads the whole of a regular file; pipes and devices are refused, as they may never end. */
+bool readBytes(const QString &path, QByteArray &bytes, QString *error)
+{
+    const QString cannotOpen = QStringLiteral("Cannot open file \"%1\". %2");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file does not exist.")));
+    if (!info.isFile())
+        return fail(error, fileError(cannotOpen, path, QStringLiteral("It is not a file.")));
+    if (info.size() > kMaxFileSize)
+        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file is too large.")));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, fileError(cannotOpen, path, file.errorString()));
+    bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, fileError(cannotOpen, path, file.errorString()));
+    if (bytes.size() > kMaxFileSize)
+        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file is too large.")));
+    return true;
+}
+
+QString listText(const FilterList &rows)
+{
+    QString text;
+    for (const FilterEntry &row : rows)
+        text += row.kind + QLatin1String("\r\n") + row.params + QLatin1String("\r\n");
+    return text;
+}
+
+} // namespace
+
+QString DecodeListText(const QByteArray &bytes, QStringConverter::Encoding fallback)
+{
+    QStringConverter::Encoding encoding = fallback;
+    qsizetype mark = 0;
+    if (bytes.startsWith(kUtf8Mark)) {
+        encoding = QStringConverter::Utf8;
+        mark = kUtf8Mark.size();
+    } else if (bytes.startsWith(kUtf16LeMark)) {
+        encoding = QStringConverter::Utf16LE;
+        mark = kUtf16LeMark.size();
+    } else if (bytes.startsWith(kUtf16BeMark)) {
+        encoding = QStringConverter::Utf16BE;
+        mark = kUtf16BeMark.size();
+    }
+    // ConvertInitialBom keeps a mark that the file repeats after the one we dropped as text.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes).sliced(mark));
+}
+
+QStringList SplitListLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray EncodeListText(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding);
+    const QByteArray bytes = encoder.encode(text);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    if (!encoder.hasError() && QString(decoder.decode(bytes)) == text)
+        return bytes;
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
+    return utf8.encode(text);
+}
+
+bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
+{
+    QByteArray bytes;
+    if (!readBytes(path, bytes, error))
+        return false;
+    const QStringList lines = SplitListLines(DecodeListText(bytes));
+    for (qsizetype i = 0; i < lines.size(); i += 2)
+        rows.append({lines[i], i + 1 < lines.size() ? lines[i + 1] : QString()});
+    return true;
+}
+
+bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *error)
+{
+    const QString cannotCreate = QStringLiteral("Cannot create file \"%1\". %2");
+    // Unbuffered, so a short write (disk full) shows in write()'s result: with a buffer,
+    // QSaveFile::commit() can report success for a file cut short.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, fileError(cannotCreate, path, file.errorString()));
+    const QByteArray bytes = EncodeListText(listText(rows));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, fileError(cannotCreate, path, reason));
+    }
+    if (!file.commit())
+        return fail(error, fileError(cannotCreate, path, file.errorString()));
+    return true;
+}
+
+} // namespace quarrow
