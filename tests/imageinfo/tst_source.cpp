@@ -5,6 +5,8 @@
 
 using namespace quarrow::imageinfo;
 
+using Reads = QList<QPair<int, int>>; // offset, length, in this order
+
 class TestSource : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ class TestSource : public QObject
 private Q_SLOTS:
     void readsAreBoundedByTheSize();
     void readsPastTheHeadComeFromTheFile();
+    void readsAcrossBufferEdgesMatchTheFile_data();
+    void readsAcrossBufferEdgesMatchTheFile();
 };
 
 void TestSource::readsAreBoundedByTheSize()
@@ -42,6 +46,44 @@ void TestSource::readsPastTheHeadComeFromTheFile()
     QVERIFY(!src->u8(data.size()));
     QVERIFY(!Source::open("/nonexistent/file"));
     QVERIFY(!Source::open("/tmp")); // a folder is not a source
+}
+
+// Small reads past the head are served from a window; a read that starts inside the head or
+// the window and ends past it must still give the file's bytes.
+void TestSource::readsAcrossBufferEdgesMatchTheFile_data()
+{
+    QTest::addColumn<Reads>("reads");
+
+    const int head = int(Source::HeadSize), window = int(Source::WindowSize);
+    QTest::newRow("straddling the head") << Reads{{head - 3, 8}};
+    QTest::newRow("window, then inside it, then straddling its end")
+        << Reads{{head + 10, 4}, {head + 100, 16}, {head + 10 + window - 2, 8}};
+    QTest::newRow("backwards before the window")
+        << Reads{{head + 5000, 4}, {head + 4990, 20}, {head + 1, 2}};
+    QTest::newRow("larger than the window") << Reads{{100, 3 * window}};
+    QTest::newRow("window cut by the end of the file")
+        << Reads{{head + 3 * window - 10, 10}, {head + 3 * window - 4, 4}};
+}
+
+void TestSource::readsAcrossBufferEdgesMatchTheFile()
+{
+    QFETCH(Reads, reads);
+    QByteArray data(int(Source::HeadSize + 3 * Source::WindowSize), 0);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + i / 251);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(data);
+    file.close();
+    auto src = Source::open(file.fileName().toStdString());
+    QVERIFY(src);
+    for (const auto &[offset, length] : reads) {
+        QByteArray out(length, 0);
+        QVERIFY(src->read(std::uint64_t(offset), out.data(), std::size_t(length)));
+        QCOMPARE(out, data.mid(offset, length));
+    }
+    std::uint8_t past[8];
+    QVERIFY(!src->read(std::uint64_t(data.size() - 4), past, sizeof past));
 }
 
 QTEST_APPLESS_MAIN(TestSource)

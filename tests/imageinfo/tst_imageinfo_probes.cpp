@@ -1,0 +1,385 @@
+#include "imageproperties.h"
+#include "probes.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+using namespace quarrow::imageinfo;
+using quarrow::ImageProperties;
+
+namespace {
+
+// Small hand-made files for hostile layouts the fixture images do not show.
+
+QByteArray u32be(quint32 v)
+{
+    QByteArray b(4, 0);
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+QByteArray u16le(quint16 v)
+{
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray u32le(quint32 v)
+{
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray u64le(quint64 v)
+{
+    QByteArray b(8, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 c = 0xffffffffu;
+    for (char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    return u32be(quint32(data.size())) + body + u32be(crc32(body));
+}
+
+QByteArray png(quint32 width, quint32 height, int depth, int colour, const QByteArray &after = {})
+{
+    QByteArray ihdr = u32be(width) + u32be(height);
+    ihdr += char(depth);
+    ihdr += char(colour);
+    ihdr += QByteArray(3, 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + after;
+}
+
+struct TiffEntry
+{
+    quint16 tag, type;
+    quint32 count, value;
+};
+
+// Little-endian classic TIFF, IFD0 at offset 8, then @p tail.
+QByteArray tiff(const QList<TiffEntry> &entries, const QByteArray &tail = {})
+{
+    QByteArray t = QByteArray("II*\0", 4) + u32le(8) + u16le(quint16(entries.size()));
+    for (const TiffEntry &e : entries)
+        t += u16le(e.tag) + u16le(e.type) + u32le(e.count) + u32le(e.value);
+    return t + u32le(0) + tail;
+}
+
+QByteArray segment(quint8 marker, const QByteArray &data)
+{
+    QByteArray s(2, char(0xff));
+    s[1] = char(marker);
+    QByteArray length(2, 0);
+    qToBigEndian(quint16(data.size() + 2), length.data());
+    return s + length + data;
+}
+
+QByteArray sof(quint16 width, quint16 height, int components)
+{
+    QByteArray f(1, 8);
+    QByteArray size(4, 0);
+    qToBigEndian(height, size.data());
+    qToBigEndian(width, size.data() + 2);
+    f += size;
+    f += char(components);
+    for (int c = 0; c < components; ++c)
+        f += QByteArray("\x01\x11\x00", 3);
+    return segment(0xc0, f);
+}
+
+QByteArray jpeg(const QByteArray &segmentsBeforeFrame, const QByteArray &frame = sof(16, 8, 3))
+{
+    return QByteArray("\xff\xd8", 2) + segmentsBeforeFrame + frame + QByteArray("\xff\xd9", 2);
+}
+
+QByteArray exifSegment(const QByteArray &tiffBlock)
+{
+    return segment(0xe1, QByteArray("Exif\0\0", 6) + tiffBlock);
+}
+
+QByteArray gifHeader(quint16 width, quint16 height, quint8 packed)
+{
+    return QByteArray("GIF89a") + u16le(width) + u16le(height) + char(packed) + QByteArray(2, 0);
+}
+
+QByteArray bmp(qint32 width, qint32 height, quint16 bits, quint32 headerSize = 40)
+{
+    QByteArray info =
+        u32le(headerSize) + u32le(quint32(width)) + u32le(quint32(height)) + u16le(1) + u16le(bits);
+    info += QByteArray(int(headerSize) - info.size(), 0);
+    return "BM" + u32le(14 + headerSize) + u32le(0) + u32le(14 + headerSize) + info;
+}
+
+QByteArray pcx(quint16 xMax, quint16 yMax, int bits, int planes)
+{
+    QByteArray h(128, 0);
+    h[0] = 0x0a;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = char(bits);
+    qToLittleEndian(xMax, h.data() + 8);
+    qToLittleEndian(yMax, h.data() + 10);
+    qToLittleEndian(quint16(72), h.data() + 12);
+    h[65] = char(planes);
+    return h;
+}
+
+QByteArray icon(quint8 width, quint8 height, const QByteArray &image, quint32 offset = 22)
+{
+    QByteArray entry = QByteArray(1, char(width)) + char(height) + QByteArray(2, 0) + u16le(1) +
+                       u16le(32) + u32le(quint32(image.size())) + u32le(offset);
+    return u16le(0) + u16le(1) + u16le(1) + entry + image;
+}
+
+QByteArray webp(const char *chunk, const QByteArray &data)
+{
+    return "RIFF" + u32le(quint32(data.size() + 12)) + "WEBP" + chunk +
+           u32le(quint32(data.size())) + data;
+}
+
+QString describe(const ProbeResult &r)
+{
+    if (!r)
+        return "unknown";
+    if (!r->valid)
+        return "unreadable";
+    return QString("%1x%2 %3x%4 %5")
+        .arg(r->width)
+        .arg(r->height)
+        .arg(r->bitsPerSample)
+        .arg(r->samplesPerPixel)
+        .arg(r->dpiX);
+}
+
+ProbeResult probeBytes(const QByteArray &bytes)
+{
+    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                               std::size_t(bytes.size()))};
+    return probeContent(src);
+}
+
+} // namespace
+
+class TestImageInfoProbes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hostileLayouts_data();
+    void hostileLayouts();
+    void icoNeedsAnImageBehindItsDirectory_data();
+    void icoNeedsAnImageBehindItsDirectory();
+    void nothingCarriesOverBetweenFiles();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Each case gives "unknown" (no probe claims it), "unreadable" (claimed, valid false) or
+// "WxH BITSxSAMPLES DPI". The bytes are probed from memory and again from a file, where
+// reads past the head go through the file.
+void TestImageInfoProbes::hostileLayouts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QByteArray() << "unknown";
+
+    const QByteArray phys300 = pngChunk("pHYs", u32be(11811) + u32be(11811) + char(1));
+    QTest::newRow("png pHYs after a large chunk")
+        << png(4, 3, 8, 2, pngChunk("iTXt", QByteArray(9000, 'x')) + phys300) << "4x3 8x3 300";
+    QTest::newRow("png chunk length past the end")
+        << png(4, 3, 8, 2, u32be(0x7ffffff0) + "tEXt") << "4x3 8x3 0";
+    QTest::newRow("png chunk length above 2^31")
+        << png(4, 3, 8, 2, u32be(0xfffffff0) + "tEXt" + phys300) << "4x3 8x3 0";
+    QTest::newRow("png huge width") << png(0x7fffffff, 3, 8, 2) << "unreadable";
+    QTest::newRow("png depth not allowed for rgb") << png(4, 3, 4, 2) << "unreadable";
+    QTest::newRow("png unknown colour type") << png(4, 3, 8, 5) << "unreadable";
+    QTest::newRow("png grey 2 bit") << png(4, 3, 2, 0) << "4x3 2x1 0";
+    QByteArray shortIhdr = png(4, 3, 8, 2);
+    shortIhdr[11] = 12; // IHDR length
+    QTest::newRow("png IHDR length not 13") << shortIhdr << "unreadable";
+
+    const TiffEntry width{256, 3, 1, 40}, height{257, 3, 1, 30};
+    QTest::newRow("tiff defaults: one sample of one bit, no resolution")
+        << tiff({width, height}) << "40x30 1x1 0";
+    QTest::newRow("tiff entry table past the end")
+        << QByteArray("II*\0", 4) + u32le(8) + u16le(0xffff) + QByteArray(40, 0) << "unreadable";
+    QTest::newRow("tiff IFD offset inside the header")
+        << QByteArray("II*\0", 4) + u32le(2) + QByteArray(40, 0) << "unreadable";
+    QTest::newRow("tiff IFD offset past the end")
+        << QByteArray("II*\0", 4) + u32le(0xfffffff0) << "unreadable";
+    QTest::newRow("bigtiff entry count of 2^63")
+        << QByteArray("II+\0", 4) + u16le(8) + u16le(0) + u64le(16) + u64le(1ull << 63) +
+               QByteArray(64, 0)
+        << "unreadable";
+    QTest::newRow("tiff XResolution past the end")
+        << tiff({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 0";
+    QTest::newRow("tiff XResolution with zero denominator")
+        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4}}, u32le(300) + u32le(0))
+        << "40x30 1x1 0";
+    QTest::newRow("tiff XResolution after a page of padding")
+        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4 + 8000}},
+                QByteArray(8000, 0) + u32le(600) + u32le(2))
+        << "40x30 1x1 300";
+    QTest::newRow("tiff width beyond the limit")
+        << tiff({{256, 4, 1, 0xffffffff}, height}) << "unreadable";
+    QTest::newRow("tiff zero bits per sample")
+        << tiff({width, height, {258, 3, 1, 0}}) << "unreadable";
+
+    QTest::newRow("jpeg segment past the end before the frame")
+        << QByteArray("\xff\xd8\xff\xe1\xff\xf0"
+                      "Exif",
+                      10)
+        << "unreadable";
+    QTest::newRow("jpeg nothing but fill bytes")
+        << QByteArray("\xff\xd8", 2) + QByteArray(200000, char(0xff)) << "unreadable";
+    QTest::newRow("jpeg scan before any frame")
+        << QByteArray("\xff\xd8", 2) + segment(0xda, QByteArray(10, 0)) + sof(16, 8, 3)
+        << "unreadable";
+    QTest::newRow("jpeg frame with more components than its length holds")
+        << jpeg({}, segment(0xc0, QByteArray("\x08\x00\x08\x00\x10\x03", 6))) << "unreadable";
+    QTest::newRow("jpeg zero height") << jpeg({}, sof(16, 0, 3)) << "unreadable";
+    QTest::newRow("jpeg EXIF IFD past the end")
+        << jpeg(exifSegment(QByteArray("II*\0", 4) + u32le(0x7ffffff0))) << "16x8 8x3 0";
+    QTest::newRow("jpeg EXIF IFD pointing at its own header")
+        << jpeg(exifSegment(QByteArray("II*\0", 4) + u32le(0) + QByteArray(64, 0))) << "16x8 8x3 0";
+    const QByteArray exif150 =
+        exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(150) + u32le(1)));
+    QTest::newRow("jpeg frame after a 40 KiB EXIF block")
+        << jpeg(exifSegment(
+               tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(150) + u32le(1) + QByteArray(40000, 0))))
+        << "16x8 8x3 150";
+    QTest::newRow("jpeg second EXIF block ignored")
+        << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(99) + u32le(1))))
+        << "16x8 8x3 150";
+    QTest::newRow("jpeg fill bytes and restart markers before the frame")
+        << jpeg(QByteArray("\xff\xff\xff\xd0", 4)) << "16x8 8x3 0";
+
+    QTest::newRow("gif local colour table after an extension")
+        << gifHeader(5, 4, 0x00) + "\x21\xf9\x04" + QByteArray(4, 0) + char(0) + "\x2c" +
+               QByteArray(8, 0) + char(0x82)
+        << "5x4 3x1 0";
+    QTest::newRow("gif no colour table at all") << gifHeader(5, 4, 0x00) + ";"
+                                                << "5x4 8x1 0";
+    QTest::newRow("gif extension blocks past the end") << gifHeader(5, 4, 0x00) + "\x21\xfe\xff"
+                                                       << "5x4 8x1 0";
+    QTest::newRow("gif cut inside the screen descriptor")
+        << QByteArray("GIF89a\x05\x00", 8) << "unreadable";
+
+    QTest::newRow("bmp unknown header size") << bmp(4, 3, 24, 44) << "unknown";
+    QTest::newRow("bmp negative width") << bmp(-4, 3, 24) << "unreadable";
+    QTest::newRow("bmp most negative height") << bmp(4, INT_MIN, 24) << "unreadable";
+    QTest::newRow("bmp 16 bit") << bmp(4, 3, 16) << "4x3 5x3 0";
+    QTest::newRow("bmp unknown bit count") << bmp(4, 3, 7) << "unreadable";
+
+    QByteArray vp8x(10, 0);
+    vp8x[0] = 0x10;
+    vp8x[4] = vp8x[5] = vp8x[6] = char(0xff); // canvas width 2^24
+    QTest::newRow("webp canvas beyond the limit") << webp("VP8X", vp8x) << "unreadable";
+    QTest::newRow("webp unknown first chunk") << webp("ALPH", QByteArray(10, 0)) << "unreadable";
+    QTest::newRow("webp cut inside the first chunk") << webp("VP8L", "\x2f") << "unreadable";
+    QTest::newRow("webp lossy without its start code")
+        << webp("VP8 ", QByteArray(10, 0)) << "unreadable";
+
+    QTest::newRow("pcx widest header") << pcx(0xffff, 3, 8, 1) + "x"
+                                       << "65536x4 8x1 72";
+    QByteArray inverted = pcx(3, 3, 8, 1);
+    inverted[4] = 9; // xMin past xMax
+    QTest::newRow("pcx xMin past xMax") << inverted << "unreadable";
+    QTest::newRow("pcx four planes of one bit") << pcx(9, 4, 1, 4) << "10x5 4x1 72";
+    QTest::newRow("pcx header cut short") << pcx(9, 4, 8, 3).left(60) << "unreadable";
+    QTest::newRow("dcx first page past the end")
+        << u32le(987654321) + u32le(0x7ffffff0) + u32le(0) << "unreadable";
+    QTest::newRow("dcx first page")
+        << u32le(987654321) + u32le(12) + u32le(0) + pcx(9, 4, 8, 3) << "10x5 8x3 72";
+}
+
+void TestImageInfoProbes::hostileLayouts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(probeBytes(bytes)), expected);
+
+    if (expected == "unknown")
+        return; // from a file, the RAW and general readers get their turn
+    QVERIFY(m_dir.isValid());
+    const QString path = m_dir.filePath("case.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const auto src = Source::open(QFile::encodeName(path).toStdString());
+    QVERIFY(src);
+    QCOMPARE(describe(probeContent(*src)), expected);
+}
+
+// The icon signature is weak; without a bitmap header or PNG stream behind the first entry
+// the file is left to the probes after it.
+void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray dib32 = bmp(16, 32, 32).mid(14) + QByteArray(64, 0);
+    QTest::newRow("0 means 256") << icon(0, 0, dib32) << "256x256 8x4 0";
+    QTest::newRow("palette entry") << icon(16, 16, bmp(16, 32, 4).mid(14)) << "16x16 4x1 0";
+    QTest::newRow("png entry") << icon(0, 0, png(256, 256, 8, 6)) << "256x256 8x4 0";
+    QByteArray badCrc = png(256, 256, 8, 6);
+    badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 1);
+    QTest::newRow("png entry with a wrong checksum") << icon(0, 0, badCrc) << "unreadable";
+    QTest::newRow("entry offset past the end") << icon(16, 16, dib32, 0x7ffffff0) << "unknown";
+    QTest::newRow("entry offset inside the directory") << icon(16, 16, dib32, 4) << "unknown";
+    QTest::newRow("no image header behind the entry")
+        << icon(16, 16, QByteArray(64, 'x')) << "unknown";
+    QTest::newRow("image header cut short") << icon(16, 16, dib32.left(20)) << "unreadable";
+}
+
+void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                               std::size_t(bytes.size()))};
+    QCOMPARE(describe(probeIco(src)), expected);
+}
+
+void TestImageInfoProbes::nothingCarriesOverBetweenFiles()
+{
+    QVERIFY(m_dir.isValid());
+    const QString image = m_dir.filePath("image.png");
+    const QString empty = m_dir.filePath("empty.png");
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(png(4, 3, 8, 2));
+    file.close();
+    QFile emptyFile(empty);
+    QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+
+    QVERIFY(quarrow::ReadImageProperties(QFile::encodeName(image).toStdString()).valid);
+    QCOMPARE(quarrow::ReadImageProperties(QFile::encodeName(empty).toStdString()),
+             ImageProperties{});
+    QCOMPARE(
+        quarrow::ReadImageProperties(QFile::encodeName(m_dir.filePath("missing")).toStdString()),
+        ImageProperties{});
+}
+
+QTEST_APPLESS_MAIN(TestImageInfoProbes)
+#include "tst_imageinfo_probes.moc"
