@@ -1,10 +1,183 @@
+#include "other_formats.h"
 #include "probes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <Magick++.h>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quarrow::imageinfo {
 
-ProbeResult readWithMagick(const std::filesystem::path &)
+namespace {
+
+// Enough for the headers of every format let through; a larger file is read only this far.
+constexpr std::size_t MaxBlob = 32u << 20;
+// The bytes ImageMagick looks at to tell a format by its content.
+constexpr std::size_t MagicBytes = 8192;
+
+// Formats ImageMagick reads with its own code from the bytes given. Coders that call
+// external programs (PostScript, PDF, video, camera RAW), fetch other files (SVG, MSL, URL)
+// or render text and fonts are left out, as are the formats the probes read themselves.
+constexpr std::string_view AllowedCoders[] = {
+    "AVS",   "CALS", "CIN", "CUT", "DCM",  "DPX", "FITS", "HDR", "JBIG", "MAT",
+    "MIFF",  "MNG",  "MTV", "OTB", "PALM", "PCD", "PCDS", "PDB", "PFM",  "PICT",
+    "PIX",   "PWP",  "RAS", "RGF", "RLA",  "SCT", "SFW",  "SGI", "SUN",  "TIM",
+    "VICAR", "VIFF", "WPG", "XBM", "XCF",  "XPM", "XWD"};
+
+void initialiseMagick()
 {
-    return std::nullopt;
+    Magick::InitializeMagick(nullptr);
+    // Header reads need little; these bounds keep a hostile file from taking more. The
+    // time resource is not used: ImageMagick counts it over the life of the process.
+    Magick::ResourceLimits::memory(256u << 20);
+    Magick::ResourceLimits::map(512u << 20);
+    Magick::ResourceLimits::disk(256u << 20);
+    Magick::ResourceLimits::area(256u << 20);
+    Magick::ResourceLimits::width(MaxDimension);
+    Magick::ResourceLimits::height(MaxDimension);
+    Magick::ResourceLimits::listLength(16);
+    Magick::ResourceLimits::thread(1);
+}
+
+void ensureMagick()
+{
+    static std::once_flag once;
+    std::call_once(once, initialiseMagick);
+}
+
+// A file name that carries only the extension, as a hint for formats without a signature:
+// the real path never reaches ImageMagick, which would read meaning into some names.
+std::string hintName(const std::filesystem::path &path)
+{
+    std::string ext = path.extension().string();
+    const bool plain = ext.size() > 1 && ext.size() <= 8 &&
+                       std::all_of(ext.begin() + 1, ext.end(),
+                                   [](unsigned char c) { return std::isalnum(c) != 0; });
+    return plain ? "probe" + ext : "probe";
+}
+
+// The coder ImageMagick would pick for these first bytes and name.
+std::string detectCoder(const std::vector<std::uint8_t> &bytes, const std::string &name)
+{
+    MagickCore::ExceptionInfo *exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::ImageInfo *info = MagickCore::AcquireImageInfo();
+    MagickCore::SetImageInfoBlob(info, bytes.data(), bytes.size());
+    std::snprintf(info->filename, sizeof info->filename, "%s", name.c_str());
+    MagickCore::SetImageInfo(info, 0, exception);
+    std::string coder = info->magick;
+    MagickCore::DestroyImageInfo(info);
+    MagickCore::DestroyExceptionInfo(exception);
+    return coder;
+}
+
+bool allowed(const std::string &coder)
+{
+    return std::find(std::begin(AllowedCoders), std::end(AllowedCoders), coder) !=
+           std::end(AllowedCoders);
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(const Source &src, std::size_t limit)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(src.size(), limit)));
+    if (!src.read(0, bytes.data(), bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+int samplesOf(const MagickCore::Image &image)
+{
+    int samples = 3;
+    if (image.colorspace == MagickCore::CMYKColorspace)
+        samples = 4;
+    else if (image.colorspace == MagickCore::GRAYColorspace ||
+             image.type == MagickCore::BilevelType || image.type == MagickCore::GrayscaleType ||
+             image.type == MagickCore::GrayscaleMatteType)
+        samples = 1;
+    return samples + (image.matte ? 1 : 0);
+}
+
+int dpiOf(const MagickCore::Image &image)
+{
+    double dpi = 0;
+    if (image.units == MagickCore::PixelsPerInchResolution)
+        dpi = image.x_resolution;
+    else if (image.units == MagickCore::PixelsPerCentimeterResolution)
+        dpi = image.x_resolution * 2.54;
+    return dpi > 0 && dpi < 1e6 ? int(std::lround(dpi)) : 0;
+}
+
+// Maps what ping learnt onto the properties: a palette image stores an index as wide as its
+// colour count needs, a bilevel one a single bit.
+ImageProperties propertiesOf(const MagickCore::Image &image)
+{
+    ImageProperties p;
+    if (image.columns == 0 || image.rows == 0 || image.columns > MaxDimension ||
+        image.rows > MaxDimension)
+        return p;
+    p.valid = true;
+    p.width = int(image.columns);
+    p.height = int(image.rows);
+    p.bitsPerSample = int(std::clamp<std::size_t>(image.depth, 1, 64));
+    p.samplesPerPixel = samplesOf(image);
+    if (image.type == MagickCore::BilevelType) {
+        p.bitsPerSample = 1;
+        p.samplesPerPixel = 1;
+    } else if (image.storage_class == MagickCore::PseudoClass && image.colors > 0 &&
+               image.colors <= 65536 && p.samplesPerPixel >= 3) {
+        p.bitsPerSample = std::max(1, int(std::ceil(std::log2(double(image.colors)))));
+        p.samplesPerPixel = 1;
+    }
+    p.dpiX = dpiOf(image);
+    return p;
+}
+
+ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
+{
+    const std::string name = hintName(path);
+    const auto head = readBytes(src, MagicBytes);
+    if (!head || head->empty())
+        return std::nullopt;
+    ensureMagick();
+    const std::string coder = detectCoder(*head, name);
+    if (!allowed(coder))
+        return std::nullopt;
+    const auto bytes = readBytes(src, MaxBlob);
+    if (!bytes)
+        return ImageProperties{};
+    Magick::Image image;
+    try {
+        image.quiet(true);
+        image.subRange(1);
+        image.magick(coder);
+        image.ping(Magick::Blob(bytes->data(), bytes->size()));
+    } catch (...) {
+        // An error after the first image (a damaged second frame) still leaves that image.
+    }
+    try {
+        return propertiesOf(*image.constImage());
+    } catch (...) {
+        return ImageProperties{};
+    }
+}
+
+} // namespace
+
+ProbeResult readWithMagick(const std::filesystem::path &path)
+{
+    auto src = Source::open(path);
+    if (!src)
+        return std::nullopt;
+    using Probe = ProbeResult (*)(const Source &);
+    for (Probe probe : {probeDicom, probeDpx, probePcd, probePict}) {
+        if (auto result = probe(*src))
+            return result;
+    }
+    return pingWithMagick(path, *src);
 }
 
 } // namespace quarrow::imageinfo

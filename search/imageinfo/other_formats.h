@@ -1,0 +1,20 @@
+#pragma once
+
+#include "probes.h"
+
+namespace quarrow::imageinfo {
+
+// Header readers for formats otherwise left to Magick++. They read the declared values even
+// where the pixel data is missing or cut, and never decode; each answers nullopt when the
+// content is not its format.
+
+/** DICOM Part 10 (128-byte preamble, "DICM"): Rows, Columns, BitsAllocated, SamplesPerPixel. */
+ProbeResult probeDicom(const Source &src);
+/** DPX: the image information header and the first image element. */
+ProbeResult probeDpx(const Source &src);
+/** Macintosh PICT, with or without the 512-byte file preamble: the picture frame. */
+ProbeResult probePict(const Source &src);
+/** Photo CD image pac: the Base image, as stored. */
+ProbeResult probePcd(const Source &src);
+
+} // namespace quarrow::imageinfo
