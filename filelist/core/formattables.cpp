@@ -178,6 +178,28 @@ std::span<const FormatEntry> AddFilesFormats()
     return kAddFilesFormats;
 }
 
+int FormatGroupOfMask(QStringView mask)
+{
+    for (size_t i = 0; i < std::size(kFormatGroups); ++i) {
+        const QStringList masks = QString(kFormatGroups[i].masks).split(u';', Qt::SkipEmptyParts);
+        if (masks.contains(mask, Qt::CaseSensitive))
+            return int(i);
+    }
+    return -1;
+}
+
+QString FormatGroupsMaskList(const QList<bool> &ticked)
+{
+    QString text;
+    for (qsizetype i = 0; i < ticked.size() && i < qsizetype(std::size(kFormatGroups)); ++i) {
+        if (ticked[i])
+            text += kFormatGroups[i].masks;
+    }
+    if (text.endsWith(u';'))
+        text.chop(1);
+    return text;
+}
+
 QString AddFilesFilterText()
 {
     QStringList parts;

@@ -20,6 +20,15 @@ struct FormatEntry
  */
 std::span<const FormatEntry> FormatGroups();
 
+/** Index of the format group that holds @p mask exactly (case and blanks count), or -1. */
+int FormatGroupOfMask(QStringView mask);
+
+/**
+ * The custom filter mask list of the groups ticked in @p ticked (by group index): their mask
+ * texts in index order, joined, without the final ";"; empty when none is ticked.
+ */
+QString FormatGroupsMaskList(const QList<bool> &ticked);
+
 /** The 28 entries of the folder dialogs' format combo (the index is AddFolderIndex). */
 std::span<const FormatEntry> FolderFormats();
 

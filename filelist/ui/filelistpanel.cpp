@@ -1,0 +1,321 @@
+#include "filelistpanel.h"
+
+#include "addfilesdialog.h"
+#include "appsettings.h"
+#include "customfiltercontrols.h"
+#include "dialogsupport.h"
+#include "droppedpaths.h"
+#include "droppedurls.h"
+#include "filelistmodel.h"
+#include "formattables.h"
+#include "tformbrowsefolder.h"
+#include "tformbrowsefolderold.h"
+#include "translatemessage.h"
+
+#include <algorithm>
+#include <QAbstractButton>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTableView>
+
+namespace quarrow {
+
+namespace {
+
+void SetUpView(QAbstractItemView *view)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (auto *table = qobject_cast<QTableView *>(view)) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setShowGrid(true);
+        table->setWordWrap(false);
+    }
+}
+
+bool CarriesLocalFiles(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
+}
+
+} // namespace
+
+FileListPanel::FileListPanel(const FileListControls &controls, QStringList &fileList,
+                             AppSettings &settings, QWidget *window)
+    : QObject(window), m_controls(controls), m_fileList(fileList), m_settings(settings),
+      m_window(window), m_model(new FileListModel(fileList, this))
+{
+    m_pool.setMaxThreadCount(2);
+    m_controls.ListView1->setModel(m_model);
+    SetUpView(m_controls.ListView1);
+    connect(m_controls.AddBtn, &QAbstractButton::clicked, this, &FileListPanel::AddBtnClick);
+    connect(m_controls.AddFolderBtn, &QAbstractButton::clicked, this,
+            &FileListPanel::AddFolderBtnClick);
+    connect(m_controls.AddFolderBtnOld, &QAbstractButton::clicked, this,
+            &FileListPanel::AddFolderBtnOldClick);
+    connect(m_controls.RemoveBtn, &QAbstractButton::clicked, this, &FileListPanel::RemoveBtnClick);
+    connect(m_controls.ClearBtn, &QAbstractButton::clicked, this, &FileListPanel::ClearBtnClick);
+    m_window->setAcceptDrops(true);
+    m_window->installEventFilter(this);
+}
+
+FileListPanel::~FileListPanel()
+{
+    shutdown();
+}
+
+void FileListPanel::shutdown()
+{
+    m_closing = true;
+    const QList<ScanJob *> jobs = m_jobs.keys();
+    for (ScanJob *job : jobs)
+        job->cancel();
+    for (ScanJob *job : jobs) {
+        job->wait();
+        delete job;
+    }
+    m_jobs.clear();
+}
+
+void FileListPanel::RefreshFileView(bool clearSelection)
+{
+    m_model->setRowCount(int(m_fileList.size()));
+    m_controls.ListView1->viewport()->update();
+    if (clearSelection)
+        m_controls.ListView1->clearSelection();
+    m_controls.LabelFiles->setText(TranslateMessage(QStringLiteral("Files")) +
+                                   QStringLiteral(": ") + QString::number(m_fileList.size()));
+}
+
+void FileListPanel::ProcessCommandLine(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return;
+    const MaskList masks(DropMask(m_settings.DragDropFilter));
+    for (const QString &argument : arguments) {
+#ifdef Q_OS_WIN
+        // File names are case-insensitive only here, so only here may the case be dropped.
+        const QString path = argument.toLower();
+#else
+        const QString &path = argument;
+#endif
+        AddDroppedPaths({path}, masks, m_fileList);
+    }
+    if (!m_fileList.isEmpty())
+        RefreshFileView(true);
+}
+
+void FileListPanel::AddBtnClick()
+{
+    if (const std::optional<QStringList> files = ChooseFilesToAdd(m_window, m_settings))
+        m_fileList = *files;
+    if (!m_closing)
+        RefreshFileView(true);
+}
+
+void FileListPanel::AddFolderBtnClick()
+{
+    runFolderRequest(Style::New);
+}
+
+void FileListPanel::AddFolderBtnOldClick()
+{
+    runFolderRequest(Style::Old);
+}
+
+void FileListPanel::clearRequestFlags()
+{
+    m_newStyleRequest = false;
+    m_oldStyleRequest = false;
+}
+
+bool &FileListPanel::requestFlag(Style style)
+{
+    return style == Style::New ? m_newStyleRequest : m_oldStyleRequest;
+}
+
+void FileListPanel::runFolderRequest(Style style)
+{
+    if (requestFlag(style) || m_closing)
+        return;
+    requestFlag(style) = true;
+    showBusy(true);
+    const std::optional<FolderRequest> request =
+        style == Style::New ? askNewStyle() : askOldStyle();
+    if (m_closing)
+        return;
+    if (!request) {
+        showBusy(false);
+        requestFlag(style) = false;
+        RefreshFileView(true);
+        return;
+    }
+    startFolderScan(style, *request);
+}
+
+std::optional<FileListPanel::FolderRequest> FileListPanel::askNewStyle()
+{
+    QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_window);
+    const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
+    PrepareDialog(dialog);
+    dialog->readSettings(m_settings);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return std::nullopt;
+    dialog->writeSettings(m_settings);
+    return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
+}
+
+std::optional<FileListPanel::FolderRequest> FileListPanel::askOldStyle()
+{
+    QPointer<TFormBrowseFolderOld> dialog = new TFormBrowseFolderOld(m_settings, m_window);
+    const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
+    PrepareDialog(dialog);
+    dialog->customFilter().set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return std::nullopt;
+    m_settings.AddCustomFilter = dialog->customFilter().used();
+    m_settings.CustomFilterTxt = dialog->customFilter().maskList();
+    return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
+}
+
+void FileListPanel::startFolderScan(Style style, const FolderRequest &request)
+{
+    ++m_folderScans;
+    m_controls.LabelWait->show();
+    const MaskList masks(request.mask);
+    ScanJob *job = startJob([request, masks](QStringList &out, const WalkControl &control) {
+        return ScanFolder(request.folder, masks, request.subFolders, out, control);
+    });
+    JobInfo &info = m_jobs[job];
+    info.folderRequest = style;
+    info.busyShown = true;
+}
+
+void FileListPanel::JvDropTarget1DragDrop(const QStringList &paths)
+{
+    if (m_closing)
+        return;
+    const MaskList masks(DropMask(m_settings.DragDropFilter));
+    startJob([paths, masks](QStringList &out, const WalkControl &control) {
+        return AddDroppedPaths(paths, masks, out, control);
+    });
+}
+
+ScanJob *FileListPanel::startJob(ScanJob::Walk walk)
+{
+    auto *job = new ScanJob(std::move(walk), this);
+    m_jobs.insert(job, JobInfo{});
+    connect(job, &ScanJob::progress, this, [this, job](const QString &folder, int position) {
+        jobProgress(job, folder, position);
+    });
+    connect(job, &ScanJob::finished, this,
+            [this, job](const QStringList &files) { jobEnded(job, files); });
+    job->start(&m_pool);
+    return job;
+}
+
+void FileListPanel::jobProgress(ScanJob *job, const QString &folder, int position)
+{
+    const auto it = m_jobs.find(job);
+    if (it == m_jobs.end())
+        return;
+    // A drop shows the bar only once it walks a folder.
+    if (!it->busyShown) {
+        it->busyShown = true;
+        showBusy(true);
+    }
+    m_controls.ProgressBar1->setValue(position);
+    if (it->folderRequest)
+        m_controls.LabelPath->setText(QDir::toNativeSeparators(folder));
+}
+
+void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
+{
+    const auto it = m_jobs.find(job);
+    if (it == m_jobs.end())
+        return;
+    const JobInfo info = *it;
+    m_jobs.erase(it);
+    job->deleteLater();
+    m_fileList.append(files);
+    if (info.folderRequest) {
+        if (--m_folderScans == 0)
+            m_controls.LabelWait->hide();
+        m_controls.LabelPath->clear();
+        requestFlag(*info.folderRequest) = false;
+    }
+    if (info.busyShown)
+        showBusy(false);
+    RefreshFileView(true);
+    Q_EMIT scanFinished();
+}
+
+void FileListPanel::showBusy(bool busy)
+{
+    m_busy += busy ? 1 : -1;
+    if (busy && m_busy == 1) {
+        m_controls.ProgressBar1->setValue(0);
+        m_controls.ProgressBar1->show();
+    } else if (m_busy == 0) {
+        m_controls.ProgressBar1->hide();
+    }
+}
+
+void FileListPanel::RemoveBtnClick()
+{
+    QModelIndexList rows = m_controls.ListView1->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() > b.row(); });
+    for (const QModelIndex &row : rows) {
+        if (row.row() < m_fileList.size())
+            m_fileList.removeAt(row.row());
+    }
+    // The rows left would otherwise stay selected by number, now showing other files.
+    m_controls.ListView1->clearSelection();
+    RefreshFileView(false);
+}
+
+void FileListPanel::ClearBtnClick()
+{
+    m_fileList.clear();
+    RefreshFileView(false);
+}
+
+bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!CarriesLocalFiles(drag->mimeData()))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!CarriesLocalFiles(drop->mimeData()))
+            return false;
+        drop->acceptProposedAction();
+        JvDropTarget1DragDrop(DroppedPaths(drop->mimeData()));
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace quarrow

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "scanjob.h"
+
+#include <optional>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QThreadPool>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QLabel;
+class QMimeData;
+class QProgressBar;
+class QWidget;
+
+namespace quarrow {
+
+struct AppSettings;
+class FileListModel;
+
+/** The controls of page "1 - FILES" and the main window's progress bar. */
+struct FileListControls
+{
+    QAbstractItemView *ListView1 = nullptr;
+    QLabel *LabelFiles = nullptr;
+    QLabel *LabelWait = nullptr;
+    QLabel *LabelPath = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QAbstractButton *AddBtn = nullptr;
+    QAbstractButton *AddFolderBtn = nullptr;
+    QAbstractButton *AddFolderBtnOld = nullptr;
+    QAbstractButton *RemoveBtn = nullptr;
+    QAbstractButton *ClearBtn = nullptr;
+};
+
+/**
+ * The work of page "1 - FILES": fills and edits FileList (Add Files, both Add Folder styles,
+ * Remove, Clear All, drops anywhere on the window, the command line) and keeps the view and
+ * the count label in step with it. Folder walks run on a thread pool, each collecting into a
+ * list of its own that joins FileList when the walk ends; other commands stay usable meanwhile.
+ */
+class FileListPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Attaches to the controls of @p window (the main window, which also takes drops) and
+     * works on @p fileList and @p settings, which must outlive the panel or shutdown().
+     */
+    FileListPanel(const FileListControls &controls, QStringList &fileList, AppSettings &settings,
+                  QWidget *window);
+    ~FileListPanel() override;
+
+    /**
+     * Takes the command-line @p arguments into FileList before the window is shown: folders
+     * with all their sub-folders, files when their whole path matches the drop mask.
+     */
+    void ProcessCommandLine(const QStringList &arguments);
+
+    /** Stops every running walk and waits for it; FileList is not touched afterwards. */
+    void shutdown();
+
+    /** True while a walk runs. */
+    bool isScanning() const { return !m_jobs.isEmpty(); }
+
+public Q_SLOTS:
+    /** "Add Files ...": the chosen files replace FileList, sorted. */
+    void AddBtnClick();
+    /** "Add Folder": ignored while the request it started still runs. */
+    void AddFolderBtnClick();
+    /** "<<" (Add Folder, old style): ignored while the request it started still runs. */
+    void AddFolderBtnOldClick();
+    /** "Remove": deletes the selected rows. */
+    void RemoveBtnClick();
+    /** "Clear All": empties FileList. */
+    void ClearBtnClick();
+    /** A drop: folders with all sub-folders, files matching the drop mask. */
+    void JvDropTarget1DragDrop(const QStringList &paths);
+    /** Clears the two Add Folder request flags (the main window's show event). */
+    void clearRequestFlags();
+
+    /**
+     * Tells the view the row count, repaints it, clears the selection when asked and sets
+     * `LabelFiles`.
+     */
+    void RefreshFileView(bool clearSelection);
+
+Q_SIGNALS:
+    /** A walk's files have joined FileList (or it was cancelled) and the view is refreshed. */
+    void scanFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Style
+    {
+        New,
+        Old
+    };
+    struct FolderRequest
+    {
+        QString folder;
+        QString mask;
+        bool subFolders = false;
+    };
+
+    void runFolderRequest(Style style);
+    std::optional<FolderRequest> askNewStyle();
+    std::optional<FolderRequest> askOldStyle();
+    void startFolderScan(Style style, const FolderRequest &request);
+    ScanJob *startJob(ScanJob::Walk walk);
+    void jobProgress(ScanJob *job, const QString &folder, int position);
+    void jobEnded(ScanJob *job, const QStringList &files);
+    void showBusy(bool busy);
+    bool &requestFlag(Style style);
+
+    FileListControls m_controls;
+    QStringList &m_fileList;
+    AppSettings &m_settings;
+    QWidget *m_window;
+    FileListModel *m_model;
+    QThreadPool m_pool;
+    struct JobInfo
+    {
+        std::optional<Style> folderRequest; ///< set for an Add Folder scan
+        bool busyShown = false;
+    };
+    QHash<ScanJob *, JobInfo> m_jobs;
+    bool m_newStyleRequest = false;
+    bool m_oldStyleRequest = false;
+    int m_busy = 0;
+    int m_folderScans = 0;
+    bool m_closing = false;
+};
+
+} // namespace quarrow

@@ -1,0 +1,123 @@
+#include "tformbrowsefolder.h"
+
+#include "appsettings.h"
+#include "customfiltercontrols.h"
+#include "formatcombo.h"
+#include "ui_tformbrowsefolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStorageInfo>
+
+namespace quarrow {
+
+TFormBrowseFolder::TFormBrowseFolder(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormBrowseFolder>()),
+      m_folders(new QFileSystemModel(this))
+{
+    ui->setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_folders->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden |
+                         QDir::System);
+    m_folders->setRootPath(QDir::rootPath());
+    QTreeView *tree = ui->JvDirectoryListBox1;
+    tree->setModel(m_folders);
+    for (int column = 1; column < m_folders->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    FillFolderFormats(ui->FilterComboBox1);
+    m_customFilter = new CustomFilterControls(ui->CheckBoxCustomFilter, ui->StaticTextCustomFilter,
+                                              ui->ButtonCustomFilter, ui->FilterComboBox1, this);
+    fillVolumes();
+    connect(ui->JvDriveCombo1, &QComboBox::activated, this,
+            &TFormBrowseFolder::JvDriveCombo1Change);
+}
+
+TFormBrowseFolder::~TFormBrowseFolder() = default;
+
+void TFormBrowseFolder::fillVolumes()
+{
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
+            ui->JvDriveCombo1->addItem(volume.rootPath(), volume.rootPath());
+    }
+    if (ui->JvDriveCombo1->findData(QDir::rootPath()) < 0)
+        ui->JvDriveCombo1->insertItem(0, QDir::rootPath(), QDir::rootPath());
+}
+
+void TFormBrowseFolder::JvDriveCombo1Change(int index)
+{
+    const QString root = ui->JvDriveCombo1->itemData(index).toString();
+    const QModelIndex rootIndex = m_folders->index(root);
+    ui->JvDirectoryListBox1->setRootIndex(rootIndex);
+    ui->JvDirectoryListBox1->setCurrentIndex(rootIndex);
+}
+
+void TFormBrowseFolder::showVolumeOf(const QString &folder)
+{
+    // The volume whose mount point is the longest leading part of the folder holds it.
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < ui->JvDriveCombo1->count(); ++i) {
+        QString root = ui->JvDriveCombo1->itemData(i).toString();
+        if (!root.endsWith(u'/'))
+            root += u'/';
+        if ((folder + u'/').startsWith(root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    if (best < 0)
+        return;
+    ui->JvDriveCombo1->setCurrentIndex(best);
+    ui->JvDirectoryListBox1->setRootIndex(
+        m_folders->index(ui->JvDriveCombo1->itemData(best).toString()));
+}
+
+void TFormBrowseFolder::setFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString shown =
+        !folder.isEmpty() && info.isDir() ? info.absoluteFilePath() : QDir::currentPath();
+    showVolumeOf(shown);
+    const QModelIndex index = m_folders->index(shown);
+    ui->JvDirectoryListBox1->setCurrentIndex(index);
+    ui->JvDirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+QString TFormBrowseFolder::folder() const
+{
+    const QModelIndex index = ui->JvDirectoryListBox1->currentIndex();
+    return index.isValid() ? m_folders->filePath(index) : QString();
+}
+
+QString TFormBrowseFolder::scanMask() const
+{
+    return m_customFilter->used() ? m_customFilter->maskList()
+                                  : SelectedFolderMask(ui->FilterComboBox1);
+}
+
+void TFormBrowseFolder::readSettings(const AppSettings &settings)
+{
+    setFolder(settings.AddFolderPath);
+    ui->CheckBoxInclude->setChecked(settings.SubFolder);
+    const bool known =
+        settings.AddFolderIndex >= 0 && settings.AddFolderIndex < ui->FilterComboBox1->count();
+    ui->FilterComboBox1->setCurrentIndex(known ? settings.AddFolderIndex : 0);
+    m_customFilter->set(settings.AddCustomFilter, settings.CustomFilterTxt);
+}
+
+void TFormBrowseFolder::writeSettings(AppSettings &settings) const
+{
+    settings.AddFolderPath = folder();
+    settings.SubFolder = ui->CheckBoxInclude->isChecked();
+    settings.AddFolderIndex = ui->FilterComboBox1->currentIndex();
+    settings.AddCustomFilter = m_customFilter->used();
+    settings.CustomFilterTxt = m_customFilter->maskList();
+}
+
+} // namespace quarrow

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <QDialog>
+
+class QFileSystemModel;
+
+namespace Ui {
+class TFormBrowseFolder;
+}
+
+namespace quarrow {
+
+struct AppSettings;
+class CustomFilterControls;
+
+/**
+ * "Browse for Folder": a volume combo above a tree of folders (hidden ones included), the
+ * format combo, the custom filter group and "Include sub-folders".
+ */
+class TFormBrowseFolder : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormBrowseFolder(QWidget *parent = nullptr);
+    ~TFormBrowseFolder() override;
+
+    /**
+     * Shows AddFolderPath (or the working folder when that is empty or gone), SubFolder,
+     * AddFolderIndex, AddCustomFilter and CustomFilterTxt.
+     */
+    void readSettings(const AppSettings &settings);
+    /** Stores the folder, "Include sub-folders", the format index and the custom filter. */
+    void writeSettings(AppSettings &settings) const;
+
+    /** Opens the tree at @p folder, or at the working folder when it does not exist. */
+    void setFolder(const QString &folder);
+    /** The folder selected in the tree. */
+    QString folder() const;
+    /** The custom filter when it is used, otherwise the selected format's mask list. */
+    QString scanMask() const;
+
+    Ui::TFormBrowseFolder &controls() { return *ui; }
+    CustomFilterControls &customFilter() { return *m_customFilter; }
+
+private:
+    void fillVolumes();
+    void JvDriveCombo1Change(int index);
+    void showVolumeOf(const QString &folder);
+
+    std::unique_ptr<Ui::TFormBrowseFolder> ui;
+    QFileSystemModel *m_folders;
+    CustomFilterControls *m_customFilter;
+};
+
+} // namespace quarrow

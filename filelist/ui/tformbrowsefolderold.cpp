@@ -1,0 +1,64 @@
+#include "tformbrowsefolderold.h"
+
+#include "appsettings.h"
+#include "customfiltercontrols.h"
+#include "folderedit.h"
+#include "formatcombo.h"
+#include "ui_tformbrowsefolderold.h"
+
+namespace quarrow {
+
+TFormBrowseFolderOld::TFormBrowseFolderOld(AppSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormBrowseFolderOld>()), m_settings(settings)
+{
+    ui->setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FillFolderFormats(ui->FilterComboBox1);
+    m_customFilter = new CustomFilterControls(ui->CheckBoxCustomFilter, ui->StaticTextCustomFilter,
+                                              ui->ButtonCustomFilter, ui->FilterComboBox1, this);
+    ConnectFolderBrowseButton(ui->DirectoryEdit1Button, ui->DirectoryEdit1);
+    connect(ui->DirectoryEdit1, &QLineEdit::textChanged, this,
+            &TFormBrowseFolderOld::DirectoryEdit1Change);
+    connect(ui->BitBtnOk, &QPushButton::clicked, this, &TFormBrowseFolderOld::BitBtnOkClick);
+}
+
+TFormBrowseFolderOld::~TFormBrowseFolderOld() = default;
+
+QString TFormBrowseFolderOld::folder() const
+{
+    return ui->DirectoryEdit1->text();
+}
+
+QString TFormBrowseFolderOld::scanMask() const
+{
+    return m_customFilter->used() ? m_customFilter->maskList()
+                                  : SelectedFolderMask(ui->FilterComboBox1);
+}
+
+void TFormBrowseFolderOld::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormBrowseFolderOld::FormShow()
+{
+    ui->BitBtnOk->setEnabled(false);
+    ui->CheckBoxInclude->setChecked(m_settings.SubFolder);
+}
+
+void TFormBrowseFolderOld::DirectoryEdit1Change()
+{
+    ui->BitBtnOk->setEnabled(true);
+}
+
+void TFormBrowseFolderOld::BitBtnOkClick()
+{
+    m_settings.SubFolder = ui->CheckBoxInclude->isChecked();
+    accept();
+}
+
+} // namespace quarrow

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <QDialog>
+
+namespace Ui {
+class TFormBrowseFolderOld;
+}
+
+namespace quarrow {
+
+struct AppSettings;
+class CustomFilterControls;
+
+/**
+ * "Browse for Folder (old style)": a folder edit with a browse button, the format combo
+ * (always starting at its first entry), the custom filter group and "Include sub-folders".
+ * "OK" is enabled only once the folder text has changed, and stores "Include sub-folders".
+ */
+class TFormBrowseFolderOld : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /** @p settings gives SubFolder when shown and takes it on "OK". */
+    explicit TFormBrowseFolderOld(AppSettings &settings, QWidget *parent = nullptr);
+    ~TFormBrowseFolderOld() override;
+
+    /** The folder typed or chosen. */
+    QString folder() const;
+    /** The custom filter when it is used, otherwise the selected format's mask list. */
+    QString scanMask() const;
+
+    Ui::TFormBrowseFolderOld &controls() { return *ui; }
+    CustomFilterControls &customFilter() { return *m_customFilter; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void DirectoryEdit1Change();
+    void BitBtnOkClick();
+
+    std::unique_ptr<Ui::TFormBrowseFolderOld> ui;
+    AppSettings &m_settings;
+    CustomFilterControls *m_customFilter;
+    bool m_shown = false;
+};
+
+} // namespace quarrow
