@@ -1,0 +1,66 @@
+#pragma once
+
+#include "probes.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Small builders for the byte layouts the probe tests write themselves.
+namespace testbytes {
+
+inline QByteArray B16(quint16 v)
+{
+    const char b[2] = {char(v >> 8), char(v)};
+    return QByteArray(b, 2);
+}
+inline QByteArray B32(quint32 v)
+{
+    return B16(quint16(v >> 16)) + B16(quint16(v));
+}
+inline QByteArray L16(quint16 v)
+{
+    const char b[2] = {char(v), char(v >> 8)};
+    return QByteArray(b, 2);
+}
+inline QByteArray L32(quint32 v)
+{
+    return L16(quint16(v)) + L16(quint16(v >> 16));
+}
+
+/** An ISO BMFF / JP2 box with a 32-bit size. */
+inline QByteArray box(const char *type, const QByteArray &payload)
+{
+    return B32(quint32(8 + payload.size())) + QByteArray(type, 4) + payload;
+}
+/** A full box: version and 24-bit flags before the payload. */
+inline QByteArray fullBox(const char *type, quint8 version, quint32 flags,
+                          const QByteArray &payload)
+{
+    return box(type, char(version) + B32(flags).mid(1) + payload);
+}
+
+inline quarrow::imageinfo::ProbeResult
+probe(quarrow::imageinfo::ProbeResult (*fn)(const quarrow::imageinfo::Source &),
+      const QByteArray &bytes)
+{
+    quarrow::imageinfo::Source src{std::span(
+        reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()))};
+    return fn(src);
+}
+
+/** "not mine", "unreadable" or "WxH BxS dpi D", for compact expected values in tables. */
+inline QString describe(const quarrow::imageinfo::ProbeResult &r)
+{
+    if (!r)
+        return "not mine";
+    if (!r->valid)
+        return "unreadable";
+    return QString("%1x%2 %3x%4 dpi %5")
+        .arg(r->width)
+        .arg(r->height)
+        .arg(r->bitsPerSample)
+        .arg(r->samplesPerPixel)
+        .arg(r->dpiX);
+}
+
+} // namespace testbytes
