@@ -10,11 +10,7 @@ int main(int argc, char *argv[])
     quarrow::QuarrowApplication app(argc, argv);
     try {
         quarrow::TQuarrow_Form1 form(app.arguments().mid(1));
-        quarrow::SignalBridge bridge;
-        QObject::connect(&bridge, &quarrow::SignalBridge::terminationRequested, &form, [&form] {
-            if (form.close())
-                QCoreApplication::quit();
-        });
+        quarrow::CloseOnTerminationSignal(form);
         form.show();
         app.exec();
     } catch (...) {

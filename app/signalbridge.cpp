@@ -1,6 +1,8 @@
 #include "signalbridge.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -92,5 +94,15 @@ SignalBridge::~SignalBridge() = default;
 void SignalBridge::readPendingSignals() {}
 
 #endif
+
+SignalBridge *CloseOnTerminationSignal(QWidget &window)
+{
+    auto *bridge = new SignalBridge(&window);
+    QObject::connect(bridge, &SignalBridge::terminationRequested, &window, [&window] {
+        if (window.close())
+            QCoreApplication::quit();
+    });
+    return bridge;
+}
 
 } // namespace quarrow

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace quarrow {
 
@@ -33,5 +34,11 @@ private:
 
     QSocketNotifier *m_notifier = nullptr;
 };
+
+/**
+ * Gives @p window a bridge that closes it on SIGTERM or SIGINT, exactly as its "Close"
+ * button does, and then ends the event loop. Returns the bridge (owned by @p window).
+ */
+SignalBridge *CloseOnTerminationSignal(QWidget &window);
 
 } // namespace quarrow

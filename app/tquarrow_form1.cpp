@@ -2,14 +2,17 @@
 
 #include "appfolders.h"
 #include "appicons.h"
+#include "filterlistfile.h"
+#include "filterrows.h"
+#include "formcontrols.h"
 #include "hiddentabstyle.h"
 #include "plainmessage.h"
 #include "settings.h"
 #include "translatemessage.h"
-#include "ui_tquarrow_form1.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -53,6 +56,8 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     EnsureAppDataFolder();
     m_defaultFilterListPath = PrepareDefaultFilterListPath();
     LoadSettings(m_settings);
+    loadDefaultFilterList();
+    watchFilterListChanges();
     setWindowTitle(QGuiApplication::applicationDisplayName());
     FormCreate();
 }
@@ -164,8 +169,45 @@ void TQuarrow_Form1::FormClose()
 {
     Q_EMIT shuttingDown();
     RecordPlacement(*this, m_settings);
+    saveDefaultFilterList();
     if (!SaveSettings(m_settings))
         ShowPlainMessage(this, TranslateMessage(QStringLiteral("Error saving settings!")));
+}
+
+void TQuarrow_Form1::loadDefaultFilterList()
+{
+    if (!m_settings.FiltersListDefault || !QFileInfo::exists(m_defaultFilterListPath))
+        return;
+    FilterList rows;
+    // A list that cannot be read leaves the filter list empty; start-up goes on.
+    if (ReadFilterListFile(m_defaultFilterListPath, rows))
+        AppendFilterRows(*ui->ListViewFilters, rows);
+    else
+        m_defaultListUnread = true;
+}
+
+void TQuarrow_Form1::watchFilterListChanges()
+{
+    const QAbstractItemModel *model = ui->ListViewFilters->model();
+    const auto changed = [this] { m_filterListChanged = true; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+}
+
+void TQuarrow_Form1::saveDefaultFilterList()
+{
+    if (!m_settings.FiltersListDefault)
+        return;
+    // Never replace a default list we could not read with the empty list it left behind.
+    if (m_defaultListUnread && !m_filterListChanged)
+        return;
+    QString error;
+    if (!WriteFilterListFile(m_defaultFilterListPath, FilterRowsOf(*ui->ListViewFilters), &error))
+        ShowErrorBox(this, error);
 }
 
 void TQuarrow_Form1::ExitBtnClick()

@@ -81,6 +81,9 @@ private:
     void setUpControls();
     void setUpIcons();
     void connectHandlers();
+    void loadDefaultFilterList();
+    void saveDefaultFilterList();
+    void watchFilterListChanges();
 
     std::unique_ptr<Ui::TQuarrow_Form1> ui;
     AppSettings m_settings;
@@ -91,6 +94,8 @@ private:
     QString m_defaultFilterListPath;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_defaultListUnread = false;
+    bool m_filterListChanged = false;
 };
 
 } // namespace quarrow

@@ -1,0 +1,375 @@
+#include "filterlistfile.h"
+#include "filterrows.h"
+#include "formcontrols.h"
+#include "plainmessage.h"
+#include "settings.h"
+#include "settingslocations.h"
+#include "signalbridge.h"
+#include "tquarrow_form1.h"
+
+#include <csignal>
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quarrow;
+
+namespace {
+
+struct Message
+{
+    MessageKind kind;
+    QString text;
+};
+
+AppSettings StoredSettings()
+{
+    AppSettings settings;
+    LoadSettings(settings);
+    return settings;
+}
+
+QRect StoredBounds(const AppSettings &s)
+{
+    return QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void placement_data();
+    void placement();
+    void closeSavesSettingsOnce();
+    void terminationSignalClosesAndSaves_data();
+    void terminationSignalClosesAndSaves();
+    void unwritableSettingsReportedOnce();
+    void defaultFilterList_data();
+    void defaultFilterList();
+    void unreadableDefaultListIsKept();
+    void oddDefaultListGivesEmptyParameters();
+    void helpPageHasNoTab();
+    void controlsReachableAndNamed_data();
+    void controlsReachableAndNamed();
+
+private:
+    QString defaultListPath() const;
+
+    QList<Message> m_messages;
+    MessageHandler m_oldHandler;
+};
+
+void TestMainWindow::init()
+{
+    QFile::remove(UserSettingsFilePath());
+    QFile::remove(defaultListPath());
+    m_messages.clear();
+    m_oldHandler = SetMessageHandler([this](QWidget *, MessageKind kind, const QString &text) {
+        m_messages.append({kind, text});
+    });
+}
+
+void TestMainWindow::cleanup()
+{
+    SetMessageHandler(m_oldHandler);
+}
+
+QString TestMainWindow::defaultListPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+           QStringLiteral("/Quarrow/default_filters.txt");
+}
+
+void TestMainWindow::placement_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<int>("storedState");
+    QTest::addColumn<bool>("atCorner");
+
+    QTest::newRow("first run") << false << 0 << QRect() << false << QRect(150, 225, 914, 654) << 0
+                               << false;
+    QTest::newRow("normal") << true << 0 << QRect(60, 40, 700, 500) << false
+                            << QRect(60, 40, 700, 500) << 0 << false;
+    QTest::newRow("minimized opens normal")
+        << true << 1 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0 << false;
+    QTest::newRow("unknown state opens normal")
+        << true << 7 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0 << false;
+    QTest::newRow("maximized keeps normal bounds")
+        << true << 2 << QRect(80, 60, 640, 480) << true << QRect(80, 60, 640, 480) << 2 << false;
+    // A window left on a monitor that has since gone comes back at the screen's corner.
+    QTest::newRow("left beyond the desktop")
+        << true << 0 << QRect(5000, 300, 700, 500) << false << QRect() << 0 << true;
+}
+
+// The window opens where it was stored, and closing stores the same placement back.
+void TestMainWindow::placement()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, state);
+    QFETCH(QRect, bounds);
+    QFETCH(bool, maximized);
+    QFETCH(QRect, expected);
+    QFETCH(int, storedState);
+    QFETCH(bool, atCorner);
+
+    if (stored) {
+        AppSettings settings;
+        settings.WindowState = state;
+        settings.WindowLeft = bounds.left();
+        settings.WindowTop = bounds.top();
+        settings.WindowWidth = bounds.width();
+        settings.WindowHeight = bounds.height();
+        QVERIFY(SaveSettings(settings));
+    }
+    {
+        TQuarrow_Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.isMaximized(), maximized);
+        QVERIFY(!window.isMinimized());
+        const QRect shown = maximized ? window.normalGeometry() : window.geometry();
+        if (atCorner) {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            QCOMPARE(window.frameGeometry().topLeft(), screen->availableGeometry().topLeft());
+            QCOMPARE(shown.size(), bounds.size());
+            expected = shown;
+        } else {
+            QCOMPARE(shown, expected);
+        }
+        QVERIFY(window.close());
+    }
+    const AppSettings after = StoredSettings();
+    QCOMPARE(after.WindowState, storedState);
+    QCOMPARE(StoredBounds(after), expected);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestMainWindow::closeSavesSettingsOnce()
+{
+    AppSettings settings;
+    settings.Extension = QStringLiteral("TXT");
+    settings.SubFolder = true;
+    QVERIFY(SaveSettings(settings));
+
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setGeometry(90, 110, 800, 560);
+    window.settings().CopyFolder = QStringLiteral("/somewhere/else");
+    QTest::mouseClick(window.controls().ExitBtn, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+
+    const AppSettings after = StoredSettings();
+    QCOMPARE(after.Extension, QStringLiteral("txt"));
+    QCOMPARE(after.SubFolder, true);
+    QCOMPARE(after.CopyFolder, QStringLiteral("/somewhere/else"));
+    QCOMPARE(StoredBounds(after), QRect(90, 110, 800, 560));
+
+    // A second close request must not run the shut-down steps again.
+    QVERIFY(QFile::remove(UserSettingsFilePath()));
+    window.close();
+    QVERIFY(!QFile::exists(UserSettingsFilePath()));
+}
+
+void TestMainWindow::terminationSignalClosesAndSaves_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestMainWindow::terminationSignalClosesAndSaves()
+{
+    QFETCH(int, signalNumber);
+
+    TQuarrow_Form1 window;
+    QVERIFY(CloseOnTerminationSignal(window)->isActive());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setGeometry(30, 20, 660, 470);
+    window.settings().ReportFileName = QStringLiteral("after-signal");
+
+    std::raise(signalNumber);
+    QTRY_VERIFY(!window.isVisible());
+    const AppSettings after = StoredSettings();
+    QCOMPARE(after.ReportFileName, QStringLiteral("after-signal"));
+    QCOMPARE(StoredBounds(after), QRect(30, 20, 660, 470));
+}
+
+void TestMainWindow::unwritableSettingsReportedOnce()
+{
+    // A plain file where the settings folder should be makes the store unwritable, even as root.
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+
+    {
+        TQuarrow_Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        window.close();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().kind, MessageKind::Notice);
+    QCOMPARE(m_messages.first().text, QStringLiteral("Error saving settings!"));
+}
+
+void TestMainWindow::defaultFilterList_data()
+{
+    QTest::addColumn<bool>("useDefault");
+    QTest::addColumn<FilterList>("rows");
+
+    const FilterList two = {
+        {QStringLiteral("Width"), QStringLiteral("Width1Cond=0;WidthCond=100;")},
+        {QStringLiteral("LandscapePortrait"), QStringLiteral("Orientation=0;")}};
+    QTest::newRow("ticked") << true << two;
+    QTest::newRow("ticked, empty list") << true << FilterList();
+    QTest::newRow("cleared") << false << two;
+}
+
+// Ticked: the list at exit is the list at the next start. Cleared: the file is neither
+// read nor written.
+void TestMainWindow::defaultFilterList()
+{
+    QFETCH(bool, useDefault);
+    QFETCH(FilterList, rows);
+
+    const FilterList older = {{QStringLiteral("Height"), QStringLiteral("Height1Cond=1;")}};
+    QVERIFY(WriteFilterListFile(defaultListPath(), older));
+    const QByteArray olderBytes = ReadAll(defaultListPath());
+    AppSettings settings;
+    settings.FiltersListDefault = useDefault;
+    QVERIFY(SaveSettings(settings));
+
+    {
+        TQuarrow_Form1 window;
+        window.show();
+        QCOMPARE(FilterRowsOf(*window.controls().ListViewFilters),
+                 useDefault ? older : FilterList());
+        QCOMPARE(window.controls().JvCheckBoxDefault->isChecked(), useDefault);
+        window.controls().ListViewFilters->setRowCount(0);
+        AppendFilterRows(*window.controls().ListViewFilters, rows);
+        window.close();
+    }
+    if (!useDefault) {
+        QCOMPARE(ReadAll(defaultListPath()), olderBytes);
+        return;
+    }
+    TQuarrow_Form1 next;
+    QCOMPARE(FilterRowsOf(*next.controls().ListViewFilters), rows);
+}
+
+void TestMainWindow::unreadableDefaultListIsKept()
+{
+    // A folder in place of the list cannot be read; start-up goes on with an empty list.
+    QVERIFY(QDir().mkpath(defaultListPath()));
+    AppSettings settings;
+    settings.FiltersListDefault = true;
+    QVERIFY(SaveSettings(settings));
+    {
+        TQuarrow_Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.controls().ListViewFilters->rowCount(), 0);
+        window.close();
+    }
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(QFileInfo(defaultListPath()).isDir());
+    QVERIFY(QDir(defaultListPath()).removeRecursively());
+}
+
+void TestMainWindow::oddDefaultListGivesEmptyParameters()
+{
+    QFile file(defaultListPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Width\r\nWidth1Cond=0;WidthCond=100;\r\nResolution\r\n");
+    file.close();
+    AppSettings settings;
+    settings.FiltersListDefault = true;
+    QVERIFY(SaveSettings(settings));
+
+    TQuarrow_Form1 window;
+    const FilterList expected = {
+        {QStringLiteral("Width"), QStringLiteral("Width1Cond=0;WidthCond=100;")},
+        {QStringLiteral("Resolution"), QString()}};
+    QCOMPARE(FilterRowsOf(*window.controls().ListViewFilters), expected);
+}
+
+void TestMainWindow::helpPageHasNoTab()
+{
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
+    QVERIFY(!ui.PageControl1->isTabVisible(ui.PageControl1->indexOf(ui.TabHelp)));
+    QTest::mouseClick(ui.BtnHelp, Qt::LeftButton);
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabHelp);
+    QVERIFY(ui.ButtonWeb->isVisible());
+}
+
+void TestMainWindow::controlsReachableAndNamed_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"TabList", "TabFilters", "TabResult", "TabHelp"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// Every visible control of a page can be reached with Tab and tells a screen reader its name.
+void TestMainWindow::controlsReachableAndNamed()
+{
+    QFETCH(QString, page);
+
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    ui.PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
+
+    QList<QWidget *> controls = window.findChild<QWidget *>(page)->findChildren<QWidget *>();
+    controls << ui.BtnHelp << ui.ComboBoxLang << ui.ExitBtn;
+    for (QWidget *control : std::as_const(controls)) {
+        const bool interactive = qobject_cast<QAbstractButton *>(control) ||
+                                 qobject_cast<QAbstractItemView *>(control) ||
+                                 qobject_cast<QComboBox *>(control);
+        // Unnamed widgets are the views' own parts (headers, corner button).
+        if (!interactive || control->objectName().isEmpty() || !control->isVisibleTo(&window))
+            continue;
+        QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(control->objectName()));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
