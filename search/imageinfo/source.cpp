@@ -84,6 +84,8 @@ bool Source::read(std::uint64_t offset, void *dst, std::size_t n) const
 {
     if (offset > m_size || n > m_size - offset)
         return false;
+    if (n == 0) // the caller's buffer may be null then
+        return true;
     if (offset + n <= m_headLen) {
         std::memcpy(dst, m_head + offset, n);
         return true;

@@ -29,6 +29,8 @@ void TestSource::readsAreBoundedByTheSize()
     QVERIFY(!src.u8(6));
     std::uint8_t out[2];
     QVERIFY(!src.read(~std::uint64_t(0), out, 2)); // offset + n must not wrap
+    QVERIFY(src.read(6, nullptr, 0));               // nothing to read at the end
+    QVERIFY(!src.read(7, nullptr, 0));
 }
 
 void TestSource::readsPastTheHeadComeFromTheFile()
