@@ -9,7 +9,8 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
     auto src = Source::open(path);
     if (!src)
         return {};
-    if (hasRawExtension(path)) {
+    const bool rawName = hasRawExtension(path);
+    if (rawName) {
         if (auto raw = readRaw(path, *src))
             return *raw;
     }
@@ -18,8 +19,10 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
     // the probes read from their headers.
     if (auto known = probeContent(*src))
         return *known;
-    if (auto raw = readRaw(path, *src))
-        return *raw;
+    if (!rawName) {
+        if (auto raw = readRaw(path, *src))
+            return *raw;
+    }
     if (auto other = readWithMagick(path))
         return *other;
     return {};
