@@ -63,6 +63,7 @@ private Q_SLOTS:
     void defaultFilterList();
     void unreadableDefaultListIsKept();
     void oddDefaultListGivesEmptyParameters();
+    void startUpState();
     void helpPageHasNoTab();
     void controlsReachableAndNamed_data();
     void controlsReachableAndNamed();
@@ -321,6 +322,31 @@ void TestMainWindow::oddDefaultListGivesEmptyParameters()
         {QStringLiteral("Width"), QStringLiteral("Width1Cond=0;WidthCond=100;")},
         {QStringLiteral("Resolution"), QString()}};
     QCOMPARE(FilterRowsOf(*window.controls().ListViewFilters), expected);
+}
+
+void TestMainWindow::startUpState()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents + QStringLiteral("/Quarrow")).removeRecursively();
+
+    TQuarrow_Form1 window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quarrow 3.24.8.23"));
+    QVERIFY(QFileInfo(documents + QStringLiteral("/Quarrow")).isDir());
+    QCOMPARE(window.defaultFilterListPath(), defaultListPath());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
+    QCOMPARE(ui.LabelFiles->text(), QStringLiteral("Files: 0"));
+    QVERIFY(window.fileList().isEmpty());
+    QVERIFY(window.resultList().isEmpty());
+    QVERIFY(ui.LabelPath->text().isEmpty());
+    QVERIFY(!ui.LabelWait->isVisible());
+    QVERIFY(!ui.ProgressBar1->isVisible());
+    QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
+    QVERIFY(!ui.Button1->isVisible());
+    QVERIFY(!ui.BitBtnSettings->isVisible());
 }
 
 void TestMainWindow::helpPageHasNoTab()
