@@ -1,7 +1,5 @@
 #include "fileinfo.h"
 
-#include <QFile>
-
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -27,16 +25,6 @@ std::optional<FileStat> StatRegularFile(const std::filesystem::path &path)
     if (ec)
         return std::nullopt;
     return FileStat{qint64(size), qint64(time.time_since_epoch().count())};
-#endif
-}
-
-std::filesystem::path ToNativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    const QByteArray bytes = QFile::encodeName(path);
-    return std::filesystem::path(std::string(bytes.constData(), bytes.size()));
 #endif
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <QString>
 #include <QtGlobal>
 
 namespace quarrow {
@@ -21,8 +20,5 @@ struct FileStat
  * a missing file, a folder, or a device, pipe or socket (which a search never opens).
  */
 std::optional<FileStat> StatRegularFile(const std::filesystem::path &path);
-
-/** @p path as the file system spells it (the local 8-bit bytes on POSIX). */
-std::filesystem::path ToNativePath(const QString &path);
 
 } // namespace quarrow

@@ -1,4 +1,3 @@
-#include "fileinfo.h"
 #include "searchrunner.h"
 
 #include <QDir>
@@ -104,7 +103,7 @@ std::vector<std::filesystem::path> TestSearchRun::paths(const QStringList &files
 {
     std::vector<std::filesystem::path> native;
     for (const QString &f : files)
-        native.push_back(ToNativePath(f));
+        native.push_back(QFile::encodeName(f).toStdString());
     return native;
 }
 
