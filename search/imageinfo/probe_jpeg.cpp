@@ -9,7 +9,7 @@ namespace {
 
 // Bounds on what a file may make us walk before its frame header.
 constexpr int MaxSegments = 4096;
-constexpr int MaxFillBytes = 65536;
+constexpr int MaxStrayBytes = 65536;
 
 constexpr std::uint8_t Soi = 0xd8, Eoi = 0xd9, Sos = 0xda, App0 = 0xe0, App1 = 0xe1;
 
@@ -82,18 +82,24 @@ ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, in
     return p;
 }
 
-/** The marker at @p pos after any fill bytes; @p pos is left just past it. */
+/**
+ * The next marker from @p pos on; @p pos is left just past it. Like decoders, this skips
+ * fill bytes and stray bytes before a marker, up to a bound.
+ */
 std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos)
 {
-    if (src.u8(pos) != 0xff)
-        return std::nullopt;
-    for (int fill = 0; fill < MaxFillBytes; ++fill) {
-        const auto b = src.u8(++pos);
-        if (b != 0xff) {
-            ++pos;
-            if (!b || *b == 0)
-                return std::nullopt;
-            return b;
+    for (int skipped = 0; skipped < MaxStrayBytes; ++skipped, ++pos) {
+        const auto b = src.u8(pos);
+        if (!b)
+            return std::nullopt;
+        if (*b != 0xff)
+            continue;
+        const auto next = src.u8(pos + 1);
+        if (!next)
+            return std::nullopt;
+        if (*next != 0xff && *next != 0x00) {
+            pos += 2;
+            return next;
         }
     }
     return std::nullopt;

@@ -269,6 +269,11 @@ void TestImageInfoProbes::hostileLayouts_data()
     QTest::newRow("jpeg second EXIF block ignored")
         << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(99) + u32le(1))))
         << "16x8 8x3 150";
+    QTest::newRow("jpeg stray bytes and a stuffed zero before the frame")
+        << jpeg(segment(0xfe, "comment") + QByteArray("\x00\x12\xff\x00\x34", 5)) << "16x8 8x3 0";
+    QTest::newRow("jpeg nothing but stray bytes after the start")
+        << QByteArray("\xff\xd8", 2) + segment(0xfe, "comment") + QByteArray(200000, char(0x11))
+        << "unreadable";
     QTest::newRow("jpeg fill bytes and restart markers before the frame")
         << jpeg(QByteArray("\xff\xff\xff\xd0", 4)) << "16x8 8x3 0";
 
