@@ -6,8 +6,11 @@
 #include "filterrows.h"
 #include "formcontrols.h"
 #include "hiddentabstyle.h"
+#include "langchanger.h"
+#include "languagelist.h"
 #include "plainmessage.h"
 #include "settings.h"
+#include "templateforms.h"
 #include "translatemessage.h"
 #include "windowplacement.h"
 
@@ -54,6 +57,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     m_versionText = QStringLiteral(QUARROW_VERSION);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarrow ") + m_versionText);
     EnsureAppDataFolder();
+    SetUpLanguages();
     m_defaultFilterListPath = PrepareDefaultFilterListPath();
     LoadSettings(m_settings);
     loadDefaultFilterList();
@@ -113,6 +117,7 @@ void TQuarrow_Form1::connectHandlers()
     connect(ui->ExitBtn, &QPushButton::clicked, this, &TQuarrow_Form1::ExitBtnClick);
     connect(ui->BtnHelp, &QPushButton::clicked, this, &TQuarrow_Form1::BtnHelpClick);
     connect(ui->Button1, &QPushButton::clicked, this, &TQuarrow_Form1::Button1Click);
+    connect(ui->ComboBoxLang, &QComboBox::activated, this, &TQuarrow_Form1::ComboBoxLangChange);
     connect(ui->JvCheckBoxDefault, &QCheckBox::clicked, this,
             &TQuarrow_Form1::JvCheckBoxDefaultClick);
 }
@@ -143,6 +148,8 @@ void TQuarrow_Form1::FormShow()
 {
     if (IsBeyondDesktop(*this))
         Resetposition1Click();
+    SelectStartLanguage(ui->ComboBoxLang, m_settings.Language); // language (lang/)
+    ComboBoxLangChange();
     ui->LabelPath->clear();
     ui->LabelWait->hide();
     ui->PageControl1->setCurrentWidget(ui->TabList);
@@ -225,7 +232,37 @@ void TQuarrow_Form1::BtnHelpClick()
     ui->PageControl1->setCurrentWidget(ui->TabHelp);
 }
 
-void TQuarrow_Form1::Button1Click() {}
+void TQuarrow_Form1::Button1Click()
+{
+    WriteLanguageTemplate(*LangChanger1, this, m_settings);
+}
+
+// Language (lang/): the translator, the language list and the language change.
+void TQuarrow_Form1::SetUpLanguages()
+{
+    LangChanger1 = new TLangChanger(this);
+    LangChanger1->setObjectName(QStringLiteral("LangChanger1"));
+    LangChanger1->SetSeparator(QStringLiteral(","));
+    LangChanger1->SetLngPostfix(QStringLiteral("_lng"));
+    LangChanger1->SetExcludeProperties({QStringLiteral("Category"), QStringLiteral("DefaultExt"),
+                                        QStringLiteral("JvComputerInfoEx1"),
+                                        QStringLiteral("ImageEnVersion")});
+    LangChanger1->MakeActive();
+    FillLanguageList(ui->ComboBoxLang);
+}
+
+void TQuarrow_Form1::ComboBoxLangChange()
+{
+    if (!ApplySelectedLanguage({ui->ComboBoxLang, LangChanger1, this,
+                                {ui->ListView1, ui->ListViewFilters}},
+                               m_settings.Language))
+        return;
+    // The counters are the program's own texts: rebuild them in the new language.
+    const QString files = TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
+    const int rows = ui->ListView1->model() ? ui->ListView1->model()->rowCount() : 0;
+    ui->LabelFiles->setText(files + QString::number(rows));
+    ui->LabelFilesResult->setText(files + QString::number(m_resultList.size()));
+}
 
 void TQuarrow_Form1::JvCheckBoxDefaultClick()
 {

@@ -12,6 +12,8 @@ class TQuarrow_Form1;
 
 namespace quarrow {
 
+class TLangChanger;
+
 /**
  * The main window: three numbered pages (files, filters, result), a hidden help page, the
  * progress bar, the language box and "Close". It owns the settings record, FileList and
@@ -61,6 +63,8 @@ public Q_SLOTS:
     void Button1Click();
     /** "Use this list by default": stores the box's state in FiltersListDefault. */
     void JvCheckBoxDefaultClick();
+    /** The language box's change: applies the chosen language to the window (lang/). */
+    void ComboBoxLangChange();
 
 Q_SIGNALS:
     /**
@@ -84,8 +88,10 @@ private:
     void loadDefaultFilterList();
     void saveDefaultFilterList();
     void watchFilterListChanges();
+    void SetUpLanguages();
 
     std::unique_ptr<Ui::TQuarrow_Form1> ui;
+    TLangChanger *LangChanger1 = nullptr; ///< the translator of every form (lang/)
     AppSettings m_settings;
     QStringList m_arguments;
     QStringList m_fileList;
