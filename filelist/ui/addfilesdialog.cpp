@@ -10,6 +10,21 @@
 
 namespace quarrow {
 
+namespace {
+
+// The dialog answers the caption alone when it hides the masks; 1-based, 0 when unknown.
+int FilterIndex(const QStringList &filters, const QString &selected)
+{
+    const std::span<const FormatEntry> entries = AddFilesFormats();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (selected == entries[i].caption || selected == filters.value(qsizetype(i)))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::optional<QStringList> ChooseFilesToAdd(QWidget *parent, AppSettings &settings)
 {
     QFileDialog dialog(parent);
@@ -30,9 +45,8 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget *parent, AppSettings &settin
         return std::nullopt;
 
     QStringList files = dialog.selectedFiles();
-    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-    if (chosen >= 0)
-        settings.OpenFilterIndex = int(chosen) + 1;
+    if (const int chosen = FilterIndex(filters, dialog.selectedNameFilter()); chosen > 0)
+        settings.OpenFilterIndex = chosen;
     if (!files.isEmpty())
         settings.AddFilePath = QFileInfo(files.first()).absolutePath();
     SortFileNames(files);

@@ -1,0 +1,649 @@
+#include "appsettings.h"
+#include "customfiltercontrols.h"
+#include "filelistpanel.h"
+#include "formattables.h"
+#include "modaldriver.h"
+#include "tformbrowsefolder.h"
+#include "tformbrowsefolder2.h"
+#include "tformbrowsefolderold.h"
+#include "tformcustomfilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace quarrow;
+
+namespace {
+
+void MakeFiles(const QString &root, const QStringList &entries)
+{
+    QVERIFY(QDir().mkpath(root));
+    for (const QString &e : entries) {
+        if (e.endsWith(u'/')) {
+            QVERIFY(QDir(root).mkpath(e));
+        } else {
+            QFile f(root + u'/' + e);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+}
+
+QStringList Under(const QString &root, const QStringList &relative)
+{
+    QStringList out;
+    for (const QString &r : relative)
+        out << root + u'/' + r;
+    return out;
+}
+
+// The page's controls in a plain window, as the main window lays them out.
+struct Host
+{
+    AppSettings settings;
+    QStringList fileList;
+    QWidget window;
+    QTableView *view = new QTableView;
+    QLabel *labelFiles = new QLabel;
+    QLabel *labelWait = new QLabel(QStringLiteral("Wait, please."));
+    QLabel *labelPath = new QLabel;
+    QProgressBar *bar = new QProgressBar;
+    QPushButton *add = new QPushButton(QStringLiteral("Add Files ..."));
+    QPushButton *folder = new QPushButton(QStringLiteral("Add Folder"));
+    QPushButton *folderOld = new QPushButton(QStringLiteral("<<"));
+    QPushButton *remove = new QPushButton(QStringLiteral("Remove"));
+    QPushButton *clear = new QPushButton(QStringLiteral("Clear All"));
+    FileListPanel *panel = nullptr;
+
+    Host()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{view, labelFiles, labelWait, labelPath, bar, add,
+                                              folder, folderOld, remove, clear})
+            layout->addWidget(w);
+        labelWait->hide();
+        bar->hide();
+        FileListControls c;
+        c.ListView1 = view;
+        c.LabelFiles = labelFiles;
+        c.LabelWait = labelWait;
+        c.LabelPath = labelPath;
+        c.ProgressBar1 = bar;
+        c.AddBtn = add;
+        c.AddFolderBtn = folder;
+        c.AddFolderBtnOld = folderOld;
+        c.RemoveBtn = remove;
+        c.ClearBtn = clear;
+        panel = new FileListPanel(c, fileList, settings, &window);
+        window.resize(600, 400);
+        window.show();
+    }
+
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            rows << view->model()->index(r, 0).data().toString();
+        return rows;
+    }
+};
+
+// Clicks @p button and, once the folder walk it starts has ended, returns.
+void ClickAndWaitForScan(Host &host, QAbstractButton *button)
+{
+    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+}
+
+void DropUrls(Host &host, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&host.window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&host.window, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class TestFileListPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void addFolder_data();
+    void addFolder();
+    void addFolderCancelStoresNothing();
+    void addFolderTwiceDoublesEntries();
+    void addFolderIgnoredWhileItsRequestRuns();
+    void addFolderOldStyle();
+    void customFilter_data();
+    void customFilter();
+    void customFilterDisablesFormatCombo();
+    void addFilesReplacesAndSorts();
+    void addFilesCancelKeepsList();
+    void removeSelectedRows();
+    void removeNothingSelected();
+    void clearAll();
+    void dropFoldersAndFiles();
+    void dropRefusesForeignLinks();
+    void commandLine();
+    void closingDuringWalkDiscardsIt();
+    void viewCountsOnlyOnRefresh();
+    void destinationFolder_data();
+    void destinationFolder();
+    void destinationFolderCancel();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+void TestFileListPanel::init()
+{
+    QVERIFY(m_dir.isValid());
+    static int round = 0;
+    m_root = m_dir.path() + QStringLiteral("/t") + QString::number(++round);
+    MakeFiles(m_root, {"b.jpg", "A.JPG", "c.gif", "notes.txt", "sub/", "sub/d.jpg", "sub/e.gif",
+                       "sub/deeper/", "sub/deeper/f.jpg"});
+}
+
+void TestFileListPanel::addFolder_data()
+{
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<int>("formatIndex");
+    QTest::addColumn<bool>("useCustom");
+    QTest::addColumn<QString>("customText");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("jpeg entry, top only")
+        << false << 4 << false << "" << QStringList{"A.JPG", "b.jpg"};
+    QTest::newRow("jpeg entry, sub-folders")
+        << true << 4 << false << ""
+        << QStringList{"A.JPG", "b.jpg", "sub/d.jpg", "sub/deeper/f.jpg"};
+    QTest::newRow("all files") << false << 1 << false << ""
+                               << QStringList{"A.JPG", "b.jpg", "c.gif", "notes.txt"};
+    QTest::newRow("custom filter wins over combo")
+        << true << 4 << true << "*.gif" << QStringList{"c.gif", "sub/e.gif"};
+    QTest::newRow("empty custom filter adds nothing") << true << 1 << true << "" << QStringList{};
+}
+
+void TestFileListPanel::addFolder()
+{
+    QFETCH(bool, subFolders);
+    QFETCH(int, formatIndex);
+    QFETCH(bool, useCustom);
+    QFETCH(QString, customText);
+    QFETCH(QStringList, expected);
+
+    Host host;
+    host.settings.AddFolderPath = m_root + "/sub";
+    host.settings.SubFolder = !subFolders;
+    host.settings.AddFolderIndex = 0;
+    host.settings.AddCustomFilter = !useCustom;
+    host.settings.CustomFilterTxt = "*.png";
+
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<TFormBrowseFolder *>(w);
+        QVERIFY(dialog);
+        // Prefilled from the settings.
+        QCOMPARE(dialog->folder(), m_root + "/sub");
+        QCOMPARE(Find<QCheckBox>(w, "CheckBoxInclude")->isChecked(), !subFolders);
+        QCOMPARE(Find<QComboBox>(w, "FilterComboBox1")->currentIndex(), 0);
+        QCOMPARE(Find<QCheckBox>(w, "CheckBoxCustomFilter")->isChecked(), !useCustom);
+        QCOMPARE(dialog->customFilter().maskList(), QStringLiteral("*.png"));
+        QVERIFY(host.bar->isVisible());
+
+        dialog->setFolder(m_root);
+        Find<QCheckBox>(w, "CheckBoxInclude")->setChecked(subFolders);
+        Find<QComboBox>(w, "FilterComboBox1")->setCurrentIndex(formatIndex);
+        Find<QCheckBox>(w, "CheckBoxCustomFilter")->setChecked(useCustom);
+        dialog->customFilter().setMaskList(customText);
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+    });
+    ClickAndWaitForScan(host, host.folder);
+
+    QCOMPARE(host.fileList, Under(m_root, expected));
+    QCOMPARE(host.shownRows(), Under(m_root, expected));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: %1").arg(expected.size()));
+    QCOMPARE(host.settings.AddFolderPath, m_root);
+    QCOMPARE(host.settings.SubFolder, subFolders);
+    QCOMPARE(host.settings.AddFolderIndex, formatIndex);
+    QCOMPARE(host.settings.AddCustomFilter, useCustom);
+    QCOMPARE(host.settings.CustomFilterTxt, customText);
+    QVERIFY(host.bar->isHidden());
+    QVERIFY(host.labelWait->isHidden());
+    QVERIFY(host.labelPath->text().isEmpty());
+}
+
+void TestFileListPanel::addFolderCancelStoresNothing()
+{
+    Host host;
+    host.fileList = QStringList{"kept"};
+    host.settings.AddFolderPath = m_root;
+    const AppSettings before = host.settings;
+    host.view->model(); // the row of "kept" is not told to the view yet
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<TFormBrowseFolder *>(w);
+        dialog->setFolder(m_root + "/sub");
+        Find<QCheckBox>(w, "CheckBoxInclude")->setChecked(true);
+        Find<QComboBox>(w, "FilterComboBox1")->setCurrentIndex(7);
+        Find<QCheckBox>(w, "CheckBoxCustomFilter")->setChecked(true);
+        dialog->customFilter().setMaskList("*.gif");
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(host.folder, Qt::LeftButton);
+
+    QCOMPARE(host.fileList, QStringList{"kept"});
+    QCOMPARE(host.settings.AddFolderPath, before.AddFolderPath);
+    QCOMPARE(host.settings.SubFolder, before.SubFolder);
+    QCOMPARE(host.settings.AddFolderIndex, before.AddFolderIndex);
+    QCOMPARE(host.settings.AddCustomFilter, before.AddCustomFilter);
+    QCOMPARE(host.settings.CustomFilterTxt, before.CustomFilterTxt);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 1"));
+    QVERIFY(host.bar->isHidden());
+
+    // The request ended, so the button opens the dialog again.
+    bool opened = false;
+    OnNextModal([&](QWidget *w) {
+        opened = true;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    QTest::mouseClick(host.folder, Qt::LeftButton);
+    QVERIFY(opened);
+}
+
+void TestFileListPanel::addFolderTwiceDoublesEntries()
+{
+    Host host;
+    host.settings.AddFolderPath = m_root;
+    host.settings.AddFolderIndex = 4;
+    for (int round = 0; round < 2; ++round) {
+        OnNextModal([](QWidget *w) {
+            QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+        });
+        ClickAndWaitForScan(host, host.folder);
+    }
+    const QStringList once = Under(m_root, {"A.JPG", "b.jpg"});
+    QCOMPARE(host.fileList, once + once);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
+}
+
+void TestFileListPanel::addFolderIgnoredWhileItsRequestRuns()
+{
+    Host host;
+    host.settings.AddFolderPath = m_root;
+    host.settings.AddFolderIndex = 1;
+    host.settings.SubFolder = true;
+    int dialogs = 0;
+    OnNextModal([&](QWidget *w) {
+        ++dialogs;
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+    });
+    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    host.panel->AddFolderBtnClick();
+    // The walk's end reaches the panel only through the event loop, so it still runs here:
+    // the same button is ignored, the other style is not.
+    QVERIFY(host.panel->isScanning());
+    host.panel->AddFolderBtnClick();
+    OnNextModal([&](QWidget *w) {
+        ++dialogs;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    host.panel->AddFolderBtnOldClick();
+    QCOMPARE(dialogs, 2);
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(host.fileList.size(), 7);
+}
+
+void TestFileListPanel::addFolderOldStyle()
+{
+    Host host;
+    host.settings.AddFolderPath = "/remembered";
+    host.settings.AddFolderIndex = 4;
+    host.settings.SubFolder = false;
+    host.settings.AddCustomFilter = true;
+    host.settings.CustomFilterTxt = "*.gif";
+
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<TFormBrowseFolderOld *>(w);
+        QVERIFY(dialog);
+        auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
+        auto *ok = Find<QPushButton>(w, "BitBtnOk");
+        QCOMPARE(edit->text(), QStringLiteral(" ... choose the folder ..."));
+        QCOMPARE(Find<QComboBox>(w, "FilterComboBox1")->currentIndex(), 0);
+        QVERIFY(!Find<QComboBox>(w, "FilterComboBox1")->isEnabled());
+        QCOMPARE(dialog->customFilter().maskList(), QStringLiteral("*.gif"));
+        QVERIFY(!Find<QCheckBox>(w, "CheckBoxInclude")->isChecked());
+        QVERIFY(!ok->isEnabled());
+        edit->setText(m_root);
+        QVERIFY(ok->isEnabled());
+        Find<QCheckBox>(w, "CheckBoxInclude")->setChecked(true);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ClickAndWaitForScan(host, host.folderOld);
+
+    QCOMPARE(host.fileList, Under(m_root, {"c.gif", "sub/e.gif"}));
+    QCOMPARE(host.settings.SubFolder, true);
+    QCOMPARE(host.settings.AddCustomFilter, true);
+    QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
+    QCOMPARE(host.settings.AddFolderPath, QStringLiteral("/remembered"));
+    QCOMPARE(host.settings.AddFolderIndex, 4);
+}
+
+void TestFileListPanel::customFilter_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<int>>("toggle");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<QString>("after");
+
+    const QString tiff = "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif";
+    QTest::newRow("one mask ticks its group")
+        << "*.tiff" << QList<int>{} << true << QList<int>{0} << tiff;
+    QTest::newRow("tiff and gif ticked")
+        << "" << QList<int>{0, 1} << true << QList<int>{} << tiff + ";*.gif";
+    QTest::newRow("upper-case and unknown masks dropped")
+        << "*.JPG;*.gif;*.foo" << QList<int>{} << true << QList<int>{1} << "*.gif";
+    QTest::newRow("cancel keeps the text")
+        << "*.JPG;*.gif;*.foo" << QList<int>{2} << false << QList<int>{1} << "*.JPG;*.gif;*.foo";
+    QTest::newRow("nothing ticked gives empty text")
+        << "*.png" << QList<int>{7} << true << QList<int>{7} << "";
+    QTest::newRow("groups come back in list order")
+        << "*.gif;*.tif" << QList<int>{} << true << QList<int>{0, 1} << tiff + ";*.gif";
+    QTest::newRow("trailing separator ignored")
+        << "*.wmv;" << QList<int>{} << true << QList<int>{25} << "*.wmv";
+}
+
+void TestFileListPanel::customFilter()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<int>, toggle);
+    QFETCH(bool, confirm);
+    QFETCH(QList<int>, ticked);
+    QFETCH(QString, after);
+
+    AppSettings settings;
+    settings.CustomFilterTxt = before;
+    TFormBrowseFolder dialog;
+    dialog.readSettings(settings);
+    dialog.show();
+
+    QList<int> seen;
+    OnNextModal([&](QWidget *w) {
+        auto *list = Find<QListWidget>(w, "JvCheckListBox1");
+        QCOMPARE(list->count(), 26);
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                seen << i;
+        }
+        for (int i : toggle) {
+            QListWidgetItem *item = list->item(i);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        QTest::mouseClick(Find<QPushButton>(w, confirm ? "BitBtnOk" : "BitBtnCancel"),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>("ButtonCustomFilter"), Qt::LeftButton);
+    QCOMPARE(seen, ticked);
+    QCOMPARE(dialog.customFilter().maskList(), after);
+}
+
+void TestFileListPanel::customFilterDisablesFormatCombo()
+{
+    for (bool use : {true, false}) {
+        AppSettings settings;
+        settings.AddCustomFilter = use;
+        TFormBrowseFolderOld old(settings);
+        TFormBrowseFolder browse;
+        browse.readSettings(settings);
+        old.customFilter().set(settings.AddCustomFilter, "");
+        for (QDialog *d : std::initializer_list<QDialog *>{&old, &browse}) {
+            auto *combo = Find<QComboBox>(d, "FilterComboBox1");
+            auto *check = Find<QCheckBox>(d, "CheckBoxCustomFilter");
+            QCOMPARE(combo->isEnabled(), !use);
+            check->click();
+            QCOMPARE(combo->isEnabled(), use);
+        }
+    }
+}
+
+void TestFileListPanel::addFilesReplacesAndSorts()
+{
+    Host host;
+    host.fileList = QStringList{"/from/a/folder.jpg"};
+    host.settings.AddFilePath = m_root;
+    host.settings.OpenFilterIndex = 4;
+    MakeFiles(m_root, {"D.gif"}); // sorts between "c" and "n" only when case is ignored
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(dialog->nameFilters().size(), 58);
+        QCOMPARE(dialog->directory().absolutePath(), m_root);
+        QVERIFY(dialog->selectedNameFilter().startsWith("JPEG Bitmap (*.jpg;"));
+        dialog->selectNameFilter(dialog->nameFilters().at(57));
+        // Typed names are taken from the files the list shows, so wait for the new filter.
+        auto *files = Find<QListView>(w, "listView");
+        QTRY_COMPARE(files->model()->rowCount(files->rootIndex()), 6);
+        Find<QLineEdit>(w, "fileNameEdit")->setText("\"b.jpg\" \"D.gif\" \"c.gif\" \"A.JPG\"");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseClick(host.add, Qt::LeftButton);
+
+    QCOMPARE(host.fileList, Under(m_root, {"A.JPG", "b.jpg", "c.gif", "D.gif"}));
+    QCOMPARE(host.settings.OpenFilterIndex, 58);
+    QCOMPARE(host.settings.AddFilePath, m_root);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
+}
+
+void TestFileListPanel::addFilesCancelKeepsList()
+{
+    Host host;
+    host.fileList = QStringList{"x", "y", "z"};
+    host.panel->RefreshFileView(false);
+    host.view->selectRow(1);
+    host.settings.OpenFilterIndex = 99; // out of range: the first entry is offered
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Common Graphic files"));
+        dialog->reject();
+    });
+    QTest::mouseClick(host.add, Qt::LeftButton);
+    QCOMPARE(host.fileList, (QStringList{"x", "y", "z"}));
+    QCOMPARE(host.settings.OpenFilterIndex, 99);
+    QVERIFY(!host.view->selectionModel()->hasSelection());
+}
+
+void TestFileListPanel::removeSelectedRows()
+{
+    Host host;
+    host.fileList = QStringList{"r0", "r1", "r2", "r3", "r4", "r5", "r6"};
+    host.panel->RefreshFileView(true);
+    host.view->selectionModel()->select(host.view->model()->index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    host.view->selectionModel()->select(host.view->model()->index(5, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(host.remove, Qt::LeftButton);
+    QCOMPARE(host.fileList, (QStringList{"r0", "r1", "r3", "r4", "r6"}));
+    QCOMPARE(host.shownRows(), host.fileList);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
+}
+
+void TestFileListPanel::removeNothingSelected()
+{
+    Host host;
+    host.fileList = QStringList{"a", "b"};
+    QTest::mouseClick(host.remove, Qt::LeftButton);
+    QCOMPARE(host.fileList, (QStringList{"a", "b"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 2"));
+    QCOMPARE(host.view->model()->rowCount(), 2);
+}
+
+void TestFileListPanel::clearAll()
+{
+    Host host;
+    QTest::mouseClick(host.clear, Qt::LeftButton);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 0"));
+    host.fileList = QStringList{"a", "b"};
+    host.panel->RefreshFileView(false);
+    QTest::mouseClick(host.clear, Qt::LeftButton);
+    QVERIFY(host.fileList.isEmpty());
+    QCOMPARE(host.view->model()->rowCount(), 0);
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 0"));
+}
+
+void TestFileListPanel::dropFoldersAndFiles()
+{
+    Host host;
+    host.settings.SubFolder = false; // drops always walk every sub-folder
+    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    DropUrls(host,
+             {QUrl::fromLocalFile(m_root + "/c.gif"), QUrl::fromLocalFile(m_root + "/sub"),
+              QUrl::fromLocalFile(m_root + "/notes.txt"), QUrl::fromLocalFile(m_root + "/b.jpg")});
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(host.fileList,
+             Under(m_root, {"c.gif", "sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "b.jpg"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
+    QVERIFY(host.bar->isHidden());
+
+    // A chosen drag and drop filter replaces the default masks.
+    host.settings.DragDropFilter = "*.txt";
+    DropUrls(host, {QUrl::fromLocalFile(m_root)});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(host.fileList.last(), m_root + "/notes.txt");
+    QCOMPARE(host.fileList.size(), 6);
+}
+
+void TestFileListPanel::dropRefusesForeignLinks()
+{
+    Host host;
+    QMimeData mime;
+    mime.setUrls({QUrl("https://example.org/a.jpg")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&host.window, &enter);
+    QVERIFY(!enter.isAccepted());
+}
+
+void TestFileListPanel::commandLine()
+{
+    Host host;
+    host.panel->ProcessCommandLine(
+        {m_root + "/sub", m_root + "/A.JPG", m_root + "/notes.txt", m_root + "/missing.jpg"});
+    // Case is kept: file names differ by case here.
+    QCOMPARE(host.fileList, Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(host.view->model()->rowCount(), 4);
+}
+
+void TestFileListPanel::closingDuringWalkDiscardsIt()
+{
+    Host host;
+    host.fileList = QStringList{"before"};
+    DropUrls(host, {QUrl::fromLocalFile(m_root)});
+    QVERIFY(host.panel->isScanning());
+    host.panel->shutdown();
+    QVERIFY(!host.panel->isScanning());
+    QCoreApplication::processEvents();
+    QCOMPARE(host.fileList, QStringList{"before"});
+    // Nothing new starts once closing.
+    host.panel->JvDropTarget1DragDrop({m_root});
+    QVERIFY(!host.panel->isScanning());
+}
+
+void TestFileListPanel::viewCountsOnlyOnRefresh()
+{
+    Host host;
+    host.fileList = QStringList{"one", "two"};
+    QCOMPARE(host.view->model()->rowCount(), 0);
+    host.panel->RefreshFileView(false);
+    QCOMPARE(host.shownRows(), (QStringList{"one", "two"}));
+    QCOMPARE(host.view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File"));
+}
+
+void TestFileListPanel::destinationFolder_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("created");
+
+    QTest::newRow("existing") << "sub" << true;
+    QTest::newRow("new with parents") << "new/one/two" << true;
+    QTest::newRow("under a file") << "notes.txt/inside" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFileListPanel::destinationFolder()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, created);
+
+    AppSettings settings;
+    settings.CopyFolder = m_root;
+    const QString folder = relative.isEmpty() ? QString() : m_root + u'/' + relative;
+    TFormBrowseFolder2 dialog(settings);
+    QString message;
+    OnNextModal([&](QWidget *w) {
+        auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
+        QCOMPARE(edit->text(), m_root);
+        edit->setText(folder);
+        if (!created) {
+            OnNextModal(
+                [&](QWidget *box) {
+                    message = box->findChild<QLabel *>("qt_msgbox_label")->text();
+                    qobject_cast<QDialog *>(box)->accept();
+                },
+                w);
+        }
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(settings.CopyFolder, folder);
+    QCOMPARE(QFileInfo(folder).isDir(), created);
+    if (created)
+        QVERIFY(message.isEmpty());
+    else
+        QVERIFY2(message.contains("Unable to create directory") &&
+                     message.contains(u'"' + folder + u'"'),
+                 qPrintable(message));
+}
+
+void TestFileListPanel::destinationFolderCancel()
+{
+    AppSettings settings;
+    settings.CopyFolder = "/kept";
+    TFormBrowseFolder2 dialog(settings);
+    OnNextModal([&](QWidget *w) {
+        Find<QLineEdit>(w, "DirectoryEdit1")->setText(m_root + "/never");
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(settings.CopyFolder, QStringLiteral("/kept"));
+    QVERIFY(!QFileInfo::exists(m_root + "/never"));
+}
+
+QTEST_MAIN(TestFileListPanel)
+#include "tst_filelistpanel.moc"
