@@ -9,6 +9,8 @@ namespace quarrow {
 
 namespace {
 
+constexpr char kSyncInstalled[] = "_lngCaptionSync";
+
 /** Copies the page's "Caption" property into its tab whenever the property is written. */
 class CaptionSync : public QObject
 {
@@ -42,8 +44,10 @@ private:
 
 void expose(QWidget *page, const QString &caption)
 {
-    if (!page->findChild<CaptionSync *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!page->property(kSyncInstalled).toBool()) {
         page->installEventFilter(new CaptionSync(page));
+        page->setProperty(kSyncInstalled, true);
+    }
     if (page->property(kCaptionProperty).toString() != caption)
         page->setProperty(kCaptionProperty, caption);
 }

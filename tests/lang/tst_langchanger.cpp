@@ -436,6 +436,7 @@ void TestLangChanger::tabCaptions()
     auto *tabs = make<QTabWidget>(&form, "PageControl1");
     auto *first = new QWidget;
     first->setObjectName("TabList");
+    make<QLabel>(first, "LabelOnPage", "Text on the page");
     auto *second = new QWidget;
     second->setObjectName("TabFilters");
     tabs->addTab(first, "1 - FILES");
