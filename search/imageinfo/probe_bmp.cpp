@@ -73,15 +73,8 @@ ProbeResult readDibHeader(const Source &src, std::uint64_t pos)
     const auto [bits, samples] = layoutOf(bitCount);
     if (width <= 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = bits;
-    p.samplesPerPixel = samples;
-    if (size >= 28)
-        p.dpiX = roundDpi(std::int32_t(le32(h + 24)) * 0.0254);
-    return p;
+    const int dpi = size >= 28 ? roundDpi(std::int32_t(le32(h + 24)) * 0.0254) : 0;
+    return readable(int(width), int(height), bits, samples, dpi);
 }
 
 ProbeResult probeBmp(const Source &src)

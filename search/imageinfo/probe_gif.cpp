@@ -48,16 +48,8 @@ ProbeResult probeGif(const Source &src)
     const std::uint8_t packed = head[10];
     if (width == 0 || height == 0)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = width;
-    p.height = height;
-    p.samplesPerPixel = 1;
-    if (packed & 0x80)
-        p.bitsPerSample = (packed & 7) + 1;
-    else
-        p.bitsPerSample = firstLocalTableBits(src, 13);
-    return p;
+    const int bits = packed & 0x80 ? (packed & 7) + 1 : firstLocalTableBits(src, 13);
+    return readable(width, height, bits, 1);
 }
 
 } // namespace quarrow::imageinfo

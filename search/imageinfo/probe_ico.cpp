@@ -30,11 +30,8 @@ ProbeResult probeIco(const Source &src)
         return std::nullopt;
     if (!image->valid)
         return unreadable();
-    ImageProperties p = *image;
-    p.width = entry[0] == 0 ? 256 : entry[0];
-    p.height = entry[1] == 0 ? 256 : entry[1];
-    p.dpiX = 0;
-    return p;
+    return readable(entry[0] == 0 ? 256 : entry[0], entry[1] == 0 ? 256 : entry[1],
+                    image->bitsPerSample, image->samplesPerPixel);
 }
 
 } // namespace quarrow::imageinfo

@@ -72,14 +72,7 @@ ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, in
     if (precision == 0 || precision > 16 || width == 0 || height == 0 || components == 0 ||
         length < 8 + 3 * components)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = width;
-    p.height = height;
-    p.bitsPerSample = precision;
-    p.samplesPerPixel = components;
-    p.dpiX = dpi;
-    return p;
+    return readable(width, height, precision, components, dpi);
 }
 
 /**

@@ -26,15 +26,10 @@ ProbeResult probePcxAt(const Source &src, std::uint64_t base)
     const int planes = h[65];
     if (xMax < xMin || yMax < yMin || planes < 1 || planes > 4)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = xMax - xMin + 1;
-    p.height = yMax - yMin + 1;
     // Planes of 8 bits are channels; fewer bits per plane combine into one palette index.
-    p.bitsPerSample = bitsPerPlane == 8 ? 8 : bitsPerPlane * planes;
-    p.samplesPerPixel = bitsPerPlane == 8 ? planes : 1;
-    p.dpiX = le16(h + 12);
-    return p;
+    const bool channels = bitsPerPlane == 8;
+    return readable(xMax - xMin + 1, yMax - yMin + 1, channels ? 8 : bitsPerPlane * planes,
+                    channels ? planes : 1, le16(h + 12));
 }
 
 } // namespace

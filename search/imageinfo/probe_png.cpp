@@ -103,14 +103,7 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base)
     const int samples = samplesFor(ihdr[17], depth);
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || samples == 0)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = depth;
-    p.samplesPerPixel = samples;
-    p.dpiX = physDpi(src, pos + sizeof ihdr);
-    return p;
+    return readable(int(width), int(height), depth, samples, physDpi(src, pos + sizeof ihdr));
 }
 
 ProbeResult probePng(const Source &src)

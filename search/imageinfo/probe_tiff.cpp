@@ -27,14 +27,7 @@ ProbeResult probeTiff(const Source &src)
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0 ||
         bits > MaxBitsPerSample || samples == 0 || samples > MaxSamplesPerPixel)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = int(bits);
-    p.samplesPerPixel = int(samples);
-    p.dpiX = tiff::dpiOf(*fields);
-    return p;
+    return readable(int(width), int(height), int(bits), int(samples), tiff::dpiOf(*fields));
 }
 
 } // namespace quarrow::imageinfo

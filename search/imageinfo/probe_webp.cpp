@@ -17,13 +17,7 @@ ProbeResult result(std::uint32_t width, std::uint32_t height, bool alpha)
 {
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension)
         return unreadable();
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = 8;
-    p.samplesPerPixel = alpha ? 4 : 3;
-    return p;
+    return readable(int(width), int(height), 8, alpha ? 4 : 3);
 }
 
 ProbeResult lossy(const std::uint8_t *d)

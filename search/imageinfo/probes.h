@@ -33,6 +33,13 @@ inline ProbeResult unreadable()
     return ImageProperties{};
 }
 
+/** The value a probe gives for a file it read. */
+inline ProbeResult readable(int width, int height, int bitsPerSample, int samplesPerPixel,
+                            int dpiX = 0)
+{
+    return ImageProperties{true, width, height, bitsPerSample, samplesPerPixel, dpiX};
+}
+
 ProbeResult probeJpeg(const Source &src);
 ProbeResult probePng(const Source &src);
 ProbeResult probeGif(const Source &src);

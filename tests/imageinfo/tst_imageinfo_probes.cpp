@@ -1,37 +1,18 @@
 #include "imageproperties.h"
 #include "probes.h"
+#include "testbytes.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
 
 using namespace quarrow::imageinfo;
+using namespace testbytes;
 using quarrow::ImageProperties;
 
 namespace {
 
 // Small hand-made files for hostile layouts the fixture images do not show.
-
-QByteArray u32be(quint32 v)
-{
-    QByteArray b(4, 0);
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-QByteArray u16le(quint16 v)
-{
-    QByteArray b(2, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray u32le(quint32 v)
-{
-    QByteArray b(4, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 QByteArray u64le(quint64 v)
 {
@@ -54,12 +35,12 @@ quint32 crc32(const QByteArray &data)
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     const QByteArray body = QByteArray(type, 4) + data;
-    return u32be(quint32(data.size())) + body + u32be(crc32(body));
+    return B32(quint32(data.size())) + body + B32(crc32(body));
 }
 
 QByteArray png(quint32 width, quint32 height, int depth, int colour, const QByteArray &after = {})
 {
-    QByteArray ihdr = u32be(width) + u32be(height);
+    QByteArray ihdr = B32(width) + B32(height);
     ihdr += char(depth);
     ihdr += char(colour);
     ihdr += QByteArray(3, 0);
@@ -75,10 +56,10 @@ struct TiffEntry
 // Little-endian classic TIFF, IFD0 at offset 8, then @p tail.
 QByteArray tiff(const QList<TiffEntry> &entries, const QByteArray &tail = {})
 {
-    QByteArray t = QByteArray("II*\0", 4) + u32le(8) + u16le(quint16(entries.size()));
+    QByteArray t = QByteArray("II*\0", 4) + L32(8) + L16(quint16(entries.size()));
     for (const TiffEntry &e : entries)
-        t += u16le(e.tag) + u16le(e.type) + u32le(e.count) + u32le(e.value);
-    return t + u32le(0) + tail;
+        t += L16(e.tag) + L16(e.type) + L32(e.count) + L32(e.value);
+    return t + L32(0) + tail;
 }
 
 QByteArray segment(quint8 marker, const QByteArray &data)
@@ -115,15 +96,15 @@ QByteArray exifSegment(const QByteArray &tiffBlock)
 
 QByteArray gifHeader(quint16 width, quint16 height, quint8 packed)
 {
-    return QByteArray("GIF89a") + u16le(width) + u16le(height) + char(packed) + QByteArray(2, 0);
+    return QByteArray("GIF89a") + L16(width) + L16(height) + char(packed) + QByteArray(2, 0);
 }
 
 QByteArray bmp(qint32 width, qint32 height, quint16 bits, quint32 headerSize = 40)
 {
     QByteArray info =
-        u32le(headerSize) + u32le(quint32(width)) + u32le(quint32(height)) + u16le(1) + u16le(bits);
+        L32(headerSize) + L32(quint32(width)) + L32(quint32(height)) + L16(1) + L16(bits);
     info += QByteArray(int(headerSize) - info.size(), 0);
-    return "BM" + u32le(14 + headerSize) + u32le(0) + u32le(14 + headerSize) + info;
+    return "BM" + L32(14 + headerSize) + L32(0) + L32(14 + headerSize) + info;
 }
 
 QByteArray pcx(quint16 xMax, quint16 yMax, int bits, int planes)
@@ -142,36 +123,15 @@ QByteArray pcx(quint16 xMax, quint16 yMax, int bits, int planes)
 
 QByteArray icon(quint8 width, quint8 height, const QByteArray &image, quint32 offset = 22)
 {
-    QByteArray entry = QByteArray(1, char(width)) + char(height) + QByteArray(2, 0) + u16le(1) +
-                       u16le(32) + u32le(quint32(image.size())) + u32le(offset);
-    return u16le(0) + u16le(1) + u16le(1) + entry + image;
+    QByteArray entry = QByteArray(1, char(width)) + char(height) + QByteArray(2, 0) + L16(1) +
+                       L16(32) + L32(quint32(image.size())) + L32(offset);
+    return L16(0) + L16(1) + L16(1) + entry + image;
 }
 
 QByteArray webp(const char *chunk, const QByteArray &data)
 {
-    return "RIFF" + u32le(quint32(data.size() + 12)) + "WEBP" + chunk +
-           u32le(quint32(data.size())) + data;
-}
-
-QString describe(const ProbeResult &r)
-{
-    if (!r)
-        return "unknown";
-    if (!r->valid)
-        return "unreadable";
-    return QString("%1x%2 %3x%4 %5")
-        .arg(r->width)
-        .arg(r->height)
-        .arg(r->bitsPerSample)
-        .arg(r->samplesPerPixel)
-        .arg(r->dpiX);
-}
-
-ProbeResult probeBytes(const QByteArray &bytes)
-{
-    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                               std::size_t(bytes.size()))};
-    return probeContent(src);
+    return "RIFF" + L32(quint32(data.size() + 12)) + "WEBP" + chunk + L32(quint32(data.size())) +
+           data;
 }
 
 } // namespace
@@ -191,53 +151,53 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Each case gives "unknown" (no probe claims it), "unreadable" (claimed, valid false) or
-// "WxH BITSxSAMPLES DPI". The bytes are probed from memory and again from a file, where
+// Each case gives "not mine" (no probe claims it), "unreadable" (claimed, valid false) or
+// "WxH BITSxSAMPLES dpi DPI". The bytes are probed from memory and again from a file, where
 // reads past the head go through the file.
 void TestImageInfoProbes::hostileLayouts_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty") << QByteArray() << "unknown";
+    QTest::newRow("empty") << QByteArray() << "not mine";
 
-    const QByteArray phys300 = pngChunk("pHYs", u32be(11811) + u32be(11811) + char(1));
+    const QByteArray phys300 = pngChunk("pHYs", B32(11811) + B32(11811) + char(1));
     QTest::newRow("png pHYs after a large chunk")
-        << png(4, 3, 8, 2, pngChunk("iTXt", QByteArray(9000, 'x')) + phys300) << "4x3 8x3 300";
+        << png(4, 3, 8, 2, pngChunk("iTXt", QByteArray(9000, 'x')) + phys300) << "4x3 8x3 dpi 300";
     QTest::newRow("png chunk length past the end")
-        << png(4, 3, 8, 2, u32be(0x7ffffff0) + "tEXt") << "4x3 8x3 0";
+        << png(4, 3, 8, 2, B32(0x7ffffff0) + "tEXt") << "4x3 8x3 dpi 0";
     QTest::newRow("png chunk length above 2^31")
-        << png(4, 3, 8, 2, u32be(0xfffffff0) + "tEXt" + phys300) << "4x3 8x3 0";
+        << png(4, 3, 8, 2, B32(0xfffffff0) + "tEXt" + phys300) << "4x3 8x3 dpi 0";
     QTest::newRow("png huge width") << png(0x7fffffff, 3, 8, 2) << "unreadable";
     QTest::newRow("png depth not allowed for rgb") << png(4, 3, 4, 2) << "unreadable";
     QTest::newRow("png unknown colour type") << png(4, 3, 8, 5) << "unreadable";
-    QTest::newRow("png grey 2 bit") << png(4, 3, 2, 0) << "4x3 2x1 0";
+    QTest::newRow("png grey 2 bit") << png(4, 3, 2, 0) << "4x3 2x1 dpi 0";
     QByteArray shortIhdr = png(4, 3, 8, 2);
     shortIhdr[11] = 12; // IHDR length
     QTest::newRow("png IHDR length not 13") << shortIhdr << "unreadable";
 
     const TiffEntry width{256, 3, 1, 40}, height{257, 3, 1, 30};
     QTest::newRow("tiff defaults: one sample of one bit, no resolution")
-        << tiff({width, height}) << "40x30 1x1 0";
+        << tiff({width, height}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff entry table past the end")
-        << QByteArray("II*\0", 4) + u32le(8) + u16le(0xffff) + QByteArray(40, 0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(8) + L16(0xffff) + QByteArray(40, 0) << "unreadable";
     QTest::newRow("tiff IFD offset inside the header")
-        << QByteArray("II*\0", 4) + u32le(2) + QByteArray(40, 0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(2) + QByteArray(40, 0) << "unreadable";
     QTest::newRow("tiff IFD offset past the end")
-        << QByteArray("II*\0", 4) + u32le(0xfffffff0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(0xfffffff0) << "unreadable";
     QTest::newRow("bigtiff entry count of 2^63")
-        << QByteArray("II+\0", 4) + u16le(8) + u16le(0) + u64le(16) + u64le(1ull << 63) +
+        << QByteArray("II+\0", 4) + L16(8) + L16(0) + u64le(16) + u64le(1ull << 63) +
                QByteArray(64, 0)
         << "unreadable";
     QTest::newRow("tiff XResolution past the end")
-        << tiff({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 0";
+        << tiff({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution with zero denominator")
-        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4}}, u32le(300) + u32le(0))
-        << "40x30 1x1 0";
+        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4}}, L32(300) + L32(0))
+        << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution after a page of padding")
         << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4 + 8000}},
-                QByteArray(8000, 0) + u32le(600) + u32le(2))
-        << "40x30 1x1 300";
+                QByteArray(8000, 0) + L32(600) + L32(2))
+        << "40x30 1x1 dpi 300";
     QTest::newRow("tiff width beyond the limit")
         << tiff({{256, 4, 1, 0xffffffff}, height}) << "unreadable";
     QTest::newRow("tiff zero bits per sample")
@@ -257,41 +217,42 @@ void TestImageInfoProbes::hostileLayouts_data()
         << jpeg({}, segment(0xc0, QByteArray("\x08\x00\x08\x00\x10\x03", 6))) << "unreadable";
     QTest::newRow("jpeg zero height") << jpeg({}, sof(16, 0, 3)) << "unreadable";
     QTest::newRow("jpeg EXIF IFD past the end")
-        << jpeg(exifSegment(QByteArray("II*\0", 4) + u32le(0x7ffffff0))) << "16x8 8x3 0";
+        << jpeg(exifSegment(QByteArray("II*\0", 4) + L32(0x7ffffff0))) << "16x8 8x3 dpi 0";
     QTest::newRow("jpeg EXIF IFD pointing at its own header")
-        << jpeg(exifSegment(QByteArray("II*\0", 4) + u32le(0) + QByteArray(64, 0))) << "16x8 8x3 0";
-    const QByteArray exif150 =
-        exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(150) + u32le(1)));
+        << jpeg(exifSegment(QByteArray("II*\0", 4) + L32(0) + QByteArray(64, 0)))
+        << "16x8 8x3 dpi 0";
+    const QByteArray exif150 = exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1)));
     QTest::newRow("jpeg frame after a 40 KiB EXIF block")
         << jpeg(exifSegment(
-               tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(150) + u32le(1) + QByteArray(40000, 0))))
-        << "16x8 8x3 150";
+               tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1) + QByteArray(40000, 0))))
+        << "16x8 8x3 dpi 150";
     QTest::newRow("jpeg second EXIF block ignored")
-        << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, u32le(99) + u32le(1))))
-        << "16x8 8x3 150";
+        << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(99) + L32(1))))
+        << "16x8 8x3 dpi 150";
     QTest::newRow("jpeg stray bytes and a stuffed zero before the frame")
-        << jpeg(segment(0xfe, "comment") + QByteArray("\x00\x12\xff\x00\x34", 5)) << "16x8 8x3 0";
+        << jpeg(segment(0xfe, "comment") + QByteArray("\x00\x12\xff\x00\x34", 5))
+        << "16x8 8x3 dpi 0";
     QTest::newRow("jpeg nothing but stray bytes after the start")
         << QByteArray("\xff\xd8", 2) + segment(0xfe, "comment") + QByteArray(200000, char(0x11))
         << "unreadable";
     QTest::newRow("jpeg fill bytes and restart markers before the frame")
-        << jpeg(QByteArray("\xff\xff\xff\xd0", 4)) << "16x8 8x3 0";
+        << jpeg(QByteArray("\xff\xff\xff\xd0", 4)) << "16x8 8x3 dpi 0";
 
     QTest::newRow("gif local colour table after an extension")
         << gifHeader(5, 4, 0x00) + "\x21\xf9\x04" + QByteArray(4, 0) + char(0) + "\x2c" +
                QByteArray(8, 0) + char(0x82)
-        << "5x4 3x1 0";
+        << "5x4 3x1 dpi 0";
     QTest::newRow("gif no colour table at all") << gifHeader(5, 4, 0x00) + ";"
-                                                << "5x4 8x1 0";
+                                                << "5x4 8x1 dpi 0";
     QTest::newRow("gif extension blocks past the end") << gifHeader(5, 4, 0x00) + "\x21\xfe\xff"
-                                                       << "5x4 8x1 0";
+                                                       << "5x4 8x1 dpi 0";
     QTest::newRow("gif cut inside the screen descriptor")
         << QByteArray("GIF89a\x05\x00", 8) << "unreadable";
 
-    QTest::newRow("bmp unknown header size") << bmp(4, 3, 24, 44) << "unknown";
+    QTest::newRow("bmp unknown header size") << bmp(4, 3, 24, 44) << "not mine";
     QTest::newRow("bmp negative width") << bmp(-4, 3, 24) << "unreadable";
     QTest::newRow("bmp most negative height") << bmp(4, INT_MIN, 24) << "unreadable";
-    QTest::newRow("bmp 16 bit") << bmp(4, 3, 16) << "4x3 5x3 0";
+    QTest::newRow("bmp 16 bit") << bmp(4, 3, 16) << "4x3 5x3 dpi 0";
     QTest::newRow("bmp unknown bit count") << bmp(4, 3, 7) << "unreadable";
 
     QByteArray vp8x(10, 0);
@@ -304,25 +265,25 @@ void TestImageInfoProbes::hostileLayouts_data()
         << webp("VP8 ", QByteArray(10, 0)) << "unreadable";
 
     QTest::newRow("pcx widest header") << pcx(0xffff, 3, 8, 1) + "x"
-                                       << "65536x4 8x1 72";
+                                       << "65536x4 8x1 dpi 72";
     QByteArray inverted = pcx(3, 3, 8, 1);
     inverted[4] = 9; // xMin past xMax
     QTest::newRow("pcx xMin past xMax") << inverted << "unreadable";
-    QTest::newRow("pcx four planes of one bit") << pcx(9, 4, 1, 4) << "10x5 4x1 72";
+    QTest::newRow("pcx four planes of one bit") << pcx(9, 4, 1, 4) << "10x5 4x1 dpi 72";
     QTest::newRow("pcx header cut short") << pcx(9, 4, 8, 3).left(60) << "unreadable";
     QTest::newRow("dcx first page past the end")
-        << u32le(987654321) + u32le(0x7ffffff0) + u32le(0) << "unreadable";
+        << L32(987654321) + L32(0x7ffffff0) + L32(0) << "unreadable";
     QTest::newRow("dcx first page")
-        << u32le(987654321) + u32le(12) + u32le(0) + pcx(9, 4, 8, 3) << "10x5 8x3 72";
+        << L32(987654321) + L32(12) + L32(0) + pcx(9, 4, 8, 3) << "10x5 8x3 dpi 72";
 }
 
 void TestImageInfoProbes::hostileLayouts()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    QCOMPARE(describe(probeBytes(bytes)), expected);
+    QCOMPARE(describe(probe(probeContent, bytes)), expected);
 
-    if (expected == "unknown")
+    if (expected == "not mine")
         return; // from a file, the RAW and general readers get their turn
     QVERIFY(m_dir.isValid());
     const QString path = m_dir.filePath("case.bin");
@@ -343,16 +304,16 @@ void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray dib32 = bmp(16, 32, 32).mid(14) + QByteArray(64, 0);
-    QTest::newRow("0 means 256") << icon(0, 0, dib32) << "256x256 8x4 0";
-    QTest::newRow("palette entry") << icon(16, 16, bmp(16, 32, 4).mid(14)) << "16x16 4x1 0";
-    QTest::newRow("png entry") << icon(0, 0, png(256, 256, 8, 6)) << "256x256 8x4 0";
+    QTest::newRow("0 means 256") << icon(0, 0, dib32) << "256x256 8x4 dpi 0";
+    QTest::newRow("palette entry") << icon(16, 16, bmp(16, 32, 4).mid(14)) << "16x16 4x1 dpi 0";
+    QTest::newRow("png entry") << icon(0, 0, png(256, 256, 8, 6)) << "256x256 8x4 dpi 0";
     QByteArray badCrc = png(256, 256, 8, 6);
     badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 1);
     QTest::newRow("png entry with a wrong checksum") << icon(0, 0, badCrc) << "unreadable";
-    QTest::newRow("entry offset past the end") << icon(16, 16, dib32, 0x7ffffff0) << "unknown";
-    QTest::newRow("entry offset inside the directory") << icon(16, 16, dib32, 4) << "unknown";
+    QTest::newRow("entry offset past the end") << icon(16, 16, dib32, 0x7ffffff0) << "not mine";
+    QTest::newRow("entry offset inside the directory") << icon(16, 16, dib32, 4) << "not mine";
     QTest::newRow("no image header behind the entry")
-        << icon(16, 16, QByteArray(64, 'x')) << "unknown";
+        << icon(16, 16, QByteArray(64, 'x')) << "not mine";
     QTest::newRow("image header cut short") << icon(16, 16, dib32.left(20)) << "unreadable";
 }
 
@@ -360,9 +321,7 @@ void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                               std::size_t(bytes.size()))};
-    QCOMPARE(describe(probeIco(src)), expected);
+    QCOMPARE(describe(probe(probeIco, bytes)), expected);
 }
 
 void TestImageInfoProbes::nothingCarriesOverBetweenFiles()
