@@ -28,10 +28,25 @@ void report(const FindStreams &streams, const QString &message)
     write(streams.err, QStringLiteral("quarrow-find: ") + message + u'\n');
 }
 
-std::filesystem::path nativePath(const QString &path)
+NativePath nativePath(const QString &path)
 {
+#ifdef Q_OS_WIN
+    return path.toStdWString();
+#else
     const QByteArray bytes = EncodeFileName(path);
-    return std::filesystem::path(std::string(bytes.constData(), std::size_t(bytes.size())));
+    return NativePath(bytes.constData(), std::size_t(bytes.size()));
+#endif
+}
+
+/** Writes the path of the file at @p position among the survivors, as the file system has it. */
+void writePath(std::FILE *out, const SearchRun &run, qsizetype position)
+{
+#ifdef Q_OS_WIN
+    write(out, QString::fromStdWString(run.pathAt(position)));
+#else
+    const NativePath &path = run.pathAt(position);
+    std::fwrite(path.data(), 1, path.size(), out);
+#endif
 }
 
 bool readRows(const FindOptions &options, const FindStreams &streams, FilterList &rows)
@@ -76,7 +91,7 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams)
 SearchOutcome search(const QStringList &files, const FilterList &rows, const FindOptions &options,
                      SearchRunner &runner, const FindStreams &streams)
 {
-    std::vector<std::filesystem::path> native;
+    std::vector<NativePath> native;
     native.reserve(std::size_t(files.size()));
     for (const QString &f : files)
         native.push_back(nativePath(f));
@@ -109,21 +124,22 @@ SearchOutcome search(const QStringList &files, const FilterList &rows, const Fin
     return outcome;
 }
 
-void printPaths(const QStringList &files, const std::vector<qsizetype> &survivors, std::FILE *out)
+void printPaths(const SearchRun &run, std::FILE *out)
 {
-    for (qsizetype index : survivors)
-        write(out, files[index] + u'\n');
+    for (qsizetype i = 0; i < run.count(); ++i) {
+        writePath(out, run, i);
+        std::fputc('\n', out);
+    }
 }
 
-void printProperties(const QStringList &files, const std::vector<qsizetype> &survivors,
-                     SearchRun &run, std::FILE *out)
+void printProperties(SearchRun &run, std::FILE *out)
 {
     QFuture<FileFacts> facts = run.readFacts();
     facts.waitForFinished();
-    for (std::size_t i = 0; i < survivors.size(); ++i) {
-        const FileFacts f = facts.resultAt(qsizetype(i));
+    for (qsizetype i = 0; i < run.count(); ++i) {
+        const FileFacts f = facts.resultAt(i);
         const ImageProperties &p = f.properties;
-        write(out, files[survivors[i]]);
+        writePath(out, run, i);
         std::fprintf(out, "\t%d\t%d\t%d\t%d\t%d\t%d\t%lld\n", p.valid ? 1 : 0, p.width, p.height,
                      p.bitsPerSample, p.samplesPerPixel, p.dpiX, static_cast<long long>(f.size));
     }
@@ -145,6 +161,13 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
     if (!readRows(options, streams, rows))
         return FindFailed;
     const QStringList files = collectFiles(options, streams);
+    if (rows.isEmpty() && !options.props) {
+        // Nothing to test or read: the list is the answer, and 100,000 names need no run.
+        for (const QString &file : files)
+            write(streams.out, file + u'\n');
+        std::fflush(streams.out);
+        return FindSucceeded;
+    }
 
     SearchRunner runner;
     const SearchOutcome outcome = search(files, rows, options, runner, streams);
@@ -156,9 +179,9 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
         return FindFailed;
     }
     if (options.props)
-        printProperties(files, outcome.survivors, *runner.run(), streams.out);
+        printProperties(*runner.run(), streams.out);
     else
-        printPaths(files, outcome.survivors, streams.out);
+        printPaths(*runner.run(), streams.out);
     std::fflush(streams.out);
     return FindSucceeded;
 }

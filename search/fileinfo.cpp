@@ -6,7 +6,7 @@
 
 namespace quarrow {
 
-std::optional<FileStat> StatRegularFile(const std::filesystem::path &path)
+std::optional<FileStat> StatRegularFile(const NativePath &path)
 {
 #ifdef Q_OS_UNIX
     struct stat st;

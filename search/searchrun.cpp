@@ -8,7 +8,7 @@
 
 namespace quarrow {
 
-SearchRun::SearchRun(std::vector<std::filesystem::path> files, int threads)
+SearchRun::SearchRun(std::vector<NativePath> files, int threads)
     : pool_(std::make_unique<QThreadPool>())
 {
     entries_.reserve(files.size());
@@ -72,8 +72,11 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
     }
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (keep[i])
-            entries_[out++] = std::move(entries_[i]);
+        if (!keep[i])
+            continue;
+        if (out != i)
+            entries_[out] = std::move(entries_[i]);
+        ++out;
     }
     entries_.resize(out);
     return std::nullopt;
@@ -120,7 +123,7 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test)
 const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat)
 {
     if (entry.readStat != stat) {
-        entry.properties = ReadImageProperties(entry.path);
+        entry.properties = ReadImageProperties(std::filesystem::path(entry.path));
         entry.readStat = stat;
     }
     return entry.properties;

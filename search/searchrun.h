@@ -53,7 +53,7 @@ class SearchRun
 {
 public:
     /** Starts a run over @p files, with @p threads workers (0: the default count). */
-    explicit SearchRun(std::vector<std::filesystem::path> files, int threads = 0);
+    explicit SearchRun(std::vector<NativePath> files, int threads = 0);
     ~SearchRun();
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
@@ -63,6 +63,9 @@ public:
 
     /** Number of files still in the result. */
     qsizetype count() const { return qsizetype(entries_.size()); }
+
+    /** The path of the file at @p position among those still in the result. */
+    const NativePath &pathAt(qsizetype position) const { return entries_[position].path; }
 
     /** The files still in the result, as indexes into the list given to the constructor. */
     std::vector<qsizetype> survivors() const;
@@ -95,7 +98,7 @@ private:
     struct Entry
     {
         qsizetype index;
-        std::filesystem::path path;
+        NativePath path;
         std::optional<FileStat> readStat; ///< status when `properties` were read
         ImageProperties properties;
     };

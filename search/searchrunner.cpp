@@ -18,7 +18,7 @@ SearchRunner::~SearchRunner()
     watcher_.waitForFinished();
 }
 
-void SearchRunner::start(std::vector<std::filesystem::path> files, RowSource rows, int threads)
+void SearchRunner::start(std::vector<NativePath> files, RowSource rows, int threads)
 {
     Q_ASSERT(!running_);
     run_ = std::make_unique<SearchRun>(std::move(files), threads);

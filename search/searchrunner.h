@@ -51,7 +51,7 @@ public:
      * Starts a run over @p files (not while one is running). finished() follows, also when
      * @p rows has no first row; it is never emitted from inside start().
      */
-    void start(std::vector<std::filesystem::path> files, RowSource rows, int threads = 0);
+    void start(std::vector<NativePath> files, RowSource rows, int threads = 0);
 
     /** Stops the run: no file is started after this call, and finished() reports a cancel. */
     void cancel();

@@ -35,7 +35,7 @@ private Q_SLOTS:
 private:
     QString writeImage(const QString &name, int width, int height);
     QString writeBytes(const QString &name, qsizetype size);
-    std::vector<std::filesystem::path> paths(const QStringList &files) const;
+    std::vector<NativePath> paths(const QStringList &files) const;
     SearchOutcome runAll(const QStringList &files, const FilterList &rows);
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -99,9 +99,9 @@ QString TestSearchRun::writeBytes(const QString &name, qsizetype size)
     return path;
 }
 
-std::vector<std::filesystem::path> TestSearchRun::paths(const QStringList &files) const
+std::vector<NativePath> TestSearchRun::paths(const QStringList &files) const
 {
-    std::vector<std::filesystem::path> native;
+    std::vector<NativePath> native;
     for (const QString &f : files)
         native.push_back(QFile::encodeName(f).toStdString());
     return native;
