@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "appicons.h"
+#include "filelistpanel.h"
 #include "filterlistfile.h"
 #include "filterrows.h"
 #include "formcontrols.h"
@@ -63,6 +64,8 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     loadDefaultFilterList();
     watchFilterListChanges();
     setWindowTitle(QGuiApplication::applicationDisplayName());
+    m_fileListPanel = FileListPanel::ForWindow(this, m_fileList, m_settings);
+    connect(this, &TQuarrow_Form1::shuttingDown, m_fileListPanel, &FileListPanel::shutdown);
     FormCreate();
 }
 
@@ -132,7 +135,7 @@ void TQuarrow_Form1::FormCreate()
 
 void TQuarrow_Form1::ProcessCommandLine()
 {
-    // Hook for the file list: m_arguments enter FileList here, before the window is shown.
+    m_fileListPanel->ProcessCommandLine(m_arguments);
 }
 
 void TQuarrow_Form1::showEvent(QShowEvent *event)
@@ -151,6 +154,7 @@ void TQuarrow_Form1::FormShow()
     SelectStartLanguage(ui->ComboBoxLang, m_settings.Language); // language (lang/)
     ComboBoxLangChange();
     ui->LabelPath->clear();
+    m_fileListPanel->clearRequestFlags();
     ui->LabelWait->hide();
     ui->PageControl1->setCurrentWidget(ui->TabList);
     const int rows = ui->ListView1->model() ? ui->ListView1->model()->rowCount() : 0;

@@ -12,6 +12,7 @@ class TQuarrow_Form1;
 
 namespace quarrow {
 
+class FileListPanel;
 class TLangChanger;
 
 /**
@@ -95,6 +96,7 @@ private:
     AppSettings m_settings;
     QStringList m_arguments;
     QStringList m_fileList;
+    FileListPanel *m_fileListPanel = nullptr; ///< page "1 - FILES" (filelist/)
     QStringList m_resultList;
     QString m_versionText;
     QString m_defaultFilterListPath;
