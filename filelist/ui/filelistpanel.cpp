@@ -70,6 +70,28 @@ FileListPanel::FileListPanel(const FileListControls &controls, QStringList &file
     m_window->installEventFilter(this);
 }
 
+FileListPanel *FileListPanel::ForWindow(QWidget *window, QStringList &fileList,
+                                        AppSettings &settings)
+{
+    const auto find = [window]<class T>(T *&control, const char *name) {
+        control = window->findChild<T *>(QString::fromLatin1(name));
+        if (!control)
+            qFatal("FileListPanel: the window has no control %s", name);
+    };
+    FileListControls c;
+    find(c.ListView1, "ListView1");
+    find(c.LabelFiles, "LabelFiles");
+    find(c.LabelWait, "LabelWait");
+    find(c.LabelPath, "LabelPath");
+    find(c.ProgressBar1, "ProgressBar1");
+    find(c.AddBtn, "AddBtn");
+    find(c.AddFolderBtn, "AddFolderBtn");
+    find(c.AddFolderBtnOld, "AddFolderBtnOld");
+    find(c.RemoveBtn, "RemoveBtn");
+    find(c.ClearBtn, "ClearBtn");
+    return new FileListPanel(c, fileList, settings, window);
+}
+
 FileListPanel::~FileListPanel()
 {
     shutdown();

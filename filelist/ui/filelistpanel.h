@@ -57,6 +57,13 @@ public:
     ~FileListPanel() override;
 
     /**
+     * Attaches a panel to the controls of @p window found by their names (`ListView1`,
+     * `LabelFiles`, `LabelWait`, `LabelPath`, `ProgressBar1`, `AddBtn`, `AddFolderBtn`,
+     * `AddFolderBtnOld`, `RemoveBtn`, `ClearBtn`); the window owns it.
+     */
+    static FileListPanel *ForWindow(QWidget *window, QStringList &fileList, AppSettings &settings);
+
+    /**
      * Takes the command-line @p arguments into FileList before the window is shown: folders
      * with all their sub-folders, files when their whole path matches the drop mask.
      */
