@@ -1,6 +1,10 @@
 #include "templateforms.h"
 
 #include "langchanger.h"
+#include "tformbrowsefolder.h"
+#include "tformbrowsefolder2.h"
+#include "tformbrowsefolderold.h"
+#include "tformcustomfilter.h"
 #include "tformmymessagedlg.h"
 
 #include <memory>
@@ -10,8 +14,12 @@ namespace quarrow {
 
 QList<FormFactory> DialogForms(AppSettings &settings)
 {
-    Q_UNUSED(settings)
+    AppSettings *s = &settings;
     return {
+        [](QWidget *owner) -> QWidget * { return new TFormBrowseFolder(owner); },
+        [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder2(*s, owner); },
+        [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolderOld(*s, owner); },
+        [](QWidget *owner) -> QWidget * { return new TFormCustomFilter(owner); },
         [](QWidget *owner) -> QWidget * { return new TFormMyMessageDlg(owner); },
     };
 }
