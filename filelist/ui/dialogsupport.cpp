@@ -1,5 +1,7 @@
 #include "dialogsupport.h"
 
+#include "languagelist.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,7 +10,7 @@ namespace quarrow {
 
 void PrepareDialog(QWidget *dialog)
 {
-    // Translation hook: translateDialog(dialog) (lang/ui/languagelist.h) goes here.
+    translateDialog(dialog);
     dialog->adjustSize();
     const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen()
                                                    : QGuiApplication::primaryScreen();
