@@ -2,11 +2,10 @@
 // Usage: bench_folderwalk FOLDER [ROUNDS]
 #include "folderwalk.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-
-#include <cstdio>
 
 using namespace quarrow;
 
@@ -53,7 +52,7 @@ int main(int argc, char *argv[])
         bestWalk = std::min(bestWalk, timeWalk(args[1], files));
     }
     std::printf("find -type f: %lld entries, best %.1f ms\n", (long long)lines, bestFind);
-    std::printf("ScanFolderTree: %lld files, best %.1f ms (%.2fx)\n", (long long)files,
-                bestWalk, bestWalk / bestFind);
+    std::printf("ScanFolderTree: %lld files, best %.1f ms (%.2fx)\n", (long long)files, bestWalk,
+                bestWalk / bestFind);
     return 0;
 }

@@ -35,6 +35,8 @@ TFormBrowseFolder::TFormBrowseFolder(QWidget *parent)
     fillVolumes();
     connect(ui->JvDriveCombo1, &QComboBox::activated, this,
             &TFormBrowseFolder::JvDriveCombo1Change);
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &TFormBrowseFolder::folderLoaded);
+    connect(tree, &QTreeView::clicked, this, [this] { m_pendingFolder.clear(); });
 }
 
 TFormBrowseFolder::~TFormBrowseFolder() = default;
@@ -51,6 +53,7 @@ void TFormBrowseFolder::fillVolumes()
 
 void TFormBrowseFolder::JvDriveCombo1Change(int index)
 {
+    m_pendingFolder.clear();
     const QString root = ui->JvDriveCombo1->itemData(index).toString();
     const QModelIndex rootIndex = m_folders->index(root);
     ui->JvDirectoryListBox1->setRootIndex(rootIndex);
@@ -84,9 +87,26 @@ void TFormBrowseFolder::setFolder(const QString &folder)
     const QString shown =
         !folder.isEmpty() && info.isDir() ? info.absoluteFilePath() : QDir::currentPath();
     showVolumeOf(shown);
-    const QModelIndex index = m_folders->index(shown);
+    m_pendingFolder = shown;
+    showPendingFolder();
+}
+
+void TFormBrowseFolder::showPendingFolder()
+{
+    const QModelIndex index = m_folders->index(m_pendingFolder);
     ui->JvDirectoryListBox1->setCurrentIndex(index);
     ui->JvDirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TFormBrowseFolder::folderLoaded(const QString &path)
+{
+    // The model reads folders in the background; the rows above the wanted folder only
+    // get their final place once each level has been read.
+    if (m_pendingFolder.isEmpty() || !(m_pendingFolder + u'/').startsWith(path))
+        return;
+    showPendingFolder();
+    if (path == m_pendingFolder)
+        m_pendingFolder.clear();
 }
 
 QString TFormBrowseFolder::folder() const

@@ -48,10 +48,13 @@ private:
     void fillVolumes();
     void JvDriveCombo1Change(int index);
     void showVolumeOf(const QString &folder);
+    void showPendingFolder();
+    void folderLoaded(const QString &path);
 
     std::unique_ptr<Ui::TFormBrowseFolder> ui;
     QFileSystemModel *m_folders;
     CustomFilterControls *m_customFilter;
+    QString m_pendingFolder; ///< folder to show once the model has read its way down
 };
 
 } // namespace quarrow

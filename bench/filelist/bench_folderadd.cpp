@@ -1,0 +1,94 @@
+// Measures how long the GUI thread stalls while "Add Folder" walks a large folder tree: a
+// 10 ms timer runs throughout, and the largest gap between its ticks is the longest stall.
+// Usage: bench_folderadd FOLDER   (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
+#include "appsettings.h"
+#include "filelistpanel.h"
+
+#include <cstdio>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace quarrow;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_folderadd FOLDER\n");
+        return 2;
+    }
+    AppSettings settings;
+    settings.AddFolderPath = QString::fromLocal8Bit(argv[1]);
+    settings.AddFolderIndex = 1; // all files
+    settings.SubFolder = true;
+    QStringList fileList;
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    FileListControls c;
+    c.ListView1 = new QTableView;
+    c.LabelFiles = new QLabel;
+    c.LabelWait = new QLabel(QStringLiteral("Wait, please."));
+    c.LabelPath = new QLabel;
+    c.ProgressBar1 = new QProgressBar;
+    c.AddBtn = new QPushButton(QStringLiteral("Add Files ..."));
+    c.AddFolderBtn = new QPushButton(QStringLiteral("Add Folder"));
+    c.AddFolderBtnOld = new QPushButton(QStringLiteral("<<"));
+    c.RemoveBtn = new QPushButton(QStringLiteral("Remove"));
+    c.ClearBtn = new QPushButton(QStringLiteral("Clear All"));
+    for (QWidget *w : {static_cast<QWidget *>(c.ListView1), static_cast<QWidget *>(c.LabelFiles),
+                       static_cast<QWidget *>(c.LabelWait), static_cast<QWidget *>(c.LabelPath),
+                       static_cast<QWidget *>(c.ProgressBar1)})
+        layout->addWidget(w);
+    auto *panel = new FileListPanel(c, fileList, settings, &window);
+    window.resize(900, 600);
+    window.show();
+
+    // Confirm the folder dialog as soon as it is up, with the settings it was given.
+    QTimer confirm;
+    confirm.setInterval(5);
+    QObject::connect(&confirm, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            confirm.stop();
+            dialog->accept();
+        }
+    });
+
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    bool scanning = false;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (scanning)
+            longest = std::max(longest, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+
+    QElapsedTimer total;
+    QObject::connect(panel, &FileListPanel::scanFinished, [&] {
+        // Count the stall of the hand-over and refresh that just ran, then stop.
+        QTimer::singleShot(0, [&] {
+            longest = std::max(longest, sinceTick.elapsed());
+            std::printf("files: %lld, walk and hand-over: %lld ms, longest GUI stall: %lld ms\n",
+                        (long long)fileList.size(), (long long)total.elapsed(), (long long)longest);
+            app.quit();
+        });
+    });
+    QTimer::singleShot(0, [&] {
+        confirm.start();
+        ticker.start();
+        sinceTick.start();
+        total.start();
+        scanning = true;
+        panel->AddFolderBtnClick();
+    });
+    return app.exec();
+}
