@@ -22,18 +22,20 @@ done
 [[ -d $images ]] || "$here/make-corpus.sh" images "$images"
 [[ -d $tree ]] || "$here/make-corpus.sh" tree "$tree"
 
-# Best wall time in seconds of "$@" over $runs runs, after one warm-up run.
+# "WALL CPU": the best wall time in seconds of "$@" over $runs runs, after one warm-up run,
+# and the processor time (user + system) of that run.
 best_time() {
     "$@" >/dev/null 2>&1 || true
-    local best="" i start end t
+    local best="" cpu="" i wall user sys
+    local TIMEFORMAT='%R %U %S'
     for ((i = 0; i < runs; i++)); do
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s.%N)
-        t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
-        if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+        read -r wall user sys < <({ time "$@" >/dev/null 2>&1; } 2>&1)
+        if [[ -z $best ]] || awk -v t="$wall" -v b="$best" 'BEGIN { exit !(t < b) }'; then
+            best=$wall
+            cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+        fi
     done
-    echo "$best"
+    echo "$best $cpu"
 }
 
 files=$(find "$images" -type f | wc -l)
@@ -43,13 +45,17 @@ measure() {
     local name=$1
     shift
     names+=("$name")
-    times+=("$(best_time "$@")")
+    local wall cpu
+    read -r wall cpu < <(best_time "$@")
+    times+=("$wall")
 }
 
 measure "read first 64 KiB, 1 thread" "$readloop" "$images"
 measure "read first 64 KiB, $jobs threads" "$readloop" -j "$jobs" "$images"
 measure "quarrow-find --props" "$find_bin" --props "$images"
 measure "quarrow-find --props --jobs 1" "$find_bin" --props --jobs 1 "$images"
+measure "quarrow-find, three filters" "$find_bin" --filter Width 'Width1Cond=0;WidthCond=200;' \
+    --filter ColorFormat 'Color=1;' --filter FileSize 'FileSizeCond=0;FileSizeVal=10;' "$images"
 if command -v exiftool >/dev/null; then
     measure "exiftool -fast2" exiftool -fast2 -q -r -ImageWidth -ImageHeight -BitsPerSample \
         -XResolution "$images"
@@ -67,17 +73,20 @@ printf '| %-32s | %8s | %8s | %13s | %13s |\n' "command" "seconds" "files/s" "vs
 printf '|%s|%s|%s|%s|%s|\n' "----------------------------------" "----------" "----------" "---------------" "---------------"
 for i in "${!names[@]}"; do
     awk -v n="${names[$i]}" -v t="${times[$i]}" -v f="$files" -v r1="${times[0]}" -v rj="${times[1]}" \
-        'BEGIN { printf "| %-32s | %8.2f | %8.0f | %12.0f%% | %12.0f%% |\n", n, t, f / t, 100 * r1 / t, 100 * rj / t }'
+        'BEGIN { printf "| %-32s | %8.3f | %8.0f | %12.0f%% | %12.0f%% |\n", n, t, f / t, 100 * r1 / t, 100 * rj / t }'
 done
 echo "(\"vs 64 KiB\": throughput as a share of the read loop's; above 100% is faster)"
 echo
 
 tree_files=$(find "$tree" -type f | wc -l)
-find_time=$(best_time find "$tree" -type f)
-walk_time=$(best_time "$find_bin" --mask '*.jpg' "$tree")
+read -r find_wall find_cpu < <(best_time find "$tree" -type f)
+read -r walk_wall walk_cpu < <(best_time "$find_bin" --mask '*.jpg' "$tree")
 echo "Folder walk, $tree_files files in $tree, warm cache, best of $runs"
-printf '| %-32s | %8s | %8s |\n' "command" "seconds" "vs find"
-printf '|%s|%s|%s|\n' "----------------------------------" "----------" "----------"
-awk -v t="$find_time" 'BEGIN { printf "| %-32s | %8.2f | %7.2fx |\n", "find -type f", t, 1 }'
-awk -v t="$walk_time" -v b="$find_time" \
-    'BEGIN { printf "| %-32s | %8.2f | %7.2fx |\n", "quarrow-find --mask *.jpg", t, t / b }'
+printf '| %-32s | %8s | %8s | %11s | %8s |\n' "command" "seconds" "vs find" "CPU seconds" "vs find"
+printf '|%s|%s|%s|%s|%s|\n' "----------------------------------" "----------" "----------" "-------------" "----------"
+walk_row() {
+    awk -v n="$1" -v w="$2" -v c="$3" -v fw="$find_wall" -v fc="$find_cpu" \
+        'BEGIN { printf "| %-32s | %8.3f | %7.2fx | %11.3f | %7.2fx |\n", n, w, w / fw, c, c / fc }'
+}
+walk_row "find -type f" "$find_wall" "$find_cpu"
+walk_row "quarrow-find --mask *.jpg" "$walk_wall" "$walk_cpu"
