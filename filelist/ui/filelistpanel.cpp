@@ -321,8 +321,11 @@ bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // A drag of many files moves often: look at its links once, when it enters.
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!CarriesLocalFiles(drag->mimeData()))
+        if (event->type() == QEvent::DragEnter)
+            m_dragAccepted = CarriesLocalFiles(drag->mimeData());
+        if (!m_dragAccepted)
             return false;
         drag->acceptProposedAction();
         return true;

@@ -144,6 +144,7 @@ private:
     int m_busy = 0;
     int m_folderScans = 0;
     bool m_closing = false;
+    bool m_dragAccepted = false;
 };
 
 } // namespace quarrow

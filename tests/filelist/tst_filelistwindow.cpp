@@ -1,0 +1,118 @@
+#include "filelistpanel.h"
+#include "formcontrols.h"
+#include "tquarrow_form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace quarrow;
+
+namespace {
+
+void MakeFiles(const QString &root, const QStringList &entries)
+{
+    QVERIFY(QDir().mkpath(root));
+    for (const QString &e : entries) {
+        if (e.endsWith(u'/')) {
+            QVERIFY(QDir(root).mkpath(e));
+        } else {
+            QFile f(root + u'/' + e);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+}
+
+void Drop(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+// The file list page inside the real main window.
+class TestFileListWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void commandLineFillsListBeforeShow();
+    void dropOnResultPageAddsFiles();
+    void closeDuringWalkStopsIt();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+void TestFileListWindow::initTestCase()
+{
+    m_root = m_dir.path();
+    MakeFiles(m_root, {"Pics/", "Pics/B.jpg", "Pics/a.JPG", "Pics/sub/", "Pics/sub/c.png",
+                       "Pics/notes.txt", "Lone.GIF", "Many/"});
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QStringLiteral("Many/f%1.jpg").arg(i);
+    MakeFiles(m_root, many);
+}
+
+void TestFileListWindow::commandLineFillsListBeforeShow()
+{
+    TQuarrow_Form1 window({m_root + "/Pics", m_root + "/Lone.GIF", m_root + "/Pics/notes.txt",
+                           m_root + "/nothing-here"});
+    const QStringList expected{m_root + "/Pics/a.JPG", m_root + "/Pics/B.jpg",
+                               m_root + "/Pics/sub/c.png", m_root + "/Lone.GIF"};
+    QCOMPARE(window.fileList(), expected);
+    window.show();
+    QCOMPARE(window.controls().LabelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(window.controls().ListView1->model()->rowCount(), 4);
+    QCOMPARE(window.controls().ListView1->model()->index(3, 0).data().toString(),
+             m_root + "/Lone.GIF");
+}
+
+void TestFileListWindow::dropOnResultPageAddsFiles()
+{
+    TQuarrow_Form1 window;
+    window.show();
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    ui.PageControl1->setCurrentWidget(ui.TabResult);
+    auto *panel = window.findChild<FileListPanel *>();
+    QVERIFY(panel);
+    QSignalSpy finished(panel, &FileListPanel::scanFinished);
+    Drop(&window,
+         {QUrl::fromLocalFile(m_root + "/Pics"), QUrl::fromLocalFile(m_root + "/Lone.GIF")});
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QCOMPARE(window.fileList().size(), 4);
+    QCOMPARE(ui.LabelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabResult);
+}
+
+void TestFileListWindow::closeDuringWalkStopsIt()
+{
+    auto window = std::make_unique<TQuarrow_Form1>();
+    window->show();
+    auto *panel = window->findChild<FileListPanel *>();
+    Drop(window.get(), {QUrl::fromLocalFile(m_root + "/Many")});
+    QVERIFY(panel->isScanning());
+    window->close();
+    QVERIFY(!panel->isScanning());
+    QCoreApplication::processEvents();
+    QVERIFY(window->fileList().isEmpty());
+    window.reset();
+}
+
+QTEST_MAIN(TestFileListWindow)
+#include "tst_filelistwindow.moc"
