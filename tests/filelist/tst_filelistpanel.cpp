@@ -3,6 +3,7 @@
 #include "filelistpanel.h"
 #include "formattables.h"
 #include "modaldriver.h"
+#include "testfiles.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolder2.h"
 #include "tformbrowsefolderold.h"
@@ -32,19 +33,6 @@
 using namespace quarrow;
 
 namespace {
-
-void MakeFiles(const QString &root, const QStringList &entries)
-{
-    QVERIFY(QDir().mkpath(root));
-    for (const QString &e : entries) {
-        if (e.endsWith(u'/')) {
-            QVERIFY(QDir(root).mkpath(e));
-        } else {
-            QFile f(root + u'/' + e);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-    }
-}
 
 QStringList Under(const QString &root, const QStringList &relative)
 {

@@ -1,5 +1,6 @@
 #include "filelistpanel.h"
 #include "formcontrols.h"
+#include "testfiles.h"
 #include "tquarrow_form1.h"
 
 #include <QDir>
@@ -13,19 +14,6 @@
 using namespace quarrow;
 
 namespace {
-
-void MakeFiles(const QString &root, const QStringList &entries)
-{
-    QVERIFY(QDir().mkpath(root));
-    for (const QString &e : entries) {
-        if (e.endsWith(u'/')) {
-            QVERIFY(QDir(root).mkpath(e));
-        } else {
-            QFile f(root + u'/' + e);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-    }
-}
 
 void Drop(QWidget *target, const QList<QUrl> &urls)
 {
