@@ -134,6 +134,10 @@ void TestQuarrowFind::masksSelectTheFiles()
     // A file named as an argument is tested on its whole path.
     const Result named = find({"--mask=*x/two.*", bmp, png});
     QCOMPARE(QString::fromUtf8(named.out), png + u'\n');
+    // An empty mask list matches nothing.
+    const Result none = find({"--mask", "", dir_->filePath("x")});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QByteArray());
     // The default takes the usual image types only.
     filterFile("x/three.txt", "text");
     QCOMPARE(find({dir_->filePath("x")}).out.count('\n'), 2);

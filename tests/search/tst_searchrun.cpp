@@ -45,12 +45,12 @@ Q_DECLARE_METATYPE(quarrow::FilterList)
 
 namespace {
 
-FilterList rowsFrom(const QStringList &specs)
+FilterList rowsFrom(const QStringList &texts)
 {
     FilterList rows;
-    for (const QString &spec : specs) {
-        const qsizetype bar = spec.indexOf(u'|');
-        rows.append({spec.left(bar), spec.mid(bar + 1)});
+    for (const QString &text : texts) {
+        const qsizetype bar = text.indexOf(u'|');
+        rows.append({text.left(bar), text.mid(bar + 1)});
     }
     return rows;
 }
