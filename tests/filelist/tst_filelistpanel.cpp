@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "filelistpanel.h"
+#include "filename.h"
 #include "formattables.h"
 #include "modaldriver.h"
 #include "testfiles.h"
@@ -9,6 +10,7 @@
 #include "tformbrowsefolderold.h"
 #include "tformcustomfilter.h"
 
+#include <fcntl.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -29,6 +31,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <unistd.h>
 
 using namespace quarrow;
 
@@ -138,6 +141,7 @@ private Q_SLOTS:
     void clearAll();
     void dropFoldersAndFiles();
     void dropRefusesForeignLinks();
+    void dropKeepsNameBytes();
     void commandLine();
     void closingDuringWalkDiscardsIt();
     void viewCountsOnlyOnRefresh();
@@ -535,6 +539,22 @@ void TestFileListPanel::dropRefusesForeignLinks()
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&host.window, &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+void TestFileListPanel::dropKeepsNameBytes()
+{
+    // A Latin-1 name: its link carries the byte as %E9, which is no UTF-8.
+    const QByteArray bytes = QFile::encodeName(m_root) + "/caf\xe9.jpg";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    Host host;
+    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    DropUrls(host, {QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    ::unlink(bytes.constData());
+    QCOMPARE(host.fileList.size(), 1);
+    QCOMPARE(EncodeFileName(host.fileList.first()), bytes);
 }
 
 void TestFileListPanel::commandLine()
