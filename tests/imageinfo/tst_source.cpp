@@ -1,7 +1,9 @@
 #include "source.h"
 
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace quarrow::imageinfo;
 
@@ -14,6 +16,7 @@ class TestSource : public QObject
 private Q_SLOTS:
     void readsAreBoundedByTheSize();
     void readsPastTheHeadComeFromTheFile();
+    void namedPipeIsNotOpened();
     void readsAcrossBufferEdgesMatchTheFile_data();
     void readsAcrossBufferEdgesMatchTheFile();
 };
@@ -29,7 +32,7 @@ void TestSource::readsAreBoundedByTheSize()
     QVERIFY(!src.u8(6));
     std::uint8_t out[2];
     QVERIFY(!src.read(~std::uint64_t(0), out, 2)); // offset + n must not wrap
-    QVERIFY(src.read(6, nullptr, 0));               // nothing to read at the end
+    QVERIFY(src.read(6, nullptr, 0));              // nothing to read at the end
     QVERIFY(!src.read(7, nullptr, 0));
 }
 
@@ -48,6 +51,16 @@ void TestSource::readsPastTheHeadComeFromTheFile()
     QVERIFY(!src->u8(data.size()));
     QVERIFY(!Source::open("/nonexistent/file"));
     QVERIFY(!Source::open("/tmp")); // a folder is not a source
+}
+
+void TestSource::namedPipeIsNotOpened()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.jpg"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    // Would block in open() for ever if the pipe were opened like a file.
+    QVERIFY(!Source::open(fifo.toStdString()));
 }
 
 // Small reads past the head are served from a window; a read that starts inside the head or
