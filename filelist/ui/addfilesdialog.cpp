@@ -33,6 +33,7 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget *parent, AppSettings &settin
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.resize(820, 520);
     const QStringList filters = AddFilesNameFilters();
     dialog.setNameFilters(filters);
     const int index = settings.OpenFilterIndex >= 1 && settings.OpenFilterIndex <= filters.size()
