@@ -29,6 +29,7 @@ private Q_SLOTS:
     void cancelEmptiesTheResult_data();
     void cancelEmptiesTheResult();
     void progressClimbsAndNeverReaches100();
+    void destroyingTheRunnerStopsTheRun();
     void factsFollowTheListOrder();
     void specialFilesAreNeverOpened();
 
@@ -288,6 +289,23 @@ void TestSearchRun::progressClimbsAndNeverReaches100()
     QCOMPARE(values.first(), 0);
     QCOMPARE(values.last(), 6 * 100 / 7);
     QVERIFY(std::is_sorted(values.begin(), values.end()));
+}
+
+void TestSearchRun::destroyingTheRunnerStopsTheRun()
+{
+    // As when the window closes during a run: the runner goes away in the middle of a pass.
+    QStringList files;
+    for (int i = 0; i < 200; ++i)
+        files << writeImage(QString("f%1.png").arg(i), 10 + i, 10);
+    const FilterList rows =
+        rowsFrom({"Width|Width1Cond=0;WidthCond=1;", "Height|Height1Cond=0;HeightCond=1;"});
+    auto runner = std::make_unique<SearchRunner>();
+    QSignalSpy finished(runner.get(), &SearchRunner::finished);
+    QSignalSpy passes(runner.get(), &SearchRunner::passStarted);
+    runner->start(paths(files), rowsOf(&rows));
+    QVERIFY(passes.wait());
+    runner.reset();
+    QCOMPARE(finished.size(), 0);
 }
 
 void TestSearchRun::factsFollowTheListOrder()
