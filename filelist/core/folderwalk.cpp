@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <QStringBuilder>
 #include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
@@ -18,9 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Entry
 {
-    QByteArray raw;
     QString name;
-    QString key;
+    QString key; ///< the name upper-cased unit by unit
     bool folder = false;
 };
 
@@ -81,9 +81,10 @@ Kind kindOf(int dirFd, const dirent *de)
 // Upper-casing each UTF-16 unit on its own gives one fixed order on every platform.
 QString sortKey(const QString &name)
 {
-    QString key = name;
-    for (QChar &c : key)
-        c = QChar(QChar::toUpper(c.unicode()));
+    QString key(name.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (QChar c : name)
+        *out++ = QChar(QChar::toUpper(c.unicode()));
     return key;
 }
 
@@ -150,10 +151,9 @@ private:
             const Kind kind = kindOf(dirfd(dir), de);
             if (kind == Kind::Skip)
                 continue;
-            Entry e;
-            e.raw = QByteArray(de->d_name);
-            e.folder = kind == Kind::Folder;
-            entries.push_back(std::move(e));
+            QString name = DecodeFileName(de->d_name);
+            QString key = sortKey(name);
+            entries.push_back({std::move(name), std::move(key), kind == Kind::Folder});
             if ((entries.size() & 1023) == 0 && cancelled())
                 break;
         }
@@ -163,10 +163,7 @@ private:
 
     static void sortEntries(std::vector<Entry> &entries)
     {
-        for (Entry &e : entries) {
-            e.name = DecodeFileName(e.raw);
-            e.key = sortKey(e.name);
-        }
+        // Names equal but for case keep their exact order.
         std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
             const int c = QStringView(a.key).compare(QStringView(b.key));
             return c != 0 ? c < 0 : a.name < b.name;
@@ -186,9 +183,9 @@ private:
             if (e.folder) {
                 ++m_folderEntries;
                 if (m_recurse)
-                    walk(path + e.raw + '/', text + e.name + u'/');
+                    walk(path % EncodeFileName(e.name) % '/', text % e.name % u'/');
             } else if (m_masks.matches(e.name)) {
-                m_out.append(trimmedPath(text + e.name));
+                m_out.append(trimmedPath(text % e.name));
             }
             report(text);
         }

@@ -1,5 +1,7 @@
 #include "masklist.h"
 
+#include <algorithm>
+
 namespace quarrow {
 
 namespace {
@@ -31,6 +33,16 @@ std::u32string codePoints(QStringView text)
         }
     }
     return out;
+}
+
+char32_t codePoint(char32_t c)
+{
+    return c;
+}
+
+char32_t codePoint(QChar c)
+{
+    return c.unicode();
 }
 
 bool inRanges(const std::vector<char32_t> &ranges, char32_t c)
@@ -97,7 +109,8 @@ bool MaskList::parseMask(QStringView piece, Mask &mask)
     return true;
 }
 
-bool MaskList::matchOne(const Mask &mask, const std::u32string &name)
+// @p name is any sequence whose elements convert to one code point each.
+template <class Name> bool MaskList::matchOne(const Mask &mask, const Name &name)
 {
     // Greedy match with back-tracking to the last "*" only: linear enough for masks of
     // single-character tokens, and never exponential.
@@ -105,10 +118,10 @@ bool MaskList::matchOne(const Mask &mask, const std::u32string &name)
     size_t n = 0;
     size_t starToken = size_t(-1);
     size_t starName = 0;
-    while (n < name.size()) {
+    while (n < size_t(name.size())) {
         if (t < mask.size()) {
             const Token &tok = mask[t];
-            const char32_t c = name[n];
+            const char32_t c = codePoint(name[n]);
             bool ok = false;
             switch (tok.kind) {
             case Token::AnyRun:
@@ -147,12 +160,14 @@ bool MaskList::matches(QStringView name) const
 {
     if (m_masks.empty())
         return false;
-    const std::u32string chars = codePoints(name);
-    for (const Mask &mask : m_masks) {
-        if (matchOne(mask, chars))
-            return true;
-    }
-    return false;
+    // Most names hold no surrogate pair: then each UTF-16 unit is one character.
+    const bool pairs =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.isHighSurrogate(); });
+    const auto any = [&](const auto &chars) {
+        return std::any_of(m_masks.begin(), m_masks.end(),
+                           [&](const Mask &mask) { return matchOne(mask, chars); });
+    };
+    return pairs ? any(codePoints(name)) : any(name);
 }
 
 bool MatchesMaskList(QStringView name, QStringView maskList)

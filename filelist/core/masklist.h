@@ -47,7 +47,7 @@ private:
     using Mask = std::vector<Token>;
 
     static bool parseMask(QStringView piece, Mask &mask);
-    static bool matchOne(const Mask &mask, const std::u32string &name);
+    template <class Name> static bool matchOne(const Mask &mask, const Name &name);
 
     QString m_text;
     std::vector<Mask> m_masks;
