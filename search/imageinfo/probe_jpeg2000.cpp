@@ -69,6 +69,13 @@ int firstComponentBits(const Source &src, std::uint64_t begin, std::uint64_t end
     return b ? (*b & 0x7f) + 1 : 0;
 }
 
+// Depths that differ but no bpcc box: the first component's, from the codestream's SIZ.
+int codestreamBits(const Source &src)
+{
+    const auto stream = findBox(src, 0, src.size(), fourCC("jp2c"));
+    return stream ? readSiz(src, stream->offset + 2).bitsPerSample : 0;
+}
+
 // A resolution box (resd or resc): grid points per metre as N/D x 10^E, vertical first.
 int readResolution(const Source &src, const Box &box)
 {
@@ -115,6 +122,10 @@ ImageProperties readJp2(const Source &src)
         return p;
     if (p.bitsPerSample == 0)
         p.bitsPerSample = firstComponentBits(src, begin, end);
+    if (p.bitsPerSample == 0)
+        p.bitsPerSample = codestreamBits(src);
+    if (p.bitsPerSample == 0)
+        return {};
     p.dpiX = jp2Dpi(src, begin, end);
     return p;
 }

@@ -239,6 +239,13 @@ void TestImageInfoContainers::jpeg2000_data()
     QTest::newRow("jp2: depths differ, first from bpcc")
         << jp2File(ihdr(40, 30, 2, 0xff) + box("bpcc", QByteArray("\x0b\x07", 2)))
         << "40x30 12x2 dpi 0";
+    QTest::newRow("jp2: depths differ, no bpcc, first from the codestream")
+        << jp2File(ihdr(40, 30, 2, 0xff),
+                   box("jp2c",
+                       codestream(siz(40, 30, 0, 0, QByteArray("\x0b\x01\x01\x07\x01\x01", 6)))))
+        << "40x30 12x2 dpi 0";
+    QTest::newRow("jp2: depths differ and nothing tells them")
+        << jp2File(ihdr(40, 30, 2, 0xff)) << "unreadable";
     QTest::newRow("jp2: no header box, sizes from the codestream")
         << Jp2Signature + box("jp2c", codestream(siz(20, 10, 0, 0, QByteArray("\x07\x01\x01", 3))))
         << "20x10 8x1 dpi 0";
