@@ -163,8 +163,10 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
     const QStringList files = collectFiles(options, streams);
     if (rows.isEmpty() && !options.props) {
         // Nothing to test or read: the list is the answer, and 100,000 names need no run.
-        for (const QString &file : files)
-            write(streams.out, file + u'\n');
+        for (const QString &file : files) {
+            write(streams.out, file);
+            std::fputc('\n', streams.out);
+        }
         std::fflush(streams.out);
         return FindSucceeded;
     }
