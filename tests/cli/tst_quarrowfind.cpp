@@ -247,6 +247,8 @@ void TestQuarrowFind::namesThatAreNotUtf8KeepTheirBytes()
     QCOMPARE(::rename(QFile::encodeName(source).constData(), name.constData()), 0);
     QCOMPARE(find({dir_->filePath("latin1")}).out, name + '\n');
     const QByteArray after = find({"--props", dir_->filePath("latin1")}).out;
+    // QTemporaryDir cannot remove a name that is not UTF-8 itself.
+    ::unlink(name.constData());
     QCOMPARE(after, name + before.mid(QFile::encodeName(source).size()));
 #else
     QSKIP("file names are bytes only on POSIX systems");
