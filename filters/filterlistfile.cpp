@@ -1,9 +1,10 @@
 #include "filterlistfile.h"
 
+#include "textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -81,23 +82,6 @@ QString DecodeListText(const QByteArray &bytes, QStringConverter::Encoding fallb
     return decoder.decode(QByteArrayView(bytes).sliced(mark));
 }
 
-QStringList SplitListLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 QByteArray EncodeListText(const QString &text, QStringConverter::Encoding encoding)
 {
     QStringEncoder encoder(encoding);
@@ -114,7 +98,7 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
     QByteArray bytes;
     if (!readBytes(path, bytes, error))
         return false;
-    const QStringList lines = SplitListLines(DecodeListText(bytes));
+    const QStringList lines = SplitLines(DecodeListText(bytes));
     for (qsizetype i = 0; i < lines.size(); i += 2)
         rows.append({lines[i], i + 1 < lines.size() ? lines[i + 1] : QString()});
     return true;
@@ -122,20 +106,10 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
 
 bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *error)
 {
-    const QString cannotCreate = QStringLiteral("Cannot create file \"%1\". %2");
-    // Unbuffered, so a short write (disk full) shows in write()'s result: with a buffer,
-    // QSaveFile::commit() can report success for a file cut short.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, fileError(cannotCreate, path, file.errorString()));
-    const QByteArray bytes = EncodeListText(listText(rows));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(error, fileError(cannotCreate, path, reason));
-    }
-    if (!file.commit())
-        return fail(error, fileError(cannotCreate, path, file.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(path, EncodeListText(listText(rows)), &reason))
+        return fail(error,
+                    fileError(QStringLiteral("Cannot create file \"%1\". %2"), path, reason));
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringConverter>
-#include <QStringList>
 
 namespace quarrow {
 
@@ -32,12 +31,6 @@ bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *e
  */
 QString DecodeListText(const QByteArray &bytes,
                        QStringConverter::Encoding fallback = QStringConverter::System);
-
-/**
- * Splits @p text into lines at CR LF, LF or lone CR. A break at the very end adds no empty
- * line; empty lines elsewhere count.
- */
-QStringList SplitListLines(const QString &text);
 
 /**
  * The bytes of @p text in @p encoding without a byte-order mark, or UTF-8 with a byte-order

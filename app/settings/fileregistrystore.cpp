@@ -1,9 +1,10 @@
 #include "fileregistrystore.h"
 
+#include "textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quarrow {
 
@@ -105,17 +106,7 @@ bool FileRegistryStore::commit()
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    // Unbuffered, so a short write (disk full, size limit) shows in write()'s result: with a
-    // buffer, QSaveFile::commit() can report success for a file cut short.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = FormatRegFile(m_keys);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(m_path, FormatRegFile(m_keys));
 }
 
 } // namespace quarrow

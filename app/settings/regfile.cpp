@@ -1,5 +1,7 @@
 #include "regfile.h"
 
+#include "textfile.h"
+
 #include <optional>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -11,24 +13,6 @@ namespace {
 const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
 constexpr qsizetype kHexLineWidth = 76;
 
-/** Splits at CR LF, LF or CR; works on decoded text and on raw bytes alike. */
-template <class Text> QList<Text> splitLines(const Text &text)
-{
-    QList<Text> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 /**
  * The lines of the file. The Windows registry editor writes UTF-16 with a mark; anything
  * unmarked is UTF-8, decoded line by line so that a line with bytes that are not UTF-8 is
@@ -39,11 +23,11 @@ QStringList physicalLines(const QByteArray &bytes)
     const auto marked = QStringConverter::encodingForData(bytes);
     if (marked && *marked != QStringConverter::Utf8) {
         QStringDecoder decoder(*marked);
-        return splitLines(QString(decoder.decode(bytes)));
+        return SplitLines(QString(decoder.decode(bytes)));
     }
     QStringList lines;
     const QByteArray body = marked ? bytes.sliced(3) : bytes;
-    for (const QByteArray &raw : splitLines(body)) {
+    for (const QByteArray &raw : SplitLines(body)) {
         QStringDecoder decoder(QStringConverter::Utf8);
         const QString line = decoder.decode(raw);
         lines.append(decoder.hasError() ? QString() : line);
