@@ -170,13 +170,7 @@ ProbeResult probeDicom(const Source &src)
     }
     if (f.rows == 0 || f.columns == 0 || f.samples == 0 || f.samples > 4)
         return ImageProperties{};
-    ImageProperties p;
-    p.valid = true;
-    p.width = f.columns;
-    p.height = f.rows;
-    p.bitsPerSample = f.bits ? f.bits : 8;
-    p.samplesPerPixel = f.samples;
-    return p;
+    return readable(f.columns, f.rows, f.bits ? f.bits : 8, f.samples);
 }
 
 } // namespace quarrow::imageinfo

@@ -48,15 +48,8 @@ ProbeResult probeDpx(const Source &src)
     if (!width || !height || !descriptor || !bits || *width == 0 || *height == 0 ||
         *width > MaxDimension || *height > MaxDimension || *bits == 0 || *bits > 64)
         return ImageProperties{};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(*width);
-    p.height = int(*height);
-    p.bitsPerSample = *bits;
-    p.samplesPerPixel = descriptorSamples(*descriptor);
-    if (p.samplesPerPixel == 0)
-        p.samplesPerPixel = 3;
-    return p;
+    const int samples = descriptorSamples(*descriptor);
+    return readable(int(*width), int(*height), *bits, samples ? samples : 3);
 }
 
 } // namespace quarrow::imageinfo

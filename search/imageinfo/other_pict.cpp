@@ -22,14 +22,8 @@ ProbeResult readPicture(const Source &src, std::uint64_t at)
     const int bottom = std::int16_t(be16(b + 6)), right = std::int16_t(be16(b + 8));
     if ((!v1 && !v2) || right <= left || bottom <= top)
         return std::nullopt;
-    ImageProperties p;
-    p.valid = true;
-    p.width = right - left;
-    p.height = bottom - top;
     // Version 1 pictures are black and white QuickDraw; version 2 ones hold colour.
-    p.bitsPerSample = v2 ? 8 : 1;
-    p.samplesPerPixel = v2 ? 3 : 1;
-    return p;
+    return readable(right - left, bottom - top, v2 ? 8 : 1, v2 ? 3 : 1);
 }
 
 } // namespace
@@ -47,13 +41,7 @@ ProbeResult probePcd(const Source &src)
     if (!src.read(0x800, b, sizeof b) || std::memcmp(b, "PCD_IPI", 7) != 0)
         return std::nullopt;
     // Every image pac holds the Base image; larger ones may be missing or stored apart.
-    ImageProperties p;
-    p.valid = true;
-    p.width = 768;
-    p.height = 512;
-    p.bitsPerSample = 8;
-    p.samplesPerPixel = 3;
-    return p;
+    return readable(768, 512, 8, 3);
 }
 
 } // namespace quarrow::imageinfo

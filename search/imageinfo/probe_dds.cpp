@@ -120,13 +120,7 @@ ProbeResult probeDds(const Source &src)
         layout = maskLayout(flags, bitCount, b + 92);
     else if (!(flags & Yuv))
         return ImageProperties{};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = layout.bits;
-    p.samplesPerPixel = layout.samples;
-    return p;
+    return readable(int(width), int(height), layout.bits, layout.samples);
 }
 
 } // namespace quarrow::imageinfo

@@ -166,14 +166,9 @@ ImageProperties readMeta(const Source &src, const Box &meta)
     if (info.width == 0 || info.height == 0 || info.width > MaxDimension ||
         info.height > MaxDimension)
         return {};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(info.width);
-    p.height = int(info.height);
     // A derived image (a grid) without pixi tells no depth: decoded HEIF is 8-bit colour.
-    p.bitsPerSample = info.bits ? info.bits : 8;
-    p.samplesPerPixel = info.samples ? info.samples : 3;
-    return p;
+    return readable(int(info.width), int(info.height), info.bits ? info.bits : 8,
+                    info.samples ? info.samples : 3);
 }
 
 } // namespace

@@ -34,13 +34,7 @@ ImageProperties readSiz(const Source &src, std::uint64_t pos)
     if (components == 0 || components > 16384 || length != 38 + 3 * components || xsiz <= xoff ||
         ysiz <= yoff || !validSize(xsiz - xoff, ysiz - yoff))
         return {};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(xsiz - xoff);
-    p.height = int(ysiz - yoff);
-    p.bitsPerSample = (b[40] & 0x7f) + 1;
-    p.samplesPerPixel = components;
-    return p;
+    return readable(int(xsiz - xoff), int(ysiz - yoff), (b[40] & 0x7f) + 1, components);
 }
 
 ImageProperties readIhdr(const Source &src, const Box &ihdr)
@@ -52,13 +46,7 @@ ImageProperties readIhdr(const Source &src, const Box &ihdr)
     const std::uint16_t components = be16(b + 8);
     if (!validSize(w, h) || components == 0 || components > 16384)
         return {};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(w);
-    p.height = int(h);
-    p.samplesPerPixel = components;
-    p.bitsPerSample = b[10] == 0xff ? 0 : (b[10] & 0x7f) + 1;
-    return p;
+    return readable(int(w), int(h), b[10] == 0xff ? 0 : (b[10] & 0x7f) + 1, components);
 }
 
 // Components of different depths (ihdr depth 255): the first component's, from bpcc.

@@ -79,14 +79,8 @@ private:
 ImageProperties make(std::uint32_t w, std::uint32_t h, int bits, int samples)
 {
     if (w == 0 || h == 0)
-        return {};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(w);
-    p.height = int(h);
-    p.bitsPerSample = bits;
-    p.samplesPerPixel = samples;
-    return p;
+        return unreadable();
+    return readable(int(w), int(h), bits, samples);
 }
 
 int bitsFor(std::uint32_t maxval)

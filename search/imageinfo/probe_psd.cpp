@@ -69,12 +69,7 @@ ProbeResult probePsd(const Source &src)
     if (!validHeader(version, channels, depth, mode) || width == 0 || height == 0 ||
         width > MaxDimension || height > MaxDimension)
         return ImageProperties{};
-    ImageProperties p;
-    p.valid = true;
-    p.width = int(width);
-    p.height = int(height);
-    p.bitsPerSample = depth;
-    p.samplesPerPixel = channels;
+    ImageProperties p = readable(int(width), int(height), depth, channels);
     // Colour mode data (the palette of an indexed image), then the image resources.
     const std::uint64_t resources = 30 + std::uint64_t(be32(b + 26));
     if (const auto length = src.u32(resources, Endian::Big)) {

@@ -28,14 +28,14 @@ inline int roundDpi(double dotsPerInch)
 }
 
 /** The value a probe gives for a file of its format that cannot be read. */
-inline ProbeResult unreadable()
+inline ImageProperties unreadable()
 {
     return ImageProperties{};
 }
 
 /** The value a probe gives for a file it read. */
-inline ProbeResult readable(int width, int height, int bitsPerSample, int samplesPerPixel,
-                            int dpiX = 0)
+inline ImageProperties readable(int width, int height, int bitsPerSample, int samplesPerPixel,
+                                int dpiX = 0)
 {
     return ImageProperties{true, width, height, bitsPerSample, samplesPerPixel, dpiX};
 }
