@@ -167,17 +167,14 @@ ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
 
 } // namespace
 
-ProbeResult readWithMagick(const std::filesystem::path &path)
+ProbeResult readWithMagick(const std::filesystem::path &path, const Source &src)
 {
-    auto src = Source::open(path);
-    if (!src)
-        return std::nullopt;
     using Probe = ProbeResult (*)(const Source &);
     for (Probe probe : {probeDicom, probeDpx, probePcd, probePict}) {
-        if (auto result = probe(*src))
+        if (auto result = probe(src))
             return result;
     }
-    return pingWithMagick(path, *src);
+    return pingWithMagick(path, src);
 }
 
 } // namespace quarrow::imageinfo

@@ -74,7 +74,10 @@ ProbeResult probeContent(const Source &src);
 bool hasRawExtension(const std::filesystem::path &path);
 /** Camera RAW through LibRaw (initialised on first use). */
 ProbeResult readRaw(const std::filesystem::path &path, const Source &src);
-/** Anything else ImageMagick knows, through Magick++ ping (initialised on first use). */
-ProbeResult readWithMagick(const std::filesystem::path &path);
+/**
+ * Anything else ImageMagick knows, through Magick++ ping (initialised on first use); @p src
+ * is the file at @p path, already open.
+ */
+ProbeResult readWithMagick(const std::filesystem::path &path, const Source &src);
 
 } // namespace quarrow::imageinfo

@@ -23,7 +23,7 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
         if (auto raw = readRaw(path, *src))
             return *raw;
     }
-    if (auto other = readWithMagick(path))
+    if (auto other = readWithMagick(path, *src))
         return *other;
     return {};
 }

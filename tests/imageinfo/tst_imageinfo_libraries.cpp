@@ -128,7 +128,9 @@ void TestImageInfoLibraries::magick()
     QFETCH(QString, expected);
     const QString path = write(name, bytes);
     QVERIFY(!path.isEmpty());
-    const QString got = describe(readWithMagick(path.toStdString()));
+    const auto src = Source::open(path.toStdString());
+    QVERIFY(src);
+    const QString got = describe(readWithMagick(path.toStdString(), *src));
     // A refused file may come back as "not mine" or as unreadable; either keeps it out.
     // Some coders leave the depth unset when they only ping: those rows give the size alone.
     if (expected == "not mine")
