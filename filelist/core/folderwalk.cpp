@@ -212,7 +212,7 @@ bool ScanFolder(const QString &folder, const MaskList &masks, bool includeSubFol
 bool ScanFolderTree(const QString &folder, const MaskList &masks, QStringList &out,
                     const WalkControl &control)
 {
-    return Walker(masks, true, out, control).run(folder);
+    return ScanFolder(folder, masks, true, out, control);
 }
 
 int ActivityBarPosition(std::uint64_t folderEntries)

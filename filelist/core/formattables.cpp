@@ -203,9 +203,8 @@ QString FormatGroupsMaskList(const QList<bool> &ticked)
 QString AddFilesFilterText()
 {
     QStringList parts;
-    for (const FormatEntry &e : kAddFilesFormats) {
+    for (const FormatEntry &e : kAddFilesFormats)
         parts << e.caption << e.masks;
-    }
     return parts.join(u'|');
 }
 
@@ -224,7 +223,7 @@ QString DropMask(const QString &dragDropFilter)
 {
     if (!dragDropFilter.isEmpty())
         return dragDropFilter;
-    return AddFilesFilterText().section(u'|', 1, 1);
+    return kAddFilesFormats[0].masks;
 }
 
 } // namespace quarrow
