@@ -68,15 +68,8 @@ std::optional<ImageProperties> readWithLibRaw(const std::filesystem::path &path)
             if (s.flip & 4)
                 std::swap(w, h);
             if (w > 0 && h > 0 && std::uint32_t(w) <= MaxDimension &&
-                std::uint32_t(h) <= MaxDimension) {
-                ImageProperties p;
-                p.valid = true;
-                p.width = w;
-                p.height = h;
-                p.bitsPerSample = 8;
-                p.samplesPerPixel = 3;
-                result = p;
-            }
+                std::uint32_t(h) <= MaxDimension)
+                result = readable(w, h, 8, 3);
         }
     } catch (...) {
         result.reset();
