@@ -89,13 +89,7 @@ bool FileRegistryStore::setValue(const QString &key, const QString &name,
         m_keys.append({fullPath(key), {}});
         index = m_keys.size() - 1;
     }
-    for (auto &entry : m_keys[index].values) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = value;
-            return true;
-        }
-    }
-    m_keys[index].values.append({name, value});
+    SetRegFileValue(m_keys[index], name, value);
     return true;
 }
 

@@ -161,17 +161,6 @@ qsizetype findKey(const RegFileKeys &keys, const QString &path)
     return -1;
 }
 
-void putValue(RegFileKey &key, const QString &name, const RegistryValue &value)
-{
-    for (auto &entry : key.values) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = value;
-            return;
-        }
-    }
-    key.values.append({name, value});
-}
-
 QString quote(const QString &text)
 {
     QString escaped = text;
@@ -217,6 +206,17 @@ QString formatData(const RegistryValue &value)
 
 } // namespace
 
+void SetRegFileValue(RegFileKey &key, const QString &name, const RegistryValue &value)
+{
+    for (auto &entry : key.values) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = value;
+            return;
+        }
+    }
+    key.values.append({name, value});
+}
+
 RegFileKeys ParseRegFile(const QByteArray &bytes)
 {
     RegFileKeys keys;
@@ -234,7 +234,7 @@ RegFileKeys ParseRegFile(const QByteArray &bytes)
             }
         } else if (current >= 0) {
             if (const auto entry = parseValueLine(line))
-                putValue(keys[current], entry->first, entry->second);
+                SetRegFileValue(keys[current], entry->first, entry->second);
         }
     }
     return keys;

@@ -20,6 +20,12 @@ struct RegFileKey
 using RegFileKeys = QList<RegFileKey>;
 
 /**
+ * Sets the value @p name (compared case-insensitively) of @p key to @p value, adding it at
+ * the end when the key has no such value.
+ */
+void SetRegFileValue(RegFileKey &key, const QString &name, const RegistryValue &value);
+
+/**
  * Reads the text of a registry file: UTF-8 (with or without byte-order mark) or UTF-16 with
  * a byte-order mark; keys in brackets, values as "text", dword:, hex: and hex(N):. Lines that
  * cannot be read, deletions and comments are skipped. A key named twice is merged; a value
