@@ -223,7 +223,7 @@ QString DropMask(const QString &dragDropFilter)
 {
     if (!dragDropFilter.isEmpty())
         return dragDropFilter;
-    return kAddFilesFormats[0].masks;
+    return AddFilesFilterText().section(u'|', 1, 1);
 }
 
 } // namespace quarrow
