@@ -20,8 +20,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
-#include <QStyle>
 #include <QTabBar>
 
 namespace quarrow {
@@ -92,10 +90,6 @@ void TQuarrow_Form1::setUpControls()
 
     SetUpReportView(ui->ListView1);
     SetUpReportView(ui->ListViewFilters);
-    // Until the file list model is attached the view still shows its one column.
-    auto *placeholder = new QStandardItemModel(0, 1, ui->ListView1);
-    placeholder->setHorizontalHeaderLabels({QStringLiteral("File")});
-    ui->ListView1->setModel(placeholder);
 }
 
 void TQuarrow_Form1::setUpIcons()
@@ -157,7 +151,7 @@ void TQuarrow_Form1::FormShow()
     m_fileListPanel->clearRequestFlags();
     ui->LabelWait->hide();
     ui->PageControl1->setCurrentWidget(ui->TabList);
-    const int rows = ui->ListView1->model() ? ui->ListView1->model()->rowCount() : 0;
+    const int rows = ui->ListView1->model()->rowCount();
     ui->LabelFiles->setText(TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ") +
                             QString::number(rows));
     ui->ProgressBar1->hide();
@@ -263,7 +257,7 @@ void TQuarrow_Form1::ComboBoxLangChange()
         return;
     // The counters are the program's own texts: rebuild them in the new language.
     const QString files = TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
-    const int rows = ui->ListView1->model() ? ui->ListView1->model()->rowCount() : 0;
+    const int rows = ui->ListView1->model()->rowCount();
     ui->LabelFiles->setText(files + QString::number(rows));
     ui->LabelFilesResult->setText(files + QString::number(m_resultList.size()));
 }
