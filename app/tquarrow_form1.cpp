@@ -152,8 +152,7 @@ void TQuarrow_Form1::FormShow()
     ui->LabelWait->hide();
     ui->PageControl1->setCurrentWidget(ui->TabList);
     const int rows = ui->ListView1->model()->rowCount();
-    ui->LabelFiles->setText(TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ") +
-                            QString::number(rows));
+    ui->LabelFiles->setText(FileCountPrefix() + QString::number(rows));
     ui->ProgressBar1->hide();
     ui->JvCheckBoxDefault->setChecked(m_settings.FiltersListDefault);
     m_settings.Extension = m_settings.Extension.toLower();
@@ -256,7 +255,7 @@ void TQuarrow_Form1::ComboBoxLangChange()
                                m_settings.Language))
         return;
     // The counters are the program's own texts: rebuild them in the new language.
-    const QString files = TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
+    const QString files = FileCountPrefix();
     const int rows = ui->ListView1->model()->rowCount();
     ui->LabelFiles->setText(files + QString::number(rows));
     ui->LabelFilesResult->setText(files + QString::number(m_resultList.size()));

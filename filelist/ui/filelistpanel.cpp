@@ -51,6 +51,11 @@ bool CarriesLocalFiles(const QMimeData *mime)
 
 } // namespace
 
+QString FileCountPrefix()
+{
+    return TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
+}
+
 FileListPanel::FileListPanel(const FileListControls &controls, QStringList &fileList,
                              AppSettings &settings, QWidget *window)
     : QObject(window), m_controls(controls), m_fileList(fileList), m_settings(settings),
@@ -116,8 +121,7 @@ void FileListPanel::RefreshFileView(bool clearSelection)
     m_controls.ListView1->viewport()->update();
     if (clearSelection)
         m_controls.ListView1->clearSelection();
-    m_controls.LabelFiles->setText(TranslateMessage(QStringLiteral("Files")) +
-                                   QStringLiteral(": ") + QString::number(m_fileList.size()));
+    m_controls.LabelFiles->setText(FileCountPrefix() + QString::number(m_fileList.size()));
 }
 
 void FileListPanel::ProcessCommandLine(const QStringList &arguments)

@@ -6,14 +6,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
-class QMimeData;
 class QProgressBar;
 class QWidget;
 
@@ -21,6 +19,9 @@ namespace quarrow {
 
 struct AppSettings;
 class FileListModel;
+
+/** The start of a file count label ("Files: ") in the current language; the count follows. */
+QString FileCountPrefix();
 
 /** The controls of page "1 - FILES" and the main window's progress bar. */
 struct FileListControls
