@@ -118,7 +118,6 @@ void FileListPanel::shutdown()
 void FileListPanel::RefreshFileView(bool clearSelection)
 {
     m_model->setRowCount(int(m_fileList.size()));
-    m_controls.ListView1->viewport()->update();
     if (clearSelection)
         m_controls.ListView1->clearSelection();
     m_controls.LabelFiles->setText(FileCountPrefix() + QString::number(m_fileList.size()));
