@@ -156,18 +156,27 @@ void TLangChanger::SaveProperties(QWidget *form, TSaveKindProperties saveKind)
     if (!form)
         return;
     ExposeCompositeCaptions(form);
+    // One read and one write of the template for the whole form, not one per component.
     const QString formName = form->objectName();
-    if (!SaveObject(form, formName, saveKind))
-        return;
+    const TemplateOptions options = templateOptions(saveKind);
+    LngDocument doc = LngDocument::Load(TemplateFile());
+    SaveObjectInto(doc, form, formName, options);
     for (QObject *component : Components(form)) {
-        if (!IsWebBrowser(component) &&
-            !SaveObject(component, formName + u'.' + component->objectName(), saveKind))
-            return;
+        if (!IsWebBrowser(component))
+            SaveObjectInto(doc, component, formName + u'.' + component->objectName(), options);
     }
+    doc.Save(TemplateFile());
 }
 
 bool TLangChanger::SaveObject(QObject *object, const QString &objectName,
                               TSaveKindProperties saveKind, QString *error)
+{
+    LngDocument doc = LngDocument::Load(TemplateFile());
+    SaveObjectInto(doc, object, objectName, templateOptions(saveKind));
+    return doc.Save(TemplateFile(), error);
+}
+
+TemplateOptions TLangChanger::templateOptions(TSaveKindProperties saveKind) const
 {
     TemplateOptions options{saveKind, m_lngPostfix, m_excludeProperties, {}};
     if (SavedForm) {
@@ -175,9 +184,7 @@ bool TLangChanger::SaveObject(QObject *object, const QString &objectName,
         for (QObject *component : Components(SavedForm))
             options.formComponents.insert(component);
     }
-    LngDocument doc = LngDocument::Load(TemplateFile());
-    SaveObjectInto(doc, object, objectName, options);
-    return doc.Save(TemplateFile(), error);
+    return options;
 }
 
 void TLangChanger::SetSeparator(const QString &value)

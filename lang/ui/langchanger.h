@@ -108,6 +108,7 @@ private:
     };
 
     void SetLangFileProperty(const QString &fileName) { SetLangFile(fileName); }
+    TemplateOptions templateOptions(TSaveKindProperties saveKind) const;
     void restoreSources(const QList<QObject *> &objects);
     void remember(QObject *obj, const QString &property, const QString &before,
                   const QString &after);
