@@ -145,7 +145,7 @@ void TQuarrow_Form1::FormShow()
 {
     if (IsBeyondDesktop(*this))
         Resetposition1Click();
-    SelectStartLanguage(ui->ComboBoxLang, m_settings.Language); // language (lang/)
+    SelectStartLanguage(ui->ComboBoxLang, m_settings.Language);
     ComboBoxLangChange();
     ui->LabelPath->clear();
     m_fileListPanel->clearRequestFlags();
@@ -234,7 +234,6 @@ void TQuarrow_Form1::Button1Click()
     WriteLanguageTemplate(*LangChanger1, this, m_settings);
 }
 
-// Language (lang/): the translator, the language list and the language change.
 void TQuarrow_Form1::SetUpLanguages()
 {
     LangChanger1 = new TLangChanger(this);
