@@ -36,7 +36,20 @@ TFormBrowseFolder::TFormBrowseFolder(QWidget *parent)
     connect(ui->JvDriveCombo1, &QComboBox::activated, this,
             &TFormBrowseFolder::JvDriveCombo1Change);
     connect(m_folders, &QFileSystemModel::directoryLoaded, this, &TFormBrowseFolder::folderLoaded);
+    // Sorting and late rows move the wanted folder after its level was reported loaded.
+    const auto followPending = [this] {
+        if (!m_pendingFolder.isEmpty())
+            showPendingFolder();
+    };
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, followPending);
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, followPending);
     connect(tree, &QTreeView::clicked, this, [this] { m_pendingFolder.clear(); });
+    // Once the user moves elsewhere (keys included) the tree no longer follows the folder.
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_pendingFolder.isEmpty() && current != m_folders->index(m_pendingFolder))
+                    m_pendingFolder.clear();
+            });
 }
 
 TFormBrowseFolder::~TFormBrowseFolder() = default;

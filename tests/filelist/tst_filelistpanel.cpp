@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void addFolderTwiceDoublesEntries();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
+    void folderTreeShowsRememberedFolder();
     void customFilter_data();
     void customFilter();
     void customFilterDisablesFormatCombo();
@@ -344,6 +346,33 @@ void TestFileListPanel::addFolderOldStyle()
     QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
     QCOMPARE(host.settings.AddFolderPath, QStringLiteral("/remembered"));
     QCOMPARE(host.settings.AddFolderIndex, 4);
+}
+
+void TestFileListPanel::folderTreeShowsRememberedFolder()
+{
+    // Enough folders sort before the remembered one to push it below the first screen.
+    QStringList names;
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("a%1/").arg(i, 2, 10, QLatin1Char('0'));
+    names.append({"zz/", "zz/target/"});
+    MakeFiles(m_root, names);
+    AppSettings settings;
+    settings.AddFolderPath = m_root + "/zz/target";
+
+    TFormBrowseFolder dialog;
+    dialog.readSettings(settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.folder(), m_root + "/zz/target");
+
+    auto *tree = Find<QTreeView>(&dialog, "JvDirectoryListBox1");
+    const auto *folders = qobject_cast<const QFileSystemModel *>(tree->model());
+    QVERIFY(folders);
+    // Every sibling read and sorted, and the remembered folder still in sight.
+    QTRY_VERIFY(folders->rowCount(folders->index(m_root)) == 62 &&
+                folders->index(m_root + "/zz").row() == 61 &&
+                tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    QCOMPARE(dialog.folder(), m_root + "/zz/target");
 }
 
 void TestFileListPanel::customFilter_data()
