@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTableView>
+#include <vector>
 
 namespace quarrow {
 
@@ -299,13 +300,19 @@ void FileListPanel::showBusy(bool busy)
 
 void FileListPanel::RemoveBtnClick()
 {
-    QModelIndexList rows = m_controls.ListView1->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() > b.row(); });
-    for (const QModelIndex &row : rows) {
+    // One pass over the list: removing scattered rows one at a time moves the tail each time.
+    std::vector<bool> selected(size_t(m_fileList.size()), false);
+    for (const QModelIndex &row : m_controls.ListView1->selectionModel()->selectedRows()) {
         if (row.row() < m_fileList.size())
-            m_fileList.removeAt(row.row());
+            selected[size_t(row.row())] = true;
     }
+    QStringList kept;
+    kept.reserve(m_fileList.size());
+    for (qsizetype i = 0; i < m_fileList.size(); ++i) {
+        if (!selected[size_t(i)])
+            kept.append(m_fileList.at(i));
+    }
+    m_fileList = std::move(kept);
     // The rows left would otherwise stay selected by number, now showing other files.
     m_controls.ListView1->clearSelection();
     RefreshFileView(false);
