@@ -4,9 +4,8 @@
 #include "signalbridge.h"
 #include "tquarrow_form1.h"
 
-#include <QStringList>
-
 #include <exception>
+#include <QStringList>
 
 namespace {
 

@@ -249,9 +249,9 @@ void TQuarrow_Form1::SetUpLanguages()
 
 void TQuarrow_Form1::ComboBoxLangChange()
 {
-    if (!ApplySelectedLanguage({ui->ComboBoxLang, LangChanger1, this,
-                                {ui->ListView1, ui->ListViewFilters}},
-                               m_settings.Language))
+    if (!ApplySelectedLanguage(
+            {ui->ComboBoxLang, LangChanger1, this, {ui->ListView1, ui->ListViewFilters}},
+            m_settings.Language))
         return;
     // The counters are the program's own texts: rebuild them in the new language.
     const QString files = FileCountPrefix();

@@ -7,8 +7,8 @@ namespace quarrow {
 /** What one image file declares about its main image. */
 struct ImageProperties
 {
-    bool valid = false;      ///< false when no reader understood the file
-    int width = 0;           ///< pixels of the first (main) image, as stored
+    bool valid = false; ///< false when no reader understood the file
+    int width = 0;      ///< pixels of the first (main) image, as stored
     int height = 0;
     int bitsPerSample = 0;   ///< bits of one stored sample; palette: bits of the index
     int samplesPerPixel = 0; ///< channels stored: palette/grey 1, grey+alpha 2, RGB 3, RGBA/CMYK 4
