@@ -2,17 +2,19 @@
 
 #include "appfolders.h"
 #include "appicons.h"
+#include "filelistmodel.h"
 #include "filelistpanel.h"
 #include "filterlistfile.h"
-#include "filterrows.h"
-#include "formcontrols.h"
+#include "filterlistmodel.h"
 #include "hiddentabstyle.h"
 #include "langchanger.h"
 #include "languagelist.h"
 #include "plainmessage.h"
+#include "resultlistmodel.h"
 #include "settings.h"
 #include "templateforms.h"
 #include "translatemessage.h"
+#include "ui_tquarrow_form1.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
@@ -44,7 +46,9 @@ void SetUpReportView(QTableView *view)
 } // namespace
 
 TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TQuarrow_Form1>()), m_arguments(arguments)
+    : QWidget(parent), ui(std::make_unique<Ui::TQuarrow_Form1>()), m_arguments(arguments),
+      m_fileList(new FileListModel(this)), m_filterList(new FilterListModel(this)),
+      m_resultList(new ResultListModel(this))
 {
     if (QFontDatabase::hasFamily(QStringLiteral("Arial")))
         setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
@@ -62,8 +66,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     loadDefaultFilterList();
     watchFilterListChanges();
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    m_fileListPanel = FileListPanel::ForWindow(this, m_fileList, m_settings);
-    connect(this, &TQuarrow_Form1::shuttingDown, m_fileListPanel, &FileListPanel::shutdown);
+    attachFileListPanel();
     FormCreate();
 }
 
@@ -89,7 +92,26 @@ void TQuarrow_Form1::setUpControls()
     ui->StopBtn->setFont(bold);
 
     SetUpReportView(ui->ListView1);
+    ui->ListViewFilters->setModel(m_filterList);
+    ui->ListViewFilters->horizontalHeader()->resizeSection(0, 180);
     SetUpReportView(ui->ListViewFilters);
+}
+
+void TQuarrow_Form1::attachFileListPanel()
+{
+    FileListControls c;
+    c.ListView1 = ui->ListView1;
+    c.LabelFiles = ui->LabelFiles;
+    c.LabelWait = ui->LabelWait;
+    c.LabelPath = ui->LabelPath;
+    c.ProgressBar1 = ui->ProgressBar1;
+    c.AddBtn = ui->AddBtn;
+    c.AddFolderBtn = ui->AddFolderBtn;
+    c.AddFolderBtnOld = ui->AddFolderBtnOld;
+    c.RemoveBtn = ui->RemoveBtn;
+    c.ClearBtn = ui->ClearBtn;
+    m_fileListPanel = new FileListPanel(c, *m_fileList, m_settings, this);
+    connect(this, &TQuarrow_Form1::shuttingDown, m_fileListPanel, &FileListPanel::shutdown);
 }
 
 void TQuarrow_Form1::setUpIcons()
@@ -122,8 +144,8 @@ void TQuarrow_Form1::connectHandlers()
 void TQuarrow_Form1::FormCreate()
 {
     RestorePlacement(*this, m_settings);
-    m_fileList.clear();
-    m_resultList.clear();
+    m_fileList->clear();
+    m_resultList->clear();
     ProcessCommandLine();
 }
 
@@ -151,8 +173,7 @@ void TQuarrow_Form1::FormShow()
     m_fileListPanel->clearRequestFlags();
     ui->LabelWait->hide();
     ui->PageControl1->setCurrentWidget(ui->TabList);
-    const int rows = ui->ListView1->model()->rowCount();
-    ui->LabelFiles->setText(FileCountPrefix() + QString::number(rows));
+    ui->LabelFiles->setText(FileCountPrefix() + QString::number(m_fileList->rowCount()));
     ui->ProgressBar1->hide();
     ui->JvCheckBoxDefault->setChecked(m_settings.FiltersListDefault);
     m_settings.Extension = m_settings.Extension.toLower();
@@ -185,14 +206,14 @@ void TQuarrow_Form1::loadDefaultFilterList()
     FilterList rows;
     // A list that cannot be read leaves the filter list empty; start-up goes on.
     if (ReadFilterListFile(m_defaultFilterListPath, rows))
-        AppendFilterRows(*ui->ListViewFilters, rows);
+        m_filterList->append(rows);
     else
         m_defaultListUnread = true;
 }
 
 void TQuarrow_Form1::watchFilterListChanges()
 {
-    const QAbstractItemModel *model = ui->ListViewFilters->model();
+    const QAbstractItemModel *model = m_filterList;
     const auto changed = [this] { m_filterListChanged = true; };
     connect(model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
@@ -210,7 +231,7 @@ void TQuarrow_Form1::saveDefaultFilterList()
     if (m_defaultListUnread && !m_filterListChanged)
         return;
     QString error;
-    if (!WriteFilterListFile(m_defaultFilterListPath, FilterRowsOf(*ui->ListViewFilters), &error))
+    if (!WriteFilterListFile(m_defaultFilterListPath, m_filterList->rows(), &error))
         ShowErrorBox(this, error);
 }
 
@@ -255,9 +276,8 @@ void TQuarrow_Form1::ComboBoxLangChange()
         return;
     // The counters are the program's own texts: rebuild them in the new language.
     const QString files = FileCountPrefix();
-    const int rows = ui->ListView1->model()->rowCount();
-    ui->LabelFiles->setText(files + QString::number(rows));
-    ui->LabelFilesResult->setText(files + QString::number(m_resultList.size()));
+    ui->LabelFiles->setText(files + QString::number(m_fileList->rowCount()));
+    ui->LabelFilesResult->setText(files + QString::number(m_resultList->rowCount()));
 }
 
 void TQuarrow_Form1::JvCheckBoxDefaultClick()

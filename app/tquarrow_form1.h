@@ -3,7 +3,6 @@
 #include "appsettings.h"
 
 #include <memory>
-#include <QStringList>
 #include <QWidget>
 
 namespace Ui {
@@ -12,15 +11,18 @@ class TQuarrow_Form1;
 
 namespace quarrow {
 
+class FileListModel;
 class FileListPanel;
+class FilterListModel;
+class ResultListModel;
 class TLangChanger;
 
 /**
  * The main window: three numbered pages (files, filters, result), a hidden help page, the
- * progress bar, the language box and "Close". It owns the settings record, FileList and
- * ResultList. Construction runs the start-up steps up to the create event (placement,
- * lists, command line); the first show applies the remaining ones; closing records the
- * placement, writes the default filter list when wanted and saves the settings.
+ * progress bar, the language box and "Close". It owns the settings record and the models of
+ * FileList, the filter list and ResultList. Construction runs the start-up steps up to the create
+ * event (placement, lists, command line); the first show applies the remaining ones; closing
+ * records the placement, writes the default filter list when wanted and saves the settings.
  */
 class TQuarrow_Form1 : public QWidget
 {
@@ -33,19 +35,18 @@ public:
     explicit TQuarrow_Form1(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TQuarrow_Form1() override;
 
-    /** The generated controls, named as their components. */
+    /** The generated controls, named as their components (for the window's own tests). */
     Ui::TQuarrow_Form1 &controls() { return *ui; }
 
     /** The settings record, loaded at start-up and saved when the window closes. */
     AppSettings &settings() { return m_settings; }
 
-    /** The candidate files of page "1 - FILES", in list order. */
-    QStringList &fileList() { return m_fileList; }
-    const QStringList &fileList() const { return m_fileList; }
-
-    /** The survivors of the last search, in grid order. */
-    QStringList &resultList() { return m_resultList; }
-    const QStringList &resultList() const { return m_resultList; }
+    /** FileList: the candidate files of page "1 - FILES", in list order. */
+    FileListModel &fileListModel() { return *m_fileList; }
+    /** The rows of the filter list on page "2 - FILTERS", in list order. */
+    FilterListModel &filterListModel() { return *m_filterList; }
+    /** ResultList: the survivors of the last search, in grid order. */
+    ResultListModel &resultListModel() { return *m_resultList; }
 
     /** The program's version text, e.g. "3.24.8.23". */
     QString versionText() const { return m_versionText; }
@@ -60,7 +61,7 @@ public Q_SLOTS:
     void Resetposition1Click();
     /** "Help": makes the help page (whose tab is hidden) the current page. */
     void BtnHelpClick();
-    /** The hidden "LNG" button. */
+    /** The hidden "LNG" button: writes the language template of every form. */
     void Button1Click();
     /** "Use this list by default": stores the box's state in FiltersListDefault. */
     void JvCheckBoxDefaultClick();
@@ -84,6 +85,7 @@ private:
     void FormClose();
     void ProcessCommandLine();
     void setUpControls();
+    void attachFileListPanel();
     void setUpIcons();
     void connectHandlers();
     void loadDefaultFilterList();
@@ -95,9 +97,10 @@ private:
     TLangChanger *LangChanger1 = nullptr; ///< the translator of every form (lang/)
     AppSettings m_settings;
     QStringList m_arguments;
-    QStringList m_fileList;
+    FileListModel *m_fileList;
+    FilterListModel *m_filterList;
+    ResultListModel *m_resultList;
     FileListPanel *m_fileListPanel = nullptr; ///< page "1 - FILES" (filelist/)
-    QStringList m_resultList;
     QString m_versionText;
     QString m_defaultFilterListPath;
     bool m_shown = false;

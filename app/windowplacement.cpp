@@ -1,5 +1,6 @@
 #include "windowplacement.h"
 
+#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -16,8 +17,13 @@ constexpr int StateMaximized = 2;
 
 void RestorePlacement(QWidget &window, const AppSettings &settings)
 {
-    const QRect bounds(settings.WindowLeft, settings.WindowTop, settings.WindowWidth,
-                       settings.WindowHeight);
+    QRect bounds(settings.WindowLeft, settings.WindowTop, settings.WindowWidth,
+                 settings.WindowHeight);
+    // A size saved on a larger screen (or grown by a fault) must still fit this one.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        bounds.setSize(bounds.size().boundedTo(room).expandedTo(window.minimumSize()));
+    }
     // Only maximized is restored; minimized and unknown states open normal.
     if (settings.WindowState == StateMaximized) {
         window.setGeometry(bounds);
@@ -30,11 +36,13 @@ void RestorePlacement(QWidget &window, const AppSettings &settings)
 
 bool IsBeyondDesktop(const QWidget &window)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
         return false;
-    const QRect desktop = screen->virtualGeometry();
-    return window.frameGeometry().left() >= desktop.x() + desktop.width();
+    const QRect frame = window.frameGeometry();
+    return std::none_of(screens.begin(), screens.end(), [&frame](const QScreen *screen) {
+        return screen->geometry().intersects(frame);
+    });
 }
 
 void ResetPosition(QWidget &window)

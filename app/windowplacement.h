@@ -13,7 +13,7 @@ namespace quarrow {
  */
 void RestorePlacement(QWidget &window, const AppSettings &settings);
 
-/** True when the window's left edge lies beyond the right edge of the whole desktop. */
+/** True when the window's frame lies wholly outside every screen. */
 bool IsBeyondDesktop(const QWidget &window);
 
 /** Puts the window at the top-left corner of the primary screen, keeping its size, and shows it. */

@@ -2,6 +2,7 @@
 // 10 ms timer runs throughout, and the largest gap between its ticks is the longest stall.
 // Usage: bench_folderadd FOLDER   (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
 #include "appsettings.h"
+#include "filelistmodel.h"
 #include "filelistpanel.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ int main(int argc, char *argv[])
     settings.AddFolderPath = QString::fromLocal8Bit(argv[1]);
     settings.AddFolderIndex = 1; // all files
     settings.SubFolder = true;
-    QStringList fileList;
+    FileListModel fileList;
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -78,7 +79,8 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, [&] {
             longest = std::max(longest, sinceTick.elapsed());
             std::printf("files: %lld, walk and hand-over: %lld ms, longest GUI stall: %lld ms\n",
-                        (long long)fileList.size(), (long long)total.elapsed(), (long long)longest);
+                        (long long)fileList.rowCount(), (long long)total.elapsed(),
+                        (long long)longest);
             app.quit();
         });
     });

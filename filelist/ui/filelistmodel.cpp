@@ -1,40 +1,107 @@
 #include "filelistmodel.h"
 
+#include <algorithm>
 #include <QDir>
 
 namespace quarrow {
 
-FileListModel::FileListModel(const QStringList &fileList, QObject *parent)
-    : QAbstractListModel(parent), m_fileList(fileList)
+namespace {
+
+// Past this many separate runs, announcing each removal costs more than showing the list anew.
+constexpr qsizetype kMaxAnnouncedRuns = 64;
+
+struct Run
 {
+    int first;
+    int last;
+};
+
+// The runs of consecutive rows in @p rows (sorted, unique, in range), last run first.
+QList<Run> RunsFromTheEnd(const QList<int> &rows)
+{
+    QList<Run> runs;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (!runs.isEmpty() && runs.last().first == rows[i] + 1)
+            runs.last().first = rows[i];
+        else
+            runs.append({rows[i], rows[i]});
+    }
+    return runs;
 }
 
-void FileListModel::setRowCount(int rows)
+} // namespace
+
+FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void FileListModel::setFiles(QStringList files)
 {
-    // Growing and shrinking at the end keep the view's scroll position.
-    if (rows > m_rows) {
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    } else if (rows < m_rows) {
-        beginRemoveRows({}, rows, m_rows - 1);
-        m_rows = rows;
-        endRemoveRows();
+    beginResetModel();
+    m_files = std::move(files);
+    endResetModel();
+}
+
+void FileListModel::append(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    const int first = int(m_files.size());
+    beginInsertRows({}, first, first + int(files.size()) - 1);
+    m_files.append(files);
+    endInsertRows();
+}
+
+void FileListModel::clear()
+{
+    removeRows(0, int(m_files.size()));
+}
+
+void FileListModel::removeRowList(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const auto outOfRange = [this](int row) { return row < 0 || row >= m_files.size(); };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), outOfRange), rows.end());
+    const QList<Run> runs = RunsFromTheEnd(rows);
+    if (runs.size() <= kMaxAnnouncedRuns) {
+        for (const Run &run : runs)
+            removeRows(run.first, run.last - run.first + 1);
+        return;
     }
-    if (m_rows > 0)
-        Q_EMIT dataChanged(index(0), index(m_rows - 1), {Qt::DisplayRole});
+    // One pass over the list: removing scattered rows one at a time moves the tail each time.
+    QStringList kept;
+    kept.reserve(m_files.size() - rows.size());
+    auto next = rows.cbegin();
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (next != rows.cend() && *next == i)
+            ++next;
+        else
+            kept.append(m_files.at(i));
+    }
+    setFiles(std::move(kept));
+}
+
+bool FileListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_files.size())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_files.remove(row, count);
+    endRemoveRows();
+    return true;
 }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_files.size());
 }
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_fileList.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return QDir::toNativeSeparators(m_fileList.at(index.row()));
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return QDir::toNativeSeparators(m_files.at(index.row()));
+    return {};
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const

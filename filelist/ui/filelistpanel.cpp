@@ -18,13 +18,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTableView>
-#include <vector>
 
 namespace quarrow {
 
@@ -32,6 +32,7 @@ namespace {
 
 void SetUpView(QAbstractItemView *view)
 {
+    view->setTextElideMode(Qt::ElideMiddle);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,14 +58,17 @@ QString FileCountPrefix()
     return TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
 }
 
-FileListPanel::FileListPanel(const FileListControls &controls, QStringList &fileList,
+FileListPanel::FileListPanel(const FileListControls &controls, FileListModel &files,
                              AppSettings &settings, QWidget *window)
-    : QObject(window), m_controls(controls), m_fileList(fileList), m_settings(settings),
-      m_window(window), m_model(new FileListModel(fileList, this))
+    : QObject(window), m_controls(controls), m_files(files), m_settings(settings), m_window(window)
 {
     m_pool.setMaxThreadCount(2);
-    m_controls.ListView1->setModel(m_model);
+    m_controls.ListView1->setModel(&m_files);
     SetUpView(m_controls.ListView1);
+    const auto showCount = [this] { RefreshFileView(false); };
+    connect(&m_files, &QAbstractItemModel::rowsInserted, this, showCount);
+    connect(&m_files, &QAbstractItemModel::rowsRemoved, this, showCount);
+    connect(&m_files, &QAbstractItemModel::modelReset, this, showCount);
     connect(m_controls.AddBtn, &QAbstractButton::clicked, this, &FileListPanel::AddBtnClick);
     connect(m_controls.AddFolderBtn, &QAbstractButton::clicked, this,
             &FileListPanel::AddFolderBtnClick);
@@ -72,30 +76,9 @@ FileListPanel::FileListPanel(const FileListControls &controls, QStringList &file
             &FileListPanel::AddFolderBtnOldClick);
     connect(m_controls.RemoveBtn, &QAbstractButton::clicked, this, &FileListPanel::RemoveBtnClick);
     connect(m_controls.ClearBtn, &QAbstractButton::clicked, this, &FileListPanel::ClearBtnClick);
+    m_controls.ListView1->installEventFilter(this);
     m_window->setAcceptDrops(true);
     m_window->installEventFilter(this);
-}
-
-FileListPanel *FileListPanel::ForWindow(QWidget *window, QStringList &fileList,
-                                        AppSettings &settings)
-{
-    const auto find = [window]<class T>(T *&control, const char *name) {
-        control = window->findChild<T *>(QString::fromLatin1(name));
-        if (!control)
-            qFatal("FileListPanel: the window has no control %s", name);
-    };
-    FileListControls c;
-    find(c.ListView1, "ListView1");
-    find(c.LabelFiles, "LabelFiles");
-    find(c.LabelWait, "LabelWait");
-    find(c.LabelPath, "LabelPath");
-    find(c.ProgressBar1, "ProgressBar1");
-    find(c.AddBtn, "AddBtn");
-    find(c.AddFolderBtn, "AddFolderBtn");
-    find(c.AddFolderBtnOld, "AddFolderBtnOld");
-    find(c.RemoveBtn, "RemoveBtn");
-    find(c.ClearBtn, "ClearBtn");
-    return new FileListPanel(c, fileList, settings, window);
 }
 
 FileListPanel::~FileListPanel()
@@ -118,10 +101,9 @@ void FileListPanel::shutdown()
 
 void FileListPanel::RefreshFileView(bool clearSelection)
 {
-    m_model->setRowCount(int(m_fileList.size()));
     if (clearSelection)
         m_controls.ListView1->clearSelection();
-    m_controls.LabelFiles->setText(FileCountPrefix() + QString::number(m_fileList.size()));
+    m_controls.LabelFiles->setText(FileCountPrefix() + QString::number(m_files.rowCount()));
 }
 
 void FileListPanel::ProcessCommandLine(const QStringList &arguments)
@@ -129,6 +111,7 @@ void FileListPanel::ProcessCommandLine(const QStringList &arguments)
     if (arguments.isEmpty())
         return;
     const MaskList masks(DropMask(m_settings.DragDropFilter));
+    QStringList found;
     for (const QString &argument : arguments) {
 #ifdef Q_OS_WIN
         // File names are case-insensitive only here, so only here may the case be dropped.
@@ -136,16 +119,17 @@ void FileListPanel::ProcessCommandLine(const QStringList &arguments)
 #else
         const QString &path = argument;
 #endif
-        AddDroppedPaths({path}, masks, m_fileList);
+        AddDroppedPaths({path}, masks, found);
     }
-    if (!m_fileList.isEmpty())
+    m_files.append(found);
+    if (m_files.rowCount() > 0)
         RefreshFileView(true);
 }
 
 void FileListPanel::AddBtnClick()
 {
     if (const std::optional<QStringList> files = ChooseFilesToAdd(m_window, m_settings))
-        m_fileList = *files;
+        m_files.setFiles(*files);
     if (!m_closing)
         RefreshFileView(true);
 }
@@ -192,13 +176,11 @@ void FileListPanel::runFolderRequest(Style style)
 
 std::optional<FileListPanel::FolderRequest> FileListPanel::askNewStyle()
 {
-    QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_window);
+    QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_settings, m_window);
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
     PrepareDialog(dialog);
-    dialog->readSettings(m_settings);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return std::nullopt;
-    dialog->writeSettings(m_settings);
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
 }
 
@@ -207,11 +189,8 @@ std::optional<FileListPanel::FolderRequest> FileListPanel::askOldStyle()
     QPointer<TFormBrowseFolderOld> dialog = new TFormBrowseFolderOld(m_settings, m_window);
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
     PrepareDialog(dialog);
-    dialog->customFilter().set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return std::nullopt;
-    m_settings.AddCustomFilter = dialog->customFilter().used();
-    m_settings.CustomFilterTxt = dialog->customFilter().maskList();
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
 }
 
@@ -262,8 +241,11 @@ void FileListPanel::jobProgress(ScanJob *job, const QString &folder, int positio
         showBusy(true);
     }
     m_controls.ProgressBar1->setValue(position);
-    if (it->folderRequest)
-        m_controls.LabelPath->setText(QDir::toNativeSeparators(folder));
+    if (it->folderRequest) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        m_controls.LabelPath->setText(shown);
+        m_controls.LabelPath->setToolTip(shown);
+    }
 }
 
 void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
@@ -274,11 +256,12 @@ void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
     const JobInfo info = *it;
     m_jobs.erase(it);
     job->deleteLater();
-    m_fileList.append(files);
+    m_files.append(files);
     if (info.folderRequest) {
         if (--m_folderScans == 0)
             m_controls.LabelWait->hide();
         m_controls.LabelPath->clear();
+        m_controls.LabelPath->setToolTip({});
         requestFlag(*info.folderRequest) = false;
     }
     if (info.busyShown)
@@ -300,32 +283,26 @@ void FileListPanel::showBusy(bool busy)
 
 void FileListPanel::RemoveBtnClick()
 {
-    // One pass over the list: removing scattered rows one at a time moves the tail each time.
-    std::vector<bool> selected(size_t(m_fileList.size()), false);
-    for (const QModelIndex &row : m_controls.ListView1->selectionModel()->selectedRows()) {
-        if (row.row() < m_fileList.size())
-            selected[size_t(row.row())] = true;
-    }
-    QStringList kept;
-    kept.reserve(m_fileList.size());
-    for (qsizetype i = 0; i < m_fileList.size(); ++i) {
-        if (!selected[size_t(i)])
-            kept.append(m_fileList.at(i));
-    }
-    m_fileList = std::move(kept);
-    // The rows left would otherwise stay selected by number, now showing other files.
-    m_controls.ListView1->clearSelection();
+    QList<int> rows;
+    for (const QModelIndex &row : m_controls.ListView1->selectionModel()->selectedRows())
+        rows.append(row.row());
+    m_files.removeRowList(std::move(rows));
     RefreshFileView(false);
 }
 
 void FileListPanel::ClearBtnClick()
 {
-    m_fileList.clear();
+    m_files.clear();
     RefreshFileView(false);
 }
 
 bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_controls.ListView1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Delete)) {
+        RemoveBtnClick();
+        return true;
+    }
     if (watched != m_window)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

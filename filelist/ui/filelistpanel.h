@@ -51,18 +51,11 @@ class FileListPanel : public QObject
 public:
     /**
      * Attaches to the controls of @p window (the main window, which also takes drops) and
-     * works on @p fileList and @p settings, which must outlive the panel or shutdown().
+     * works on @p files and @p settings, which must outlive the panel or shutdown().
      */
-    FileListPanel(const FileListControls &controls, QStringList &fileList, AppSettings &settings,
+    FileListPanel(const FileListControls &controls, FileListModel &files, AppSettings &settings,
                   QWidget *window);
     ~FileListPanel() override;
-
-    /**
-     * Attaches a panel to the controls of @p window found by their names (`ListView1`,
-     * `LabelFiles`, `LabelWait`, `LabelPath`, `ProgressBar1`, `AddBtn`, `AddFolderBtn`,
-     * `AddFolderBtnOld`, `RemoveBtn`, `ClearBtn`); the window owns it.
-     */
-    static FileListPanel *ForWindow(QWidget *window, QStringList &fileList, AppSettings &settings);
 
     /**
      * Takes the command-line @p arguments into FileList before the window is shown: folders
@@ -92,10 +85,7 @@ public Q_SLOTS:
     /** Clears the two Add Folder request flags (the main window's show event). */
     void clearRequestFlags();
 
-    /**
-     * Tells the view the row count, repaints it, clears the selection when asked and sets
-     * `LabelFiles`.
-     */
+    /** Clears the view's selection when asked and sets `LabelFiles` to the list's count. */
     void RefreshFileView(bool clearSelection);
 
 Q_SIGNALS:
@@ -129,10 +119,9 @@ private:
     bool &requestFlag(Style style);
 
     FileListControls m_controls;
-    QStringList &m_fileList;
+    FileListModel &m_files;
     AppSettings &m_settings;
     QWidget *m_window;
-    FileListModel *m_model;
     QThreadPool m_pool;
     struct JobInfo
     {

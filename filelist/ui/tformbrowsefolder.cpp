@@ -13,8 +13,8 @@
 
 namespace quarrow {
 
-TFormBrowseFolder::TFormBrowseFolder(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormBrowseFolder>()),
+TFormBrowseFolder::TFormBrowseFolder(AppSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormBrowseFolder>()), m_settings(settings),
       m_folders(new QFileSystemModel(this))
 {
     ui->setupUi(this);
@@ -33,6 +33,7 @@ TFormBrowseFolder::TFormBrowseFolder(QWidget *parent)
     m_customFilter = new CustomFilterControls(ui->CheckBoxCustomFilter, ui->StaticTextCustomFilter,
                                               ui->ButtonCustomFilter, ui->FilterComboBox1, this);
     fillVolumes();
+    connect(ui->BitBtnOk, &QPushButton::clicked, this, &TFormBrowseFolder::BitBtnOkClick);
     connect(ui->JvDriveCombo1, &QComboBox::activated, this,
             &TFormBrowseFolder::JvDriveCombo1Change);
     connect(m_folders, &QFileSystemModel::directoryLoaded, this, &TFormBrowseFolder::folderLoaded);
@@ -134,23 +135,33 @@ QString TFormBrowseFolder::scanMask() const
                                   : SelectedFolderMask(ui->FilterComboBox1);
 }
 
-void TFormBrowseFolder::readSettings(const AppSettings &settings)
+void TFormBrowseFolder::showEvent(QShowEvent *event)
 {
-    setFolder(settings.AddFolderPath);
-    ui->CheckBoxInclude->setChecked(settings.SubFolder);
-    const bool known =
-        settings.AddFolderIndex >= 0 && settings.AddFolderIndex < ui->FilterComboBox1->count();
-    ui->FilterComboBox1->setCurrentIndex(known ? settings.AddFolderIndex : 0);
-    m_customFilter->set(settings.AddCustomFilter, settings.CustomFilterTxt);
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
 }
 
-void TFormBrowseFolder::writeSettings(AppSettings &settings) const
+void TFormBrowseFolder::FormShow()
 {
-    settings.AddFolderPath = folder();
-    settings.SubFolder = ui->CheckBoxInclude->isChecked();
-    settings.AddFolderIndex = ui->FilterComboBox1->currentIndex();
-    settings.AddCustomFilter = m_customFilter->used();
-    settings.CustomFilterTxt = m_customFilter->maskList();
+    setFolder(m_settings.AddFolderPath);
+    ui->CheckBoxInclude->setChecked(m_settings.SubFolder);
+    const int index = m_settings.AddFolderIndex;
+    const bool known = index >= 0 && index < ui->FilterComboBox1->count();
+    ui->FilterComboBox1->setCurrentIndex(known ? index : 0);
+    m_customFilter->set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
+}
+
+void TFormBrowseFolder::BitBtnOkClick()
+{
+    m_settings.AddFolderPath = folder();
+    m_settings.SubFolder = ui->CheckBoxInclude->isChecked();
+    m_settings.AddFolderIndex = ui->FilterComboBox1->currentIndex();
+    m_settings.AddCustomFilter = m_customFilter->used();
+    m_settings.CustomFilterTxt = m_customFilter->maskList();
+    accept();
 }
 
 } // namespace quarrow

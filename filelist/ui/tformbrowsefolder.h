@@ -16,23 +16,17 @@ class CustomFilterControls;
 
 /**
  * "Browse for Folder": a volume combo above a tree of folders (hidden ones included), the
- * format combo, the custom filter group and "Include sub-folders".
+ * format combo, the custom filter group and "Include sub-folders". When shown it reads
+ * AddFolderPath (or the working folder when that is empty or gone), SubFolder, AddFolderIndex,
+ * AddCustomFilter and CustomFilterTxt; "OK" stores them back.
  */
 class TFormBrowseFolder : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormBrowseFolder(QWidget *parent = nullptr);
+    explicit TFormBrowseFolder(AppSettings &settings, QWidget *parent = nullptr);
     ~TFormBrowseFolder() override;
-
-    /**
-     * Shows AddFolderPath (or the working folder when that is empty or gone), SubFolder,
-     * AddFolderIndex, AddCustomFilter and CustomFilterTxt.
-     */
-    void readSettings(const AppSettings &settings);
-    /** Stores the folder, "Include sub-folders", the format index and the custom filter. */
-    void writeSettings(AppSettings &settings) const;
 
     /** Opens the tree at @p folder, or at the working folder when it does not exist. */
     void setFolder(const QString &folder);
@@ -44,7 +38,12 @@ public:
     Ui::TFormBrowseFolder &controls() { return *ui; }
     CustomFilterControls &customFilter() { return *m_customFilter; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void FormShow();
+    void BitBtnOkClick();
     void fillVolumes();
     void JvDriveCombo1Change(int index);
     void showVolumeOf(const QString &folder);
@@ -52,9 +51,11 @@ private:
     void folderLoaded(const QString &path);
 
     std::unique_ptr<Ui::TFormBrowseFolder> ui;
+    AppSettings &m_settings;
     QFileSystemModel *m_folders;
     CustomFilterControls *m_customFilter;
     QString m_pendingFolder; ///< folder to show once the model has read its way down
+    bool m_shown = false;
 };
 
 } // namespace quarrow

@@ -48,6 +48,7 @@ void TFormBrowseFolderOld::FormShow()
 {
     ui->BitBtnOk->setEnabled(false);
     ui->CheckBoxInclude->setChecked(m_settings.SubFolder);
+    m_customFilter->set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
 }
 
 void TFormBrowseFolderOld::DirectoryEdit1Change()
@@ -58,6 +59,8 @@ void TFormBrowseFolderOld::DirectoryEdit1Change()
 void TFormBrowseFolderOld::BitBtnOkClick()
 {
     m_settings.SubFolder = ui->CheckBoxInclude->isChecked();
+    m_settings.AddCustomFilter = m_customFilter->used();
+    m_settings.CustomFilterTxt = m_customFilter->maskList();
     accept();
 }
 

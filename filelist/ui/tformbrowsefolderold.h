@@ -15,14 +15,14 @@ class CustomFilterControls;
 /**
  * "Browse for Folder (old style)": a folder edit with a browse button, the format combo
  * (always starting at its first entry), the custom filter group and "Include sub-folders".
- * "OK" is enabled only once the folder text has changed, and stores "Include sub-folders".
+ * When shown it reads SubFolder, AddCustomFilter and CustomFilterTxt; "OK" is enabled only
+ * once the folder text has changed, and stores them back.
  */
 class TFormBrowseFolderOld : public QDialog
 {
     Q_OBJECT
 
 public:
-    /** @p settings gives SubFolder when shown and takes it on "OK". */
     explicit TFormBrowseFolderOld(AppSettings &settings, QWidget *parent = nullptr);
     ~TFormBrowseFolderOld() override;
 

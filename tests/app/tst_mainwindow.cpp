@@ -1,11 +1,13 @@
+#include "filelistmodel.h"
 #include "filterlistfile.h"
-#include "filterrows.h"
-#include "formcontrols.h"
+#include "filterlistmodel.h"
 #include "plainmessage.h"
+#include "resultlistmodel.h"
 #include "settings.h"
 #include "settingslocations.h"
 #include "signalbridge.h"
 #include "tquarrow_form1.h"
+#include "ui_tquarrow_form1.h"
 
 #include <csignal>
 #include <QAccessible>
@@ -106,8 +108,13 @@ void TestMainWindow::placement_data()
     QTest::addColumn<int>("storedState");
     QTest::addColumn<bool>("atCorner");
 
-    QTest::newRow("first run") << false << 0 << QRect() << false << QRect(150, 225, 914, 654) << 0
+    // A size the screen cannot hold shrinks to its free area (the offscreen screen is small).
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::newRow("first run") << false << 0 << QRect() << false
+                               << QRect(QPoint(150, 225), QSize(914, 654).boundedTo(room)) << 0
                                << false;
+    QTest::newRow("larger than the screen") << true << 0 << QRect(10, 20, 5529, 3000) << false
+                                            << QRect(QPoint(10, 20), room) << 0 << false;
     QTest::newRow("normal") << true << 0 << QRect(60, 40, 700, 500) << false
                             << QRect(60, 40, 700, 500) << 0 << false;
     QTest::newRow("minimized opens normal")
@@ -119,6 +126,10 @@ void TestMainWindow::placement_data()
     // A window left on a monitor that has since gone comes back at the screen's corner.
     QTest::newRow("left beyond the desktop")
         << true << 0 << QRect(5000, 300, 700, 500) << false << QRect() << 0 << true;
+    QTest::newRow("above the desktop")
+        << true << 0 << QRect(100, -4000, 700, 500) << false << QRect() << 0 << true;
+    QTest::newRow("left of the desktop")
+        << true << 0 << QRect(-4000, 100, 700, 500) << false << QRect() << 0 << true;
 }
 
 // The window opens where it was stored, and closing stores the same placement back.
@@ -273,11 +284,9 @@ void TestMainWindow::defaultFilterList()
     {
         TQuarrow_Form1 window;
         window.show();
-        QCOMPARE(FilterRowsOf(*window.controls().ListViewFilters),
-                 useDefault ? older : FilterList());
+        QCOMPARE(window.filterListModel().rows(), useDefault ? older : FilterList());
         QCOMPARE(window.controls().JvCheckBoxDefault->isChecked(), useDefault);
-        window.controls().ListViewFilters->setRowCount(0);
-        AppendFilterRows(*window.controls().ListViewFilters, rows);
+        window.filterListModel().setRows(rows);
         window.close();
     }
     if (!useDefault) {
@@ -285,7 +294,7 @@ void TestMainWindow::defaultFilterList()
         return;
     }
     TQuarrow_Form1 next;
-    QCOMPARE(FilterRowsOf(*next.controls().ListViewFilters), rows);
+    QCOMPARE(next.filterListModel().rows(), rows);
 }
 
 void TestMainWindow::unreadableDefaultListIsKept()
@@ -299,7 +308,7 @@ void TestMainWindow::unreadableDefaultListIsKept()
         TQuarrow_Form1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.controls().ListViewFilters->rowCount(), 0);
+        QCOMPARE(window.filterListModel().rowCount(), 0);
         window.close();
     }
     QVERIFY(m_messages.isEmpty());
@@ -321,7 +330,7 @@ void TestMainWindow::oddDefaultListGivesEmptyParameters()
     const FilterList expected = {
         {QStringLiteral("Width"), QStringLiteral("Width1Cond=0;WidthCond=100;")},
         {QStringLiteral("Resolution"), QString()}};
-    QCOMPARE(FilterRowsOf(*window.controls().ListViewFilters), expected);
+    QCOMPARE(window.filterListModel().rows(), expected);
 }
 
 void TestMainWindow::startUpState()
@@ -339,8 +348,8 @@ void TestMainWindow::startUpState()
     Ui::TQuarrow_Form1 &ui = window.controls();
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
     QCOMPARE(ui.LabelFiles->text(), QStringLiteral("Files: 0"));
-    QVERIFY(window.fileList().isEmpty());
-    QVERIFY(window.resultList().isEmpty());
+    QVERIFY(window.fileListModel().files().isEmpty());
+    QVERIFY(window.resultListModel().files().isEmpty());
     QVERIFY(ui.LabelPath->text().isEmpty());
     QVERIFY(!ui.LabelWait->isVisible());
     QVERIFY(!ui.ProgressBar1->isVisible());

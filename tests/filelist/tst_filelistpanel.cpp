@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
+#include "filelistmodel.h"
 #include "filelistpanel.h"
 #include "filename.h"
 #include "formattables.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -50,7 +52,7 @@ QStringList Under(const QString &root, const QStringList &relative)
 struct Host
 {
     AppSettings settings;
-    QStringList fileList;
+    FileListModel files;
     QWidget window;
     QTableView *view = new QTableView;
     QLabel *labelFiles = new QLabel;
@@ -84,7 +86,7 @@ struct Host
         c.AddFolderBtnOld = folderOld;
         c.RemoveBtn = remove;
         c.ClearBtn = clear;
-        panel = new FileListPanel(c, fileList, settings, &window);
+        panel = new FileListPanel(c, files, settings, &window);
         window.resize(600, 400);
         window.show();
     }
@@ -146,7 +148,11 @@ private Q_SLOTS:
     void dropKeepsNameBytes();
     void commandLine();
     void closingDuringWalkDiscardsIt();
-    void viewCountsOnlyOnRefresh();
+    void viewFollowsModel();
+    void modelSignals();
+    void selectionAfterRemoval_data();
+    void selectionAfterRemoval();
+    void deleteKeyRemoves();
     void destinationFolder_data();
     void destinationFolder();
     void destinationFolderCancel();
@@ -220,7 +226,7 @@ void TestFileListPanel::addFolder()
     });
     ClickAndWaitForScan(host, host.folder);
 
-    QCOMPARE(host.fileList, Under(m_root, expected));
+    QCOMPARE(host.files.files(), Under(m_root, expected));
     QCOMPARE(host.shownRows(), Under(m_root, expected));
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: %1").arg(expected.size()));
     QCOMPARE(host.settings.AddFolderPath, m_root);
@@ -236,10 +242,9 @@ void TestFileListPanel::addFolder()
 void TestFileListPanel::addFolderCancelStoresNothing()
 {
     Host host;
-    host.fileList = QStringList{"kept"};
+    host.files.setFiles(QStringList{"kept"});
     host.settings.AddFolderPath = m_root;
     const AppSettings before = host.settings;
-    host.view->model(); // the row of "kept" is not told to the view yet
     OnNextModal([&](QWidget *w) {
         auto *dialog = qobject_cast<TFormBrowseFolder *>(w);
         dialog->setFolder(m_root + "/sub");
@@ -251,7 +256,7 @@ void TestFileListPanel::addFolderCancelStoresNothing()
     });
     QTest::mouseClick(host.folder, Qt::LeftButton);
 
-    QCOMPARE(host.fileList, QStringList{"kept"});
+    QCOMPARE(host.files.files(), QStringList{"kept"});
     QCOMPARE(host.settings.AddFolderPath, before.AddFolderPath);
     QCOMPARE(host.settings.SubFolder, before.SubFolder);
     QCOMPARE(host.settings.AddFolderIndex, before.AddFolderIndex);
@@ -282,7 +287,7 @@ void TestFileListPanel::addFolderTwiceDoublesEntries()
         ClickAndWaitForScan(host, host.folder);
     }
     const QStringList once = Under(m_root, {"A.JPG", "b.jpg"});
-    QCOMPARE(host.fileList, once + once);
+    QCOMPARE(host.files.files(), once + once);
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
 }
 
@@ -310,7 +315,7 @@ void TestFileListPanel::addFolderIgnoredWhileItsRequestRuns()
     host.panel->AddFolderBtnOldClick();
     QCOMPARE(dialogs, 2);
     QVERIFY(finished.count() == 1 || finished.wait(10000));
-    QCOMPARE(host.fileList.size(), 7);
+    QCOMPARE(host.files.files().size(), 7);
 }
 
 void TestFileListPanel::addFolderOldStyle()
@@ -340,7 +345,7 @@ void TestFileListPanel::addFolderOldStyle()
     });
     ClickAndWaitForScan(host, host.folderOld);
 
-    QCOMPARE(host.fileList, Under(m_root, {"c.gif", "sub/e.gif"}));
+    QCOMPARE(host.files.files(), Under(m_root, {"c.gif", "sub/e.gif"}));
     QCOMPARE(host.settings.SubFolder, true);
     QCOMPARE(host.settings.AddCustomFilter, true);
     QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
@@ -359,8 +364,7 @@ void TestFileListPanel::folderTreeShowsRememberedFolder()
     AppSettings settings;
     settings.AddFolderPath = m_root + "/zz/target";
 
-    TFormBrowseFolder dialog;
-    dialog.readSettings(settings);
+    TFormBrowseFolder dialog(settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
@@ -410,8 +414,7 @@ void TestFileListPanel::customFilter()
 
     AppSettings settings;
     settings.CustomFilterTxt = before;
-    TFormBrowseFolder dialog;
-    dialog.readSettings(settings);
+    TFormBrowseFolder dialog(settings);
     dialog.show();
 
     QList<int> seen;
@@ -440,10 +443,9 @@ void TestFileListPanel::customFilterDisablesFormatCombo()
         AppSettings settings;
         settings.AddCustomFilter = use;
         TFormBrowseFolderOld old(settings);
-        TFormBrowseFolder browse;
-        browse.readSettings(settings);
-        old.customFilter().set(settings.AddCustomFilter, "");
+        TFormBrowseFolder browse(settings);
         for (QDialog *d : std::initializer_list<QDialog *>{&old, &browse}) {
+            d->show();
             auto *combo = Find<QComboBox>(d, "FilterComboBox1");
             auto *check = Find<QCheckBox>(d, "CheckBoxCustomFilter");
             QCOMPARE(combo->isEnabled(), !use);
@@ -456,7 +458,7 @@ void TestFileListPanel::customFilterDisablesFormatCombo()
 void TestFileListPanel::addFilesReplacesAndSorts()
 {
     Host host;
-    host.fileList = QStringList{"/from/a/folder.jpg"};
+    host.files.setFiles(QStringList{"/from/a/folder.jpg"});
     host.settings.AddFilePath = m_root;
     host.settings.OpenFilterIndex = 4;
     MakeFiles(m_root, {"D.gif"}); // sorts between "c" and "n" only when case is ignored
@@ -476,7 +478,7 @@ void TestFileListPanel::addFilesReplacesAndSorts()
     });
     QTest::mouseClick(host.add, Qt::LeftButton);
 
-    QCOMPARE(host.fileList, Under(m_root, {"A.JPG", "b.jpg", "c.gif", "D.gif"}));
+    QCOMPARE(host.files.files(), Under(m_root, {"A.JPG", "b.jpg", "c.gif", "D.gif"}));
     QCOMPARE(host.settings.OpenFilterIndex, 58);
     QCOMPARE(host.settings.AddFilePath, m_root);
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
@@ -485,7 +487,7 @@ void TestFileListPanel::addFilesReplacesAndSorts()
 void TestFileListPanel::addFilesCancelKeepsList()
 {
     Host host;
-    host.fileList = QStringList{"x", "y", "z"};
+    host.files.setFiles(QStringList{"x", "y", "z"});
     host.panel->RefreshFileView(false);
     host.view->selectRow(1);
     host.settings.OpenFilterIndex = 99; // out of range: the first entry is offered
@@ -495,7 +497,7 @@ void TestFileListPanel::addFilesCancelKeepsList()
         dialog->reject();
     });
     QTest::mouseClick(host.add, Qt::LeftButton);
-    QCOMPARE(host.fileList, (QStringList{"x", "y", "z"}));
+    QCOMPARE(host.files.files(), (QStringList{"x", "y", "z"}));
     QCOMPARE(host.settings.OpenFilterIndex, 99);
     QVERIFY(!host.view->selectionModel()->hasSelection());
 }
@@ -503,24 +505,24 @@ void TestFileListPanel::addFilesCancelKeepsList()
 void TestFileListPanel::removeSelectedRows()
 {
     Host host;
-    host.fileList = QStringList{"r0", "r1", "r2", "r3", "r4", "r5", "r6"};
+    host.files.setFiles(QStringList{"r0", "r1", "r2", "r3", "r4", "r5", "r6"});
     host.panel->RefreshFileView(true);
     host.view->selectionModel()->select(host.view->model()->index(2, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     host.view->selectionModel()->select(host.view->model()->index(5, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(host.remove, Qt::LeftButton);
-    QCOMPARE(host.fileList, (QStringList{"r0", "r1", "r3", "r4", "r6"}));
-    QCOMPARE(host.shownRows(), host.fileList);
+    QCOMPARE(host.files.files(), (QStringList{"r0", "r1", "r3", "r4", "r6"}));
+    QCOMPARE(host.shownRows(), host.files.files());
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
 }
 
 void TestFileListPanel::removeNothingSelected()
 {
     Host host;
-    host.fileList = QStringList{"a", "b"};
+    host.files.setFiles(QStringList{"a", "b"});
     QTest::mouseClick(host.remove, Qt::LeftButton);
-    QCOMPARE(host.fileList, (QStringList{"a", "b"}));
+    QCOMPARE(host.files.files(), (QStringList{"a", "b"}));
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 2"));
     QCOMPARE(host.view->model()->rowCount(), 2);
 }
@@ -530,10 +532,10 @@ void TestFileListPanel::clearAll()
     Host host;
     QTest::mouseClick(host.clear, Qt::LeftButton);
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 0"));
-    host.fileList = QStringList{"a", "b"};
+    host.files.setFiles(QStringList{"a", "b"});
     host.panel->RefreshFileView(false);
     QTest::mouseClick(host.clear, Qt::LeftButton);
-    QVERIFY(host.fileList.isEmpty());
+    QVERIFY(host.files.files().isEmpty());
     QCOMPARE(host.view->model()->rowCount(), 0);
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 0"));
 }
@@ -547,7 +549,7 @@ void TestFileListPanel::dropFoldersAndFiles()
              {QUrl::fromLocalFile(m_root + "/c.gif"), QUrl::fromLocalFile(m_root + "/sub"),
               QUrl::fromLocalFile(m_root + "/notes.txt"), QUrl::fromLocalFile(m_root + "/b.jpg")});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
-    QCOMPARE(host.fileList,
+    QCOMPARE(host.files.files(),
              Under(m_root, {"c.gif", "sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "b.jpg"}));
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
     QVERIFY(host.bar->isHidden());
@@ -556,8 +558,8 @@ void TestFileListPanel::dropFoldersAndFiles()
     host.settings.DragDropFilter = "*.txt";
     DropUrls(host, {QUrl::fromLocalFile(m_root)});
     QVERIFY(finished.wait(10000));
-    QCOMPARE(host.fileList.last(), m_root + "/notes.txt");
-    QCOMPARE(host.fileList.size(), 6);
+    QCOMPARE(host.files.files().last(), m_root + "/notes.txt");
+    QCOMPARE(host.files.files().size(), 6);
 }
 
 void TestFileListPanel::dropRefusesForeignLinks()
@@ -582,8 +584,8 @@ void TestFileListPanel::dropKeepsNameBytes()
     DropUrls(host, {QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
     ::unlink(bytes.constData());
-    QCOMPARE(host.fileList.size(), 1);
-    QCOMPARE(EncodeFileName(host.fileList.first()), bytes);
+    QCOMPARE(host.files.files().size(), 1);
+    QCOMPARE(EncodeFileName(host.files.files().first()), bytes);
 }
 
 void TestFileListPanel::commandLine()
@@ -592,7 +594,8 @@ void TestFileListPanel::commandLine()
     host.panel->ProcessCommandLine(
         {m_root + "/sub", m_root + "/A.JPG", m_root + "/notes.txt", m_root + "/missing.jpg"});
     // Case is kept: file names differ by case here.
-    QCOMPARE(host.fileList, Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
+    QCOMPARE(host.files.files(),
+             Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
     QCOMPARE(host.view->model()->rowCount(), 4);
 }
@@ -600,26 +603,116 @@ void TestFileListPanel::commandLine()
 void TestFileListPanel::closingDuringWalkDiscardsIt()
 {
     Host host;
-    host.fileList = QStringList{"before"};
+    host.files.setFiles(QStringList{"before"});
     DropUrls(host, {QUrl::fromLocalFile(m_root)});
     QVERIFY(host.panel->isScanning());
     host.panel->shutdown();
     QVERIFY(!host.panel->isScanning());
     QCoreApplication::processEvents();
-    QCOMPARE(host.fileList, QStringList{"before"});
+    QCOMPARE(host.files.files(), QStringList{"before"});
     // Nothing new starts once closing.
     host.panel->JvDropTarget1DragDrop({m_root});
     QVERIFY(!host.panel->isScanning());
 }
 
-void TestFileListPanel::viewCountsOnlyOnRefresh()
+void TestFileListPanel::viewFollowsModel()
 {
     Host host;
-    host.fileList = QStringList{"one", "two"};
-    QCOMPARE(host.view->model()->rowCount(), 0);
-    host.panel->RefreshFileView(false);
+    host.files.setFiles(QStringList{"one", "two"});
     QCOMPARE(host.shownRows(), (QStringList{"one", "two"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 2"));
+    host.files.append({"three"});
+    QCOMPARE(host.shownRows(), (QStringList{"one", "two", "three"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 3"));
     QCOMPARE(host.view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File"));
+    // Rows of a deep folder differ only at their end: the middle gives way, the path is a hint.
+    QCOMPARE(host.view->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(host.view->model()->index(2, 0).data(Qt::ToolTipRole).toString(), "three");
+}
+
+void TestFileListPanel::modelSignals()
+{
+    FileListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.append({"a", "b", "c", "d", "e", "f"});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 5);
+    model.append({});
+    QCOMPARE(inserted.count(), 1);
+
+    // Each run of rows goes with one signal, the last run first, so row numbers stay true.
+    model.removeRowList({5, 1, 2, 2, 99, -1});
+    QCOMPARE(model.files(), (QStringList{"a", "d", "e"}));
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE((QList<int>{removed.at(0).at(1).toInt(), removed.at(0).at(2).toInt()}),
+             (QList<int>{5, 5}));
+    QCOMPARE((QList<int>{removed.at(1).at(1).toInt(), removed.at(1).at(2).toInt()}),
+             (QList<int>{1, 2}));
+    QVERIFY(!model.removeRows(2, 5));
+    model.clear();
+    QCOMPARE(removed.count(), 3);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestFileListPanel::selectionAfterRemoval_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<QStringList>("stillSelected");
+
+    QTest::newRow("others keep their selection")
+        << 8 << QList<int>{1, 5, 7} << QList<int>{0, 3, 4} << QStringList{"r1", "r5", "r7"};
+    QTest::newRow("selected rows removed")
+        << 8 << QList<int>{2, 3} << QList<int>{3, 2, 6} << QStringList{};
+    QTest::newRow("part of the selection removed")
+        << 8 << QList<int>{2, 3, 4} << QList<int>{3} << QStringList{"r2", "r4"};
+    QList<int> everyOther;
+    for (int row = 0; row < 400; row += 2)
+        everyOther << row;
+    // Very many separate runs: the list is shown anew and nothing stays selected.
+    QTest::newRow("many runs") << 400 << QList<int>{1, 3} << everyOther << QStringList{};
+}
+
+// The selection follows the files, never the row numbers: no other file is ever selected.
+void TestFileListPanel::selectionAfterRemoval()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, selected);
+    QFETCH(QList<int>, removed);
+    QFETCH(QStringList, stillSelected);
+
+    Host host;
+    QStringList files;
+    for (int row = 0; row < rows; ++row)
+        files << QStringLiteral("r%1").arg(row);
+    host.files.setFiles(files);
+    for (int row : selected)
+        host.view->selectionModel()->select(host.view->model()->index(row, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    host.files.removeRowList(removed);
+
+    QStringList shown;
+    for (const QModelIndex &index : host.view->selectionModel()->selectedRows())
+        shown << index.data().toString();
+    shown.sort();
+    QCOMPARE(shown, stillSelected);
+    QCOMPARE(host.files.rowCount(), rows - int(QSet<int>(removed.begin(), removed.end()).size()));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: %1").arg(host.files.rowCount()));
+}
+
+void TestFileListPanel::deleteKeyRemoves()
+{
+    Host host;
+    host.files.setFiles(QStringList{"a", "b", "c"});
+    host.view->setFocus();
+    host.view->selectRow(1);
+    QTest::keyClick(host.view, Qt::Key_Delete);
+    QCOMPARE(host.files.files(), (QStringList{"a", "c"}));
+    QVERIFY(!host.view->selectionModel()->hasSelection());
 }
 
 void TestFileListPanel::destinationFolder_data()

@@ -1,7 +1,8 @@
+#include "filelistmodel.h"
 #include "filelistpanel.h"
-#include "formcontrols.h"
 #include "testfiles.h"
 #include "tquarrow_form1.h"
+#include "ui_tquarrow_form1.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void commandLineFillsListBeforeShow();
     void dropOnResultPageAddsFiles();
     void closeDuringWalkStopsIt();
+    void longPathKeepsWindowSize();
+    void tabLeavesTheList();
 
 private:
     QTemporaryDir m_dir;
@@ -63,7 +66,7 @@ void TestFileListWindow::commandLineFillsListBeforeShow()
                            m_root + "/nothing-here"});
     const QStringList expected{m_root + "/Pics/a.JPG", m_root + "/Pics/B.jpg",
                                m_root + "/Pics/sub/c.png", m_root + "/Lone.GIF"};
-    QCOMPARE(window.fileList(), expected);
+    QCOMPARE(window.fileListModel().files(), expected);
     window.show();
     QCOMPARE(window.controls().LabelFiles->text(), QStringLiteral("Files: 4"));
     QCOMPARE(window.controls().ListView1->model()->rowCount(), 4);
@@ -83,7 +86,7 @@ void TestFileListWindow::dropOnResultPageAddsFiles()
     Drop(&window,
          {QUrl::fromLocalFile(m_root + "/Pics"), QUrl::fromLocalFile(m_root + "/Lone.GIF")});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
-    QCOMPARE(window.fileList().size(), 4);
+    QCOMPARE(window.fileListModel().files().size(), 4);
     QCOMPARE(ui.LabelFiles->text(), QStringLiteral("Files: 4"));
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabResult);
 }
@@ -98,8 +101,40 @@ void TestFileListWindow::closeDuringWalkStopsIt()
     window->close();
     QVERIFY(!panel->isScanning());
     QCoreApplication::processEvents();
-    QVERIFY(window->fileList().isEmpty());
+    QVERIFY(window->fileListModel().files().isEmpty());
     window.reset();
+}
+
+// A walk deep down a tree shows its folder in LabelPath; the window must not widen for it.
+void TestFileListWindow::longPathKeepsWindowSize()
+{
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = window.size();
+    QString path;
+    while (path.size() < 858)
+        path += QStringLiteral("/a-rather-long-folder-name-for-a-deep-tree");
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    ui.LabelPath->setText(path);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), before);
+    QVERIFY(window.minimumSizeHint().width() < 900);
+    QCOMPARE(ui.LabelPath->text(), path);
+}
+
+void TestFileListWindow::tabLeavesTheList()
+{
+    TQuarrow_Form1 window({m_root + "/Pics"});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Ui::TQuarrow_Form1 &ui = window.controls();
+    ui.ListView1->setFocus();
+    ui.ListView1->setCurrentIndex(ui.ListView1->model()->index(0, 0));
+    QTest::keyClick(ui.ListView1, Qt::Key_Tab);
+    QCOMPARE(ui.ListView1->currentIndex().row(), 0);
+    QVERIFY(!ui.ListView1->hasFocus());
 }
 
 QTEST_MAIN(TestFileListWindow)

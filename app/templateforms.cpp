@@ -16,7 +16,7 @@ QList<FormFactory> DialogForms(AppSettings &settings)
 {
     AppSettings *s = &settings;
     return {
-        [](QWidget *owner) -> QWidget * { return new TFormBrowseFolder(owner); },
+        [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder(*s, owner); },
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder2(*s, owner); },
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolderOld(*s, owner); },
         [](QWidget *owner) -> QWidget * { return new TFormCustomFilter(owner); },
