@@ -5,6 +5,9 @@
 #include "lngtext.h"
 #include "translatemessage.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void messageLookup_data();
     void messageLookup();
     void messageWithoutFile();
+    void editedFileIsReadAgain();
     void activeTranslator();
     void normalise_data();
     void normalise();
@@ -213,6 +217,29 @@ void TestLngFile::messageWithoutFile()
 {
     QCOMPARE(LngTranslateMessage(QString(), "A{\\n}B"), QString("A\r\nB"));
     QCOMPARE(LngTranslateMessage(path("missing.lng"), " Files "), QString(" Files "));
+}
+
+// Messages come from a parsed copy of the file, but an edit must show at the next lookup, even
+// one that keeps the file's size.
+void TestLngFile::editedFileIsReadAgain()
+{
+    const QString file = path("edited.lng");
+    QVERIFY(WriteLngFile(file, QStringLiteral("[Messages]\r\nFiles=Datei1\r\n")));
+    QCOMPARE(LngTranslateMessage(file, "Files"), QString("Datei1"));
+    QCOMPARE(LngTranslateMessage(file, "Files"), QString("Datei1"));
+
+    QFile edited(file);
+    const QDateTime before = QFileInfo(file).lastModified();
+    QVERIFY(WriteLngFile(file, QStringLiteral("[Messages]\r\nFiles=Datei2\r\n")));
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QVERIFY(edited.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
+    edited.close();
+    QCOMPARE(LngTranslateMessage(file, "Files"), QString("Datei2"));
+
+    QVERIFY(WriteLngFile(file, QStringLiteral("[Messages]\r\nFiles=Dateien\r\n")));
+    QCOMPARE(LngTranslateMessage(file, "Files"), QString("Dateien"));
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(LngTranslateMessage(file, "Files"), QString("Files"));
 }
 
 void TestLngFile::activeTranslator()

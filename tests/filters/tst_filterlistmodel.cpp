@@ -1,0 +1,115 @@
+#include "filterlistmodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quarrow;
+
+namespace {
+
+FilterList Rows(const QString &kinds)
+{
+    FilterList rows;
+    for (QChar kind : kinds)
+        rows.append({QString(kind), QStringLiteral("K=%1;").arg(kind)});
+    return rows;
+}
+
+QString Kinds(const FilterListModel &model)
+{
+    QString kinds;
+    for (const FilterEntry &row : model.rows())
+        kinds += row.kind;
+    return kinds;
+}
+
+} // namespace
+
+class TestFilterListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shownAsStored();
+    void moveRows_data();
+    void moveRows();
+    void changesAreAnnounced();
+};
+
+void TestFilterListModel::shownAsStored()
+{
+    FilterListModel model;
+    model.append({{"Width", " Width1Cond=0;WidthCond=800"}, {"??", ""}});
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Width"));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral(" Width1Cond=0;WidthCond=800"));
+    QCOMPARE(model.index(1, 1).data().toString(), QString());
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Parameters"));
+    QVERIFY(model.setHeaderData(0, Qt::Horizontal, "Filtername", Qt::EditRole));
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Filtername"));
+}
+
+void TestFilterListModel::moveRows_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("one up") << 2 << 1 << 1 << true << "ACBDE";
+    QTest::newRow("one down") << 1 << 1 << 3 << true << "ACBDE";
+    QTest::newRow("block up") << 2 << 2 << 1 << true << "ACDBE";
+    QTest::newRow("block down") << 1 << 2 << 4 << true << "ADBCE";
+    QTest::newRow("to the top") << 4 << 1 << 0 << true << "EABCD";
+    QTest::newRow("to the end") << 0 << 1 << 5 << true << "BCDEA";
+    QTest::newRow("onto itself") << 1 << 2 << 2 << false << "ABCDE";
+    QTest::newRow("past the end") << 4 << 2 << 0 << false << "ABCDE";
+    QTest::newRow("before the start") << 1 << 1 << -1 << false << "ABCDE";
+}
+
+void TestFilterListModel::moveRows()
+{
+    QFETCH(int, from);
+    QFETCH(int, count);
+    QFETCH(int, to);
+    QFETCH(bool, moved);
+    QFETCH(QString, after);
+
+    FilterListModel model;
+    model.setRows(Rows("ABCDE"));
+    QSignalSpy spy(&model, &QAbstractItemModel::rowsMoved);
+    QCOMPARE(model.moveRows({}, from, count, {}, to), moved);
+    QCOMPARE(Kinds(model), after);
+    QCOMPARE(spy.count(), moved ? 1 : 0);
+    // Rows and parameters travel together.
+    for (const FilterEntry &row : model.rows())
+        QCOMPARE(row.params, QStringLiteral("K=%1;").arg(row.kind));
+}
+
+void TestFilterListModel::changesAreAnnounced()
+{
+    FilterListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.append(Rows("ABC"));
+    model.append({});
+    QCOMPARE(inserted.count(), 1);
+    model.replace(1, {"X", "K=X;"});
+    model.replace(3, {"Y", "K=Y;"});
+    QCOMPARE(Kinds(model), QStringLiteral("AXC"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+    QVERIFY(model.removeRows(0, 2));
+    QVERIFY(!model.removeRows(0, 2));
+    model.clear();
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_MAIN(TestFilterListModel)
+#include "tst_filterlistmodel.moc"
