@@ -67,6 +67,7 @@ private Q_SLOTS:
     void oddDefaultListGivesEmptyParameters();
     void startUpState();
     void helpPageHasNoTab();
+    void tooSmallKeepsControlsUsable();
     void controlsReachableAndNamed_data();
     void controlsReachableAndNamed();
 
@@ -369,6 +370,27 @@ void TestMainWindow::helpPageHasNoTab()
     QTest::mouseClick(ui.BtnHelp, Qt::LeftButton);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabHelp);
     QVERIFY(ui.ButtonWeb->isVisible());
+}
+
+void TestMainWindow::tooSmallKeepsControlsUsable()
+{
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(300, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(window.width() > 300 && window.height() > 200);
+    for (const char *page : {"TabList", "TabFilters", "TabResult", "TabHelp"}) {
+        window.controls().PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
+        QCoreApplication::processEvents();
+        for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->objectName().isEmpty())
+                continue;
+            const QSize least = button->minimumSizeHint().boundedTo(button->maximumSize());
+            QVERIFY2(button->width() >= least.width() && button->height() >= least.height(),
+                     qPrintable(button->objectName()));
+        }
+    }
 }
 
 void TestMainWindow::controlsReachableAndNamed_data()
