@@ -66,4 +66,55 @@ const QStringList &FilterKeys(FilterKind kind)
     return info(kind).keys;
 }
 
+int HighestFilterCode(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::LandscapePortrait:
+        return 1;
+    case FilterKind::ColorFormat:
+        return 3;
+    default:
+        return EqualTo;
+    }
+}
+
+QString FilterCodeMeanings(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::LandscapePortrait:
+        return QStringLiteral("0 = landscape (width >= height), 1 = portrait (width <= height)");
+    case FilterKind::ColorFormat:
+        return QStringLiteral("0 = 32 bits per pixel (true colour with alpha, or CMYK), "
+                              "1 = 24 bits (true colour), 2 = 8 bits (256 colours or grey), "
+                              "3 = 1 bit (black and white)");
+    default:
+        return QStringLiteral("0 = larger than, 1 = smaller than, 2 = equals");
+    }
+}
+
+namespace {
+
+constexpr std::array<int, 4> ColorFormatBits{32, 24, 8, 1};
+
+} // namespace
+
+int ColorFormatBitsPerPixel(int code)
+{
+    return ColorFormatBits[std::size_t(code)];
+}
+
+std::optional<int> ColorFormatCode(int bitsPerPixel)
+{
+    for (std::size_t code = 0; code < ColorFormatBits.size(); ++code) {
+        if (ColorFormatBits[code] == bitsPerPixel)
+            return int(code);
+    }
+    return std::nullopt;
+}
+
+qint64 FileSizeKb(qint64 bytes)
+{
+    return bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+}
+
 } // namespace quarrow

@@ -36,4 +36,22 @@ QString FilterKindKeyword(FilterKind kind);
 /** The parameter keys of @p kind in the order they are written. */
 const QStringList &FilterKeys(FilterKind kind);
 
+/**
+ * The highest code @p kind understands in its first key: 2 for the condition codes, 1 for
+ * the orientations, 3 for the colour formats. Codes above it or below 0 pass every file.
+ */
+int HighestFilterCode(FilterKind kind);
+
+/** The codes of @p kind's first key with their meaning, e.g. "0 = larger than, 1 = ...". */
+QString FilterCodeMeanings(FilterKind kind);
+
+/** Bits per pixel the colour format @p code (0 to 3) asks for: 32, 24, 8 or 1. */
+int ColorFormatBitsPerPixel(int code);
+
+/** The colour format code for @p bitsPerPixel (32, 24, 8 or 1), or nothing for other depths. */
+std::optional<int> ColorFormatCode(int bitsPerPixel);
+
+/** The number of kilobytes (of 1024 bytes) the file size filter counts for @p bytes. */
+qint64 FileSizeKb(qint64 bytes);
+
 } // namespace quarrow

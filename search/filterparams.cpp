@@ -58,7 +58,7 @@ ParsedFilterParams ParseFilterParams(QStringView params, const QStringList &keys
                 continue;
             const std::optional<int> value = StrToInt32(valueText);
             if (!value) {
-                parsed.error = ParamConversionError{valueText.toString()};
+                parsed.error = ParamConversionError{valueText.toString(), keys[k]};
                 return parsed;
             }
             parsed.values[k] = value;

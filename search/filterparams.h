@@ -14,6 +14,7 @@ namespace quarrow {
 struct ParamConversionError
 {
     QString valueText; ///< the text handed to the conversion, as it stood
+    QString key;       ///< the first key of the kind found in the pair
 
     /** The conversion error's own text, e.g. "'abc' is not a valid integer value". */
     QString message() const;

@@ -19,19 +19,6 @@ bool meets(int condition, qint64 value, qint64 threshold)
     }
 }
 
-/** The highest code each kind understands in its first key; higher or negative codes pass. */
-int highestCode(FilterKind kind)
-{
-    switch (kind) {
-    case FilterKind::LandscapePortrait:
-        return 1;
-    case FilterKind::ColorFormat:
-        return 3;
-    default:
-        return EqualTo;
-    }
-}
-
 bool meetsBothSides(int condition, int w1, int h1, int w2, int h2)
 {
     const auto [fMin, fMax] = std::minmax(w1, h1);
@@ -44,12 +31,6 @@ bool meetsBothSides(int condition, int w1, int h1, int w2, int h2)
     default:
         return fMax == iMax && fMin == iMin;
     }
-}
-
-int requiredBitsPerPixel(int colorCode)
-{
-    static constexpr int bits[] = {32, 24, 8, 1};
-    return bits[colorCode];
 }
 
 } // namespace
@@ -68,7 +49,7 @@ FilterTest::FilterTest(const FilterEntry &row)
     values_ = std::move(parsed.values);
     const bool allFound = std::all_of(values_.cbegin(), values_.cend(),
                                       [](const std::optional<int> &v) { return v.has_value(); });
-    active_ = allFound && value(0) >= 0 && value(0) <= highestCode(kind_);
+    active_ = allFound && value(0) >= 0 && value(0) <= HighestFilterCode(kind_);
 }
 
 bool FilterTest::rejects(const ImageProperties &props, qint64 sizeBytes) const
@@ -76,8 +57,7 @@ bool FilterTest::rejects(const ImageProperties &props, qint64 sizeBytes) const
     if (!active_)
         return false;
     if (kind_ == FilterKind::FileSize) {
-        const qint64 kB = sizeBytes / 1024 + (sizeBytes % 1024 != 0 ? 1 : 0);
-        return !meets(value(0), kB, value(1));
+        return !meets(value(0), FileSizeKb(sizeBytes), value(1));
     }
     return !props.valid || !passesImage(props);
 }
@@ -95,7 +75,7 @@ bool FilterTest::passesImage(const ImageProperties &props) const
         return value(0) == 0 ? props.width >= props.height : props.width <= props.height;
     case FilterKind::ColorFormat:
         return qint64(props.samplesPerPixel) * props.bitsPerSample ==
-               requiredBitsPerPixel(value(0));
+               ColorFormatBitsPerPixel(value(0));
     case FilterKind::Resolution:
         return meets(value(0), props.dpiX <= 1 ? 96 : props.dpiX, value(1));
     case FilterKind::FileSize:

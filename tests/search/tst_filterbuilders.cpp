@@ -1,0 +1,178 @@
+#include "filterbuilders.h"
+#include "filtercheck.h"
+#include "filterkind.h"
+#include "filterrejects.h"
+
+#include <QTest>
+
+using namespace quarrow;
+
+Q_DECLARE_METATYPE(quarrow::FilterEntry)
+
+class TestFilterBuilders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildersWriteTheDialogRows_data();
+    void buildersWriteTheDialogRows();
+    void fileSizeCountsStartedKilobytes_data();
+    void fileSizeCountsStartedKilobytes();
+    void colorFormatCodesFollowTheDepths();
+    void checkExplainsRowsThatPassEverything_data();
+    void checkExplainsRowsThatPassEverything();
+    void checkNamesTheKeyOfABadValue_data();
+    void checkNamesTheKeyOfABadValue();
+};
+
+void TestFilterBuilders::buildersWriteTheDialogRows_data()
+{
+    QTest::addColumn<FilterEntry>("built");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+
+    // The kind and parameter string each dialog's OK handler adds for the same values.
+    QTest::newRow("width and height") << WidthHeightRow(0, 800, 600) << "WidthHeight"
+                                      << "WidthHeightCond=0;WidthCond=800;HeightCond=600;";
+    QTest::newRow("width, dialog defaults") << WidthRow(0, 100) << "Width"
+                                            << "Width1Cond=0;WidthCond=100;";
+    QTest::newRow("width, nothing chosen") << WidthRow(-1, 640) << "Width"
+                                           << "Width1Cond=-1;WidthCond=640;";
+    QTest::newRow("height") << HeightRow(2, 32) << "Height"
+                            << "Height1Cond=2;HeightCond=32;";
+    QTest::newRow("landscape") << LandscapePortraitRow(false) << "LandscapePortrait"
+                               << "Orientation=0;";
+    QTest::newRow("portrait") << LandscapePortraitRow(true) << "LandscapePortrait"
+                              << "Orientation=1;";
+    QTest::newRow("colour, 24 bits") << ColorFormatRow(1) << "ColorFormat"
+                                     << "Color=1;";
+    QTest::newRow("colour, none chosen") << ColorFormatRow(-1) << "ColorFormat"
+                                         << "Color=-1;";
+    QTest::newRow("file size") << FileSizeRow(1, 100) << "FileSize"
+                               << "FileSizeCond=1;FileSizeVal=100;";
+    QTest::newRow("resolution, negative") << ResolutionRow(0, -200) << "Resolution"
+                                          << "ResolutCond=0;ResolutVal=-200;";
+}
+
+void TestFilterBuilders::buildersWriteTheDialogRows()
+{
+    QFETCH(FilterEntry, built);
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    QCOMPARE(built.kind, kind);
+    QCOMPARE(built.params, params);
+    QVERIFY(CheckFilterRow(built).warnings.isEmpty() == !FilterTest(built).passesEverything());
+}
+
+void TestFilterBuilders::fileSizeCountsStartedKilobytes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("kB");
+
+    QTest::newRow("empty") << qint64(0) << qint64(0);
+    QTest::newRow("one byte") << qint64(1) << qint64(1);
+    QTest::newRow("1024 bytes") << qint64(1024) << qint64(1);
+    QTest::newRow("1025 bytes") << qint64(1025) << qint64(2);
+    QTest::newRow("5 GiB and a byte") << (qint64(5) << 30) + 1 << (qint64(5) << 20) + 1;
+}
+
+void TestFilterBuilders::fileSizeCountsStartedKilobytes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, kB);
+    QCOMPARE(FileSizeKb(bytes), kB);
+    // The filter itself counts the same way: "Equals kB" keeps exactly this size.
+    if (kB <= std::numeric_limits<int>::max())
+        QVERIFY(!FilterRejects(FileSizeRow(EqualTo, int(kB)), {}, bytes).rejects);
+}
+
+void TestFilterBuilders::colorFormatCodesFollowTheDepths()
+{
+    for (int code = 0; code <= HighestFilterCode(FilterKind::ColorFormat); ++code)
+        QCOMPARE(ColorFormatCode(ColorFormatBitsPerPixel(code)), code);
+    QVERIFY(!ColorFormatCode(16));
+    QVERIFY(!ColorFormatCode(4));
+}
+
+void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
+{
+    QTest::addColumn<FilterEntry>("row");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("sound row") << FilterEntry{"Width", "Width1Cond=0;WidthCond=2000;"} << "";
+    QTest::newRow("kind in lower case")
+        << FilterEntry{"width", "Width1Cond=0;WidthCond=2000;"}
+        << "'width' is not a kind of filter (kinds are written exactly, case included): did you "
+           "mean 'Width'?";
+    QTest::newRow("unknown kind") << FilterEntry{"Depth", "Color=1;"}
+                                  << "'Depth' is not a kind of filter; the kinds are WidthHeight, "
+                                     "Width, Height, LandscapePortrait, ColorFormat, FileSize, "
+                                     "Resolution";
+    QTest::newRow("final semicolon missing")
+        << FilterEntry{"Width", "Width1Cond=0;WidthCond=2000"}
+        << "key 'WidthCond' is missing: its pair 'WidthCond=2000' lacks the final ';'";
+    QTest::newRow("only pair without semicolon")
+        << FilterEntry{"ColorFormat", "Color=1"}
+        << "key 'Color' is missing: its pair 'Color=1' lacks the final ';'";
+    QTest::newRow("reading stops at an empty pair")
+        << FilterEntry{"FileSize", "FileSizeCond=1;;FileSizeVal=5;"}
+        << "key 'FileSizeVal' is missing: the parameters are read only up to the empty pair ';;'";
+    QTest::newRow("key in the wrong case")
+        << FilterEntry{"Resolution", "ResolutCond=1;resolutval=300;"}
+        << "key 'ResolutVal' is missing (keys are written exactly, case included)";
+    QTest::newRow("no parameters")
+        << FilterEntry{"LandscapePortrait", ""} << "key 'Orientation' is missing";
+    QTest::newRow("condition out of range")
+        << FilterEntry{"Height", "Height1Cond=3;HeightCond=5;"}
+        << "Height1Cond=3 is not one of the codes 0 = larger than, 1 = smaller than, 2 = equals";
+    QTest::newRow("orientation out of range")
+        << FilterEntry{"LandscapePortrait", "Orientation=-1;"}
+        << "Orientation=-1 is not one of the codes 0 = landscape (width >= height), 1 = portrait "
+           "(width <= height)";
+    QTest::newRow("colour out of range")
+        << FilterEntry{"ColorFormat", "Color=5;"}
+        << "Color=5 is not one of the codes " + FilterCodeMeanings(FilterKind::ColorFormat);
+}
+
+void TestFilterBuilders::checkExplainsRowsThatPassEverything()
+{
+    QFETCH(FilterEntry, row);
+    QFETCH(QString, warning);
+    const FilterRowCheck check = CheckFilterRow(row);
+    QVERIFY(!check.error);
+    QCOMPARE(check.warnings.join(u'\n'), warning);
+    // The check and the search agree on which rows pass every file.
+    QCOMPARE(FilterTest(row).passesEverything(), !warning.isEmpty());
+}
+
+void TestFilterBuilders::checkNamesTheKeyOfABadValue_data()
+{
+    QTest::addColumn<FilterEntry>("row");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("threshold") << FilterEntry{"Width", "Width1Cond=0;WidthCond=2k;"} << "WidthCond"
+                               << "2k";
+    QTest::newRow("condition of two sides")
+        << FilterEntry{"WidthHeight", "WidthHeightCond=>;WidthCond=1;HeightCond=1;"}
+        << "WidthHeightCond"
+        << ">";
+    QTest::newRow("pair without equals sign")
+        << FilterEntry{"FileSize", "FileSizeVal;"} << "FileSizeVal"
+        << "FileSizeVal";
+}
+
+void TestFilterBuilders::checkNamesTheKeyOfABadValue()
+{
+    QFETCH(FilterEntry, row);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const FilterRowCheck check = CheckFilterRow(row);
+    QVERIFY(check.error);
+    QCOMPARE(check.error->key, key);
+    QCOMPARE(check.error->valueText, value);
+    QCOMPARE(check.error, FilterTest(row).error());
+}
+
+QTEST_GUILESS_MAIN(TestFilterBuilders)
+#include "tst_filterbuilders.moc"
