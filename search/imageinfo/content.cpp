@@ -4,25 +4,43 @@ namespace quarrow::imageinfo {
 
 namespace {
 
-using Probe = ProbeResult (*)(const Source &);
-
 // Strong signatures first. BMP's two letters are backed by a header size check, ICO's four
 // bytes by a look at its first image; PCX, TGA (no signature at all) and WBMP come last so
 // they never take a file a stronger probe knows.
-constexpr Probe Chain[] = {
-    probeJpeg, probePng, probeGif, probeTiff, probeWebp, probePsd, probeJpeg2000, probeHeif,
-    probeDds,  probeBmp, probeIco, probePnm,  probePcx,  probeTga, probeWbmp,
+constexpr NamedProbe Chain[] = {
+    {"JPEG", probeJpeg},
+    {"PNG", probePng},
+    {"GIF", probeGif},
+    {"TIFF", probeTiff},
+    {"WebP", probeWebp},
+    {"PSD", probePsd},
+    {"JPEG 2000", probeJpeg2000},
+    {"HEIF", probeHeif},
+    {"DDS", probeDds},
+    {"BMP", probeBmp},
+    {"ICO", probeIco},
+    {"PNM", probePnm},
+    {"PCX", probePcx},
+    {"TGA", probeTga},
+    {"WBMP", probeWbmp},
 };
 
 } // namespace
 
-ProbeResult probeContent(const Source &src)
+ProbeResult probeChain(std::span<const NamedProbe> chain, const Source &src)
 {
-    for (Probe probe : Chain) {
-        if (auto result = probe(src))
+    for (const NamedProbe &probe : chain) {
+        if (auto result = probe.probe(src)) {
+            result->format = probe.format;
             return result;
+        }
     }
     return std::nullopt;
+}
+
+ProbeResult probeContent(const Source &src)
+{
+    return probeChain(Chain, src);
 }
 
 } // namespace quarrow::imageinfo

@@ -13,6 +13,9 @@ struct ImageProperties
     int bitsPerSample = 0;   ///< bits of one stored sample; palette: bits of the index
     int samplesPerPixel = 0; ///< channels stored: palette/grey 1, grey+alpha 2, RGB 3, RGBA/CMYK 4
     int dpiX = 0;            ///< horizontal dots per inch, rounded; 0 when the file gives none
+    /** The name of the format that answered ("JPEG", "RAW", "XCF"), also for a file of that
+     *  format that cannot be read; nullptr when no reader recognised the file. */
+    const char *format = nullptr;
 
     int bitsPerPixel() const { return bitsPerSample * samplesPerPixel; }
     friend bool operator==(const ImageProperties &, const ImageProperties &) = default;

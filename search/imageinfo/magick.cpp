@@ -75,10 +75,11 @@ std::string detectCoder(const std::vector<std::uint8_t> &bytes, const std::strin
     return coder;
 }
 
-bool allowed(const std::string &coder)
+/** The allowed coder named @p coder (its text lives as long as the program), or nullptr. */
+const char *allowed(const std::string &coder)
 {
-    return std::find(std::begin(AllowedCoders), std::end(AllowedCoders), coder) !=
-           std::end(AllowedCoders);
+    const auto *found = std::find(std::begin(AllowedCoders), std::end(AllowedCoders), coder);
+    return found == std::end(AllowedCoders) ? nullptr : found->data();
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const Source &src, std::size_t limit)
@@ -136,6 +137,8 @@ ImageProperties propertiesOf(const MagickCore::Image &image)
     return p;
 }
 
+ImageProperties pingBlob(const Source &src, const std::string &coder);
+
 ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
 {
     const std::string name = hintName(path);
@@ -144,8 +147,16 @@ ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
         return std::nullopt;
     ensureMagick();
     const std::string coder = detectCoder(*head, name);
-    if (!allowed(coder))
+    const char *format = allowed(coder);
+    if (!format)
         return std::nullopt;
+    ImageProperties p = pingBlob(src, coder);
+    p.format = format;
+    return p;
+}
+
+ImageProperties pingBlob(const Source &src, const std::string &coder)
+{
     const auto bytes = readBytes(src, MaxBlob);
     if (!bytes)
         return ImageProperties{};
@@ -169,11 +180,10 @@ ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
 
 ProbeResult readWithMagick(const std::filesystem::path &path, const Source &src)
 {
-    using Probe = ProbeResult (*)(const Source &);
-    for (Probe probe : {probeDicom, probeDpx, probePcd, probePict}) {
-        if (auto result = probe(src))
-            return result;
-    }
+    static constexpr NamedProbe Own[] = {
+        {"DCM", probeDicom}, {"DPX", probeDpx}, {"PCD", probePcd}, {"PICT", probePict}};
+    if (auto result = probeChain(Own, src))
+        return result;
     return pingWithMagick(path, src);
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace quarrow::imageinfo {
 
@@ -63,6 +64,16 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base);
  * nullopt when its size field is not one of them, unreadable when it is cut short.
  */
 ProbeResult readDibHeader(const Source &src, std::uint64_t pos);
+
+/** A probe and the name of the format it reads. */
+struct NamedProbe
+{
+    const char *format;
+    ProbeResult (*probe)(const Source &);
+};
+
+/** The first answer of the probes of @p chain, in order, marked with that probe's format. */
+ProbeResult probeChain(std::span<const NamedProbe> chain, const Source &src);
 
 /**
  * The content-based probes in order, weakest signature last. nullopt when none of them

@@ -4,6 +4,18 @@ namespace quarrow {
 
 using namespace imageinfo;
 
+namespace {
+
+ProbeResult readRawNamed(const std::filesystem::path &path, const Source &src)
+{
+    ProbeResult raw = readRaw(path, src);
+    if (raw)
+        raw->format = "RAW";
+    return raw;
+}
+
+} // namespace
+
 ImageProperties ReadImageProperties(const std::filesystem::path &path)
 {
     auto src = Source::open(path);
@@ -11,7 +23,7 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
         return {};
     const bool rawName = hasRawExtension(path);
     if (rawName) {
-        if (auto raw = readRaw(path, *src))
+        if (auto raw = readRawNamed(path, *src))
             return *raw;
     }
     // A probe that knows the signature has the last word, valid or not: a broken PNG must
@@ -20,7 +32,7 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path)
     if (auto known = probeContent(*src))
         return *known;
     if (!rawName) {
-        if (auto raw = readRaw(path, *src))
+        if (auto raw = readRawNamed(path, *src))
             return *raw;
     }
     if (auto other = readWithMagick(path, *src))

@@ -6,6 +6,24 @@
 
 using quarrow::ImageProperties;
 
+namespace {
+
+/** The name the reader gives the formats of the manifest's "format" column. */
+QString formatName(const QString &manifestFormat)
+{
+    static const QHash<QString, QString> names{
+        {"jpeg", "JPEG"}, {"png", "PNG"},   {"gif", "GIF"},       {"tiff", "TIFF"},
+        {"webp", "WebP"}, {"psd", "PSD"},   {"jp2", "JPEG 2000"}, {"j2k", "JPEG 2000"},
+        {"heic", "HEIF"}, {"avif", "HEIF"}, {"bmp", "BMP"},       {"ico", "ICO"},
+        {"cur", "ICO"},   {"ppm", "PNM"},   {"pgm", "PNM"},       {"pbm", "PNM"},
+        {"pcx", "PCX"},   {"dcx", "PCX"},   {"tga", "TGA"},       {"wbmp", "WBMP"},
+        {"dcm", "DCM"},   {"dpx", "DPX"},   {"pcd", "PCD"},       {"pict", "PICT"},
+        {"xcf", "XCF"},   {"miff", "MIFF"}};
+    return names.value(manifestFormat, QStringLiteral("RAW"));
+}
+
+} // namespace
+
 // Every row of the fixtures' manifest against ReadImageProperties: width, height, bits per
 // sample, samples per pixel and DPI, '-' not asserted, 'unreadable' meaning valid == false.
 class TestImageInfoManifest : public QObject
@@ -33,6 +51,7 @@ void TestImageInfoManifest::matchesManifest_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("format");
     QFile manifest(m_images + "manifest.tsv");
     QVERIFY2(manifest.open(QIODevice::ReadOnly), qPrintable(manifest.errorString()));
     manifest.readLine(); // column names
@@ -42,7 +61,7 @@ void TestImageInfoManifest::matchesManifest_data()
             continue;
         const QStringList cells = line.split('\t');
         QVERIFY2(cells.size() >= 7, qPrintable(line));
-        QTest::newRow(qPrintable(cells[0])) << cells[0] << cells.mid(2, 5);
+        QTest::newRow(qPrintable(cells[0])) << cells[0] << cells.mid(2, 5) << cells[1];
     }
 }
 
@@ -50,6 +69,7 @@ void TestImageInfoManifest::matchesManifest()
 {
     QFETCH(QString, path);
     QFETCH(QStringList, expected);
+    QFETCH(QString, format);
     const ImageProperties props =
         quarrow::ReadImageProperties(QFile::encodeName(m_images + path).toStdString());
     if (expected.contains("unreadable")) {
@@ -57,6 +77,10 @@ void TestImageInfoManifest::matchesManifest()
         return;
     }
     QVERIFY2(props.valid, "the file must be readable");
+    const QString name = QString::fromLatin1(props.format);
+    // A TIFF-based RAW file that LibRaw cannot develop is still read as the TIFF it is.
+    if (!(formatName(format) == "RAW" && name == "TIFF"))
+        QCOMPARE(name, formatName(format));
     const std::array<const char *, 5> names = {"width", "height", "bits per sample",
                                                "samples per pixel", "dpi"};
     const std::array<int, 5> actual = {props.width, props.height, props.bitsPerSample,
