@@ -2,23 +2,45 @@
 
 #include "droppedpaths.h"
 #include "filename.h"
+#include "filtercheck.h"
 #include "filterlistfile.h"
+#include "findoutput.h"
 #include "formattables.h"
 #include "searchrunner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <QEventLoop>
 #include <QFutureWatcher>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace quarrow {
 
 namespace {
+
+/** A row to apply and where it came from, for messages. */
+struct SourcedRow
+{
+    FilterEntry row;
+    QString source;
+};
 
 /** Writes @p text, whose file names may hold escaped bytes, as the original bytes. */
 void write(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = EncodeFileName(text);
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+/** @p name or other text from outside, with its control characters escaped for a message. */
+QString shown(const QString &name)
+{
+    return DecodeFileName(TerminalSafeName(EncodeFileName(name)));
 }
 
 void report(const FindStreams &streams, const QString &message)
@@ -38,33 +60,85 @@ NativePath nativePath(const QString &path)
 #endif
 }
 
-/** Writes the path of the file at @p position among the survivors, as the file system has it. */
-void writePath(std::FILE *out, const SearchRun &run, qsizetype position)
+QByteArray nameBytes(const NativePath &path)
 {
 #ifdef Q_OS_WIN
-    write(out, QString::fromStdWString(run.pathAt(position)));
+    return EncodeFileName(QString::fromStdWString(path));
 #else
-    const NativePath &path = run.pathAt(position);
-    std::fwrite(path.data(), 1, path.size(), out);
+    return QByteArray(path.data(), qsizetype(path.size()));
 #endif
 }
 
-bool readRows(const FindOptions &options, const FindStreams &streams, FilterList &rows)
+/** The rows of the filter list files, then those of the command line; nothing on failure. */
+std::optional<QList<SourcedRow>> readRows(const FindOptions &options, const FindStreams &streams)
 {
+    QList<SourcedRow> rows;
     for (const QString &file : options.filterFiles) {
         FilterList fileRows;
         QString error;
         if (!ReadFilterListFile(file, fileRows, &error)) {
-            report(streams, QStringLiteral("cannot read filter list %1: %2").arg(file, error));
-            return false;
+            report(streams,
+                   QStringLiteral("cannot read filter list %1: %2").arg(shown(file), shown(error)));
+            return std::nullopt;
         }
-        rows += fileRows;
+        for (qsizetype i = 0; i < fileRows.size(); ++i)
+            rows.append(
+                {fileRows[i], QStringLiteral("%1 line %2").arg(shown(file)).arg(2 * i + 1)});
     }
-    rows += options.extraRows;
-    return true;
+    for (const CommandRow &row : options.commandRows)
+        rows.append({row.row, row.source});
+    return rows;
 }
 
-QStringList collectFiles(const FindOptions &options, const FindStreams &streams)
+/**
+ * Reports what is wrong with each row; false when a row cannot be applied, or with --strict
+ * when a row passes every file.
+ */
+bool checkRows(const QList<SourcedRow> &rows, bool strict, const FindStreams &streams)
+{
+    bool usable = true;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const FilterRowCheck check = CheckFilterRow(rows[i].row);
+        const QString label =
+            QStringLiteral("filter %1 (%2 '%3', from %4)")
+                .arg(i + 1)
+                .arg(shown(rows[i].row.kind), shown(rows[i].row.params), rows[i].source);
+        if (check.error) {
+            report(streams, QStringLiteral("%1: the value '%2' of key '%3' is not a whole number")
+                                .arg(label, shown(check.error->valueText), check.error->key));
+            usable = false;
+        }
+        for (const QString &warning : check.warnings) {
+            const QString end = warning.endsWith(u'?') ? QStringLiteral(" ") : QStringLiteral(". ");
+            report(streams, QStringLiteral("%1%2: %3%4The row lets every file pass.")
+                                .arg(strict ? QString() : QStringLiteral("warning: "), label,
+                                     shown(warning), end));
+        }
+        usable = usable && !(strict && !check.warnings.isEmpty());
+    }
+    return usable;
+}
+
+/** Why @p path cannot be searched, or an empty text. */
+QString pathTrouble(const NativePath &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? QStringLiteral("no such file or folder")
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    if (::access(path.c_str(), S_ISDIR(st.st_mode) ? R_OK | X_OK : R_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return QStringLiteral("no such file or folder");
+#endif
+    return QString();
+}
+
+/** The files the paths name; @p trouble is set when a path is missing or cannot be read. */
+QStringList collectFiles(const FindOptions &options, const FindStreams &streams, bool &trouble)
 {
     const MaskList masks(options.masks.value_or(DropMask(QString())));
     WalkControl control;
@@ -76,9 +150,9 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams)
     }
     QStringList files;
     for (const QString &path : options.paths) {
-        std::error_code ec;
-        if (!std::filesystem::exists(nativePath(path), ec)) {
-            report(streams, QStringLiteral("%1: no such file or folder").arg(path));
+        if (const QString problem = pathTrouble(nativePath(path)); !problem.isEmpty()) {
+            report(streams, QStringLiteral("%1: %2").arg(shown(path), problem));
+            trouble = true;
             continue;
         }
         AddDroppedPaths({path}, masks, files, control);
@@ -124,25 +198,51 @@ SearchOutcome search(const QStringList &files, const FilterList &rows, const Fin
     return outcome;
 }
 
-void printPaths(const SearchRun &run, std::FILE *out)
+void printSurvivors(SearchRun &run, const FindOptions &options, FindPrinter &printer)
 {
-    for (qsizetype i = 0; i < run.count(); ++i) {
-        writePath(out, run, i);
-        std::fputc('\n', out);
+    if (options.output == FindOutput::Paths) {
+        for (qsizetype i = 0; i < run.count(); ++i)
+            printer.printPath(nameBytes(run.pathAt(i)));
+        return;
     }
-}
-
-void printProperties(SearchRun &run, std::FILE *out)
-{
     QFuture<FileFacts> facts = run.readFacts();
     facts.waitForFinished();
-    for (qsizetype i = 0; i < run.count(); ++i) {
-        const FileFacts f = facts.resultAt(i);
-        const ImageProperties &p = f.properties;
-        writePath(out, run, i);
-        std::fprintf(out, "\t%d\t%d\t%d\t%d\t%d\t%d\t%lld\n", p.valid ? 1 : 0, p.width, p.height,
-                     p.bitsPerSample, p.samplesPerPixel, p.dpiX, static_cast<long long>(f.size));
+    printer.printHeader();
+    for (qsizetype i = 0; i < run.count(); ++i)
+        printer.printFacts(nameBytes(run.pathAt(i)), facts.resultAt(i));
+}
+
+FilterList plainRows(const QList<SourcedRow> &rows)
+{
+    FilterList plain;
+    plain.reserve(rows.size());
+    for (const SourcedRow &row : rows)
+        plain.append(row.row);
+    return plain;
+}
+
+/** Searches and prints; the number of files printed, or nothing when the run failed. */
+std::optional<qsizetype> findAndPrint(const QStringList &files, const FilterList &rows,
+                                      const FindOptions &options, const FindStreams &streams)
+{
+    FindPrinter printer(options, streams.out, streams.terminalOut);
+    if (rows.isEmpty() && options.output == FindOutput::Paths) {
+        // Nothing to test or read: the list is the answer, and 100,000 names need no run.
+        for (const QString &file : files)
+            printer.printPath(EncodeFileName(file));
+        return printer.printed();
     }
+    SearchRunner runner;
+    const SearchOutcome outcome = search(files, rows, options, runner, streams);
+    if (outcome.status == SearchOutcome::Status::Failed) {
+        report(streams, QStringLiteral("filter %1 (%2 '%3'), testing %4: %5")
+                            .arg(outcome.failedRow + 1)
+                            .arg(shown(outcome.failedEntry.kind), shown(outcome.failedEntry.params),
+                                 shown(files.value(outcome.failedFile)), outcome.message));
+        return std::nullopt;
+    }
+    printSurvivors(*runner.run(), options, printer);
+    return printer.printed();
 }
 
 } // namespace
@@ -151,41 +251,32 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
 {
     if (options.help) {
         write(streams.out, FindUsage());
-        return FindSucceeded;
+        return FindFound;
     }
     if (options.version) {
         std::fprintf(streams.out, "quarrow-find %s\n", QUARROW_VERSION);
-        return FindSucceeded;
+        return FindFound;
     }
-    FilterList rows;
-    if (!readRows(options, streams, rows))
-        return FindFailed;
-    const QStringList files = collectFiles(options, streams);
-    if (rows.isEmpty() && !options.props) {
-        // Nothing to test or read: the list is the answer, and 100,000 names need no run.
-        for (const QString &file : files) {
-            write(streams.out, file);
-            std::fputc('\n', streams.out);
-        }
-        std::fflush(streams.out);
-        return FindSucceeded;
+    const std::optional<QList<SourcedRow>> rows = readRows(options, streams);
+    if (!rows)
+        return FindTrouble;
+    if (!checkRows(*rows, options.strict, streams))
+        return FindRowRefused;
+    if (options.printFilters) {
+        const QByteArray list = FilterListFileBytes(plainRows(*rows));
+        std::fwrite(list.constData(), 1, std::size_t(list.size()), streams.out);
+        return FindFound;
     }
-
-    SearchRunner runner;
-    const SearchOutcome outcome = search(files, rows, options, runner, streams);
-    if (outcome.status == SearchOutcome::Status::Failed) {
-        report(streams, QStringLiteral("filter %1 (%2 %3), testing %4: %5")
-                            .arg(outcome.failedRow + 1)
-                            .arg(outcome.failedEntry.kind, outcome.failedEntry.params,
-                                 files.value(outcome.failedFile), outcome.message));
-        return FindFailed;
-    }
-    if (options.props)
-        printProperties(*runner.run(), streams.out);
-    else
-        printPaths(*runner.run(), streams.out);
+    bool trouble = false;
+    const QStringList files = collectFiles(options, streams, trouble);
+    const std::optional<qsizetype> printed =
+        findAndPrint(files, plainRows(*rows), options, streams);
     std::fflush(streams.out);
-    return FindSucceeded;
+    if (!printed)
+        return FindRowRefused;
+    if (trouble)
+        return FindTrouble;
+    return *printed > 0 ? FindFound : FindNothing;
 }
 
 } // namespace quarrow

@@ -1,5 +1,7 @@
 #include "findoptions.h"
 
+#include "shortfilters.h"
+
 namespace quarrow {
 
 namespace {
@@ -39,6 +41,93 @@ QString missingValue(const QString &name)
     return QStringLiteral("option %1 needs a value").arg(name);
 }
 
+/** Sets the switch named @p arg; false when @p arg is no switch. */
+bool takeSwitch(const QString &arg, FindOptions &o)
+{
+    const std::pair<const char16_t *, bool *> switches[] = {
+        {u"--help", &o.help},       {u"-h", &o.help},
+        {u"--version", &o.version}, {u"--header", &o.header},
+        {u"--print0", &o.print0},   {u"-0", &o.print0},
+        {u"--strict", &o.strict},   {u"--print-filters", &o.printFilters},
+    };
+    for (const auto &[name, flag] : switches) {
+        if (arg == name) {
+            *flag = true;
+            return true;
+        }
+    }
+    if (ShortFilterFlags().contains(arg)) {
+        o.commandRows.append({BuildShortFilter(arg, QString()).row, arg});
+        return true;
+    }
+    return false;
+}
+
+/** Stores the value of option @p name; an error text when it is refused. */
+QString takeValue(const QString &name, const QString &value, FindOptions &o)
+{
+    if (name == u"--filters") {
+        o.filterFiles << value;
+    } else if (name == u"--mask") {
+        o.masks = value;
+    } else if (name == u"--jobs") {
+        bool ok = false;
+        o.jobs = value.toInt(&ok);
+        if (!ok || o.jobs < 1)
+            return QStringLiteral("--jobs needs a whole number above 0, not '%1'").arg(value);
+    } else {
+        const ShortFilter built = BuildShortFilter(name, value);
+        if (!built.error.isEmpty())
+            return built.error;
+        o.commandRows.append({built.row, QStringLiteral("%1 '%2'").arg(name, value)});
+    }
+    return QString();
+}
+
+bool takesValue(const QString &name)
+{
+    return name == u"--filters" || name == u"--mask" || name == u"--jobs" ||
+           ShortFilterOptionsWithValue().contains(name);
+}
+
+/** Reads the option @p arg and its values; an error text when they are refused. */
+QString takeOption(const QString &arg, ArgumentReader &reader, FindOptions &o)
+{
+    const QString name = optionName(arg);
+    if (takesValue(name)) {
+        const std::optional<QString> value = reader.value(arg, name);
+        return value ? takeValue(name, *value, o) : missingValue(name);
+    }
+    if (arg == u"--filter") {
+        const std::optional<QString> kind = reader.value(arg, arg);
+        const std::optional<QString> params = reader.value(arg, arg);
+        if (!kind || !params)
+            return QStringLiteral("option --filter needs a kind and a parameter string");
+        o.commandRows.append({FilterEntry{*kind, *params}, arg});
+        return QString();
+    }
+    if (arg == u"--props" || arg == u"--json") {
+        const FindOutput output = arg == u"--props" ? FindOutput::Props : FindOutput::Json;
+        if (o.output != FindOutput::Paths && o.output != output)
+            return QStringLiteral("--props and --json cannot be combined");
+        o.output = output;
+        return QString();
+    }
+    return QStringLiteral("unknown option %1").arg(arg);
+}
+
+/** The usage error of options that do not go together, or an empty text. */
+QString conflicts(const FindOptions &o)
+{
+    if (o.header && o.output != FindOutput::Props)
+        return QStringLiteral("--header goes with --props");
+    if (o.print0 && o.output == FindOutput::Json)
+        return QStringLiteral("--print0 and --json cannot be combined");
+    if (o.paths.isEmpty() && !o.help && !o.version && !o.printFilters)
+        return QStringLiteral("no file or folder given");
+    return QString();
+}
+
 } // namespace
 
 ParsedFindArguments ParseFindArguments(const QStringList &arguments)
@@ -51,70 +140,15 @@ ParsedFindArguments ParseFindArguments(const QStringList &arguments)
         const QString arg = reader.take();
         if (optionsEnded || !arg.startsWith(u'-') || arg == u"-") {
             o.paths << arg;
-            continue;
-        }
-        const QString name = optionName(arg);
-        if (arg == u"--") {
+        } else if (arg == u"--") {
             optionsEnded = true;
-        } else if (arg == u"--help" || arg == u"-h") {
-            o.help = true;
-        } else if (arg == u"--version") {
-            o.version = true;
-        } else if (arg == u"--props") {
-            o.props = true;
-        } else if (name == u"--filters" || name == u"--mask" || name == u"--jobs") {
-            const std::optional<QString> value = reader.value(arg, name);
-            if (!value)
-                return {o, missingValue(name)};
-            if (name == u"--filters") {
-                o.filterFiles << *value;
-            } else if (name == u"--mask") {
-                o.masks = *value;
-            } else {
-                bool ok = false;
-                o.jobs = value->toInt(&ok);
-                if (!ok || o.jobs < 1)
-                    return {o, QStringLiteral("--jobs needs a whole number above 0, not '%1'")
-                                   .arg(*value)};
-            }
-        } else if (arg == u"--filter") {
-            if (reader.atEnd())
-                return {o, QStringLiteral("option --filter needs a kind and a parameter string")};
-            const QString kind = reader.take();
-            if (reader.atEnd())
-                return {o, QStringLiteral("option --filter needs a kind and a parameter string")};
-            o.extraRows.append(FilterEntry{kind, reader.take()});
-        } else {
-            return {o, QStringLiteral("unknown option %1").arg(arg)};
+        } else if (!takeSwitch(arg, o)) {
+            if (const QString error = takeOption(arg, reader, o); !error.isEmpty())
+                return {o, error};
         }
     }
-    if (o.paths.isEmpty() && !o.help && !o.version)
-        return {o, QStringLiteral("no file or folder given")};
+    parsed.error = conflicts(o);
     return parsed;
-}
-
-QString FindUsage()
-{
-    return QStringLiteral(
-        "Usage: quarrow-find [options] PATH...\n"
-        "Finds the image files among PATHs that pass every filter, in list order.\n"
-        "A folder PATH is searched with all its sub-folders; a file PATH is taken when it\n"
-        "matches the mask list.\n"
-        "\n"
-        "Options:\n"
-        "  --filters FILE       apply the rows of a filter list file (may repeat)\n"
-        "  --filter KIND PARAMS apply one row, e.g. --filter Width 'Width1Cond=0;WidthCond=800;'\n"
-        "                       (may repeat; applied after the rows of the files)\n"
-        "  --mask MASKS         ';'-separated file masks (default: the usual image types)\n"
-        "  --props              print, tab-separated, for every file found: path, valid (1/0),\n"
-        "                       width, height, bits_per_sample, samples_per_pixel, dpi_x,\n"
-        "                       size_bytes\n"
-        "  --jobs N             read N files at a time\n"
-        "  --help               show this text\n"
-        "  --version            show the version\n"
-        "\n"
-        "Exit status: 0 on success (found or not), 1 when a filter list cannot be read or a\n"
-        "parameter cannot be converted, 2 on a usage error.\n");
 }
 
 } // namespace quarrow

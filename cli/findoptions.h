@@ -8,17 +8,36 @@
 
 namespace quarrow {
 
+/** A filter row given on the command line, with the words that gave it (for messages). */
+struct CommandRow
+{
+    FilterEntry row;
+    QString source; ///< e.g. "--width '>800'" or "--filter"
+};
+
+/** What quarrow-find prints for every file found. */
+enum class FindOutput
+{
+    Paths,
+    Props, ///< tab-separated properties
+    Json,  ///< one JSON object per line
+};
+
 /** What quarrow-find was asked to do. */
 struct FindOptions
 {
-    QStringList filterFiles;      ///< --filters, in command-line order
-    FilterList extraRows;         ///< --filter, in command-line order
-    std::optional<QString> masks; ///< --mask; absent: the drop mask
-    bool props = false;           ///< --props
-    int jobs = 0;                 ///< --jobs; 0: the default
-    bool help = false;            ///< --help
-    bool version = false;         ///< --version
-    QStringList paths;            ///< the files and folders to search
+    QStringList filterFiles;       ///< --filters, in command-line order
+    QList<CommandRow> commandRows; ///< --filter and the short filters, in command-line order
+    std::optional<QString> masks;  ///< --mask; absent: the drop mask
+    FindOutput output = FindOutput::Paths;
+    bool header = false;       ///< --header (with --props)
+    bool print0 = false;       ///< -0, --print0: NUL after every record instead of a newline
+    bool strict = false;       ///< --strict: rows that pass every file are errors
+    bool printFilters = false; ///< --print-filters
+    int jobs = 0;              ///< --jobs; 0: the default
+    bool help = false;         ///< --help
+    bool version = false;      ///< --version
+    QStringList paths;         ///< the files and folders to search
 };
 
 /** The options, or the usage error that stopped reading them. */

@@ -21,11 +21,12 @@ int main(int argc, char **argv)
     if (!parsed.error.isEmpty()) {
         std::fprintf(stderr, "quarrow-find: %s\nTry 'quarrow-find --help'.\n",
                      quarrow::EncodeFileName(parsed.error).constData());
-        return quarrow::FindUsageError;
+        return quarrow::FindTrouble;
     }
     quarrow::FindStreams streams;
 #ifdef Q_OS_UNIX
     streams.showProgress = ::isatty(STDERR_FILENO) == 1;
+    streams.terminalOut = ::isatty(STDOUT_FILENO) == 1;
 #endif
     return quarrow::RunFind(parsed.options, streams);
 }

@@ -53,15 +53,15 @@ bool readBytes(const QString &path, QByteArray &bytes, QString *error)
     return true;
 }
 
-QString listText(const FilterList &rows)
+} // namespace
+
+QByteArray FilterListFileBytes(const FilterList &rows)
 {
     QString text;
     for (const FilterEntry &row : rows)
         text += row.kind + QLatin1String("\r\n") + row.params + QLatin1String("\r\n");
-    return text;
+    return EncodeListText(text);
 }
-
-} // namespace
 
 QString DecodeListText(const QByteArray &bytes, QStringConverter::Encoding fallback)
 {
@@ -107,7 +107,7 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
 bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *error)
 {
     QString reason;
-    if (!WriteFileAtomically(path, EncodeListText(listText(rows)), &reason))
+    if (!WriteFileAtomically(path, FilterListFileBytes(rows), &reason))
         return fail(error,
                     fileError(QStringLiteral("Cannot create file \"%1\". %2"), path, reason));
     return true;

@@ -25,6 +25,9 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error = 
  */
 bool WriteFilterListFile(const QString &path, const FilterList &rows, QString *error = nullptr);
 
+/** The content WriteFilterListFile() writes for @p rows. */
+QByteArray FilterListFileBytes(const FilterList &rows);
+
 /**
  * Decodes the bytes of a list file: a UTF-8 or UTF-16 (LE or BE) byte-order mark picks the
  * encoding and is dropped; without one the bytes are taken in @p fallback.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "findoptions.h"
+#include "searchrun.h"
+
+#include <cstdio>
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace quarrow {
+
+/**
+ * @p name (a file name's bytes) made safe to show on a terminal, in the manner of "ls -b":
+ * control characters (C0, DEL, C1) become \\n, \\t, \\r ... or \\ooo, every byte that is not
+ * part of valid UTF-8 becomes \\ooo, and a backslash becomes \\\\. Other text is kept.
+ */
+QByteArray TerminalSafeName(QByteArrayView name);
+
+/**
+ * One JSON object (no line end) with the fields of --props plus "format". A name that is not
+ * valid UTF-8 is written in "path" with U+FFFD for its bad bytes and, exactly, in base64 in
+ * "path_base64"; that field is there only for such names.
+ */
+QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts);
+
+/** The header line of --props (no line end). */
+QByteArray PropsHeader();
+
+/** Writes the records of quarrow-find in the form the options ask for, and counts them. */
+class FindPrinter
+{
+public:
+    /** @p terminal: @p out is a terminal, so names are shown escaped (TerminalSafeName). */
+    FindPrinter(const FindOptions &options, std::FILE *out, bool terminal);
+
+    void printHeader();
+    void printPath(QByteArrayView name);
+    void printFacts(QByteArrayView name, const FileFacts &facts);
+
+    /** The number of files printed so far. */
+    qsizetype printed() const { return printed_; }
+
+private:
+    void writeName(QByteArrayView name);
+    void endRecord();
+
+    FindOutput output_;
+    bool header_;
+    char terminator_;
+    std::FILE *out_;
+    bool terminal_;
+    qsizetype printed_ = 0;
+};
+
+} // namespace quarrow

@@ -1,0 +1,103 @@
+#include "findoptions.h"
+#include "formattables.h"
+
+namespace quarrow {
+
+namespace {
+
+/** The default masks, wrapped to lines of at most @p width characters after @p indent. */
+QString defaultMasks(qsizetype indent, qsizetype width)
+{
+    QStringList masks = DropMask(QString()).split(u';', Qt::SkipEmptyParts);
+    masks.removeDuplicates();
+    QString text;
+    QString line;
+    for (const QString &mask : masks) {
+        if (!line.isEmpty() && line.size() + 1 + mask.size() > width) {
+            text += QString(indent, u' ') + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + mask;
+    }
+    return text + QString(indent, u' ') + line + u'\n';
+}
+
+} // namespace
+
+QString FindUsage()
+{
+    return QStringLiteral(
+               "Usage: quarrow-find [options] PATH...\n"
+               "Prints the image files among PATHs that pass every filter, in list order.\n"
+               "A folder PATH is searched with all its sub-folders; a file PATH is taken when "
+               "it\nmatches the mask list.\n"
+               "\n"
+               "Filters (each adds one row; rows apply in command-line order, after the rows "
+               "of\n--filters files):\n"
+               "  --width COND         width in pixels:  --width '>800', '<800' or '=800'\n"
+               "  --height COND        height in pixels: --height '<600'\n"
+               "  --dimensions COND    both sides, either orientation: --dimensions "
+               "'>1920x1080'\n"
+               "  --size COND          file size in bytes, or with k, M, G (units of 1024):\n"
+               "                       --size '>2M'; counted in whole kB, rounded up\n"
+               "  --dpi COND           horizontal resolution; a file without one counts as 96:\n"
+               "                       --dpi '<300'\n"
+               "  --landscape          width >= height (a square is both)\n"
+               "  --portrait           width <= height\n"
+               "  --colors BITS        bits per pixel: 32, 24, 8 (256 colours or grey) or 1\n"
+               "  --filter KIND PARAMS one row as the window stores it (see below)\n"
+               "  --filters FILE       the rows of a filter list file (*.filters, *.txt)\n"
+               "  COND is >, < or = followed by a whole number; the comparison is strict.\n"
+               "\n"
+               "Other options:\n"
+               "  --mask MASKS         ';'-separated file masks; '*' takes every file\n"
+               "  --props              print, tab-separated, for every file found: path, "
+               "valid (1/0),\n"
+               "                       width, height, bits_per_sample, samples_per_pixel, "
+               "dpi_x,\n"
+               "                       size_bytes\n"
+               "  --header             with --props: a first line naming the fields\n"
+               "  --json               print one JSON object per file: the fields of --props "
+               "and\n"
+               "                       \"format\"; a name that is not UTF-8 also in "
+               "\"path_base64\"\n"
+               "  -0, --print0         end every name or line with a NUL byte (for xargs -0)\n"
+               "  --print-filters      print the rows as a filter list file and exit\n"
+               "  --strict             rows that let every file pass are errors, not warnings\n"
+               "  --jobs N             read N files at a time\n"
+               "  --help, --version\n"
+               "\n"
+               "Examples:\n"
+               "  quarrow-find --dimensions '>4000x3000' --landscape ~/Pictures\n"
+               "  quarrow-find --dpi '<300' --mask '*.tif;*.tiff;*.png' scans/\n"
+               "  quarrow-find --dimensions '=32x32' -0 icons/ | xargs -0 ls -l\n"
+               "\n"
+               "Rows written by hand (--filter KIND PARAMS, and filter list files) hold "
+               "KEY=VALUE;\npairs, each ended by ';', keys and kinds written exactly:\n"
+               "  WidthHeight        WidthHeightCond=C;WidthCond=W;HeightCond=H;\n"
+               "  Width              Width1Cond=C;WidthCond=W;\n"
+               "  Height             Height1Cond=C;HeightCond=H;\n"
+               "  LandscapePortrait  Orientation=O;\n"
+               "  ColorFormat        Color=K;\n"
+               "  FileSize           FileSizeCond=C;FileSizeVal=KB;\n"
+               "  Resolution         ResolutCond=C;ResolutVal=DPI;\n"
+               "  C: 0 = larger than, 1 = smaller than, 2 = equals\n"
+               "  O: 0 = landscape, 1 = portrait\n"
+               "  K: 0 = 32 bits per pixel, 1 = 24, 2 = 8 (256 colours or grey), 3 = 1 (black "
+               "and white)\n"
+               "  W, H: pixels; KB: units of 1024 bytes; DPI: dots per inch\n"
+               "A row with an unknown kind, a missing key or a code out of range lets every "
+               "file\npass (a warning says so); a value that is not a whole number stops the "
+               "run.\n"
+               "\n"
+               "Default masks (a file of another type, such as JPEG 2000, PNM or AVIF, needs "
+               "--mask):\n") +
+           defaultMasks(2, 78) +
+           QStringLiteral(
+               "\n"
+               "Exit status: 0 when a file was printed, 1 when none passed or a row cannot be\n"
+               "applied, 2 on a usage error, a PATH that is missing or cannot be read, or a "
+               "filter\nlist that cannot be read.\n");
+}
+
+} // namespace quarrow

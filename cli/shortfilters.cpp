@@ -1,0 +1,152 @@
+#include "shortfilters.h"
+
+#include "filterbuilders.h"
+#include "filterkind.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <QRegularExpression>
+
+namespace quarrow {
+
+namespace {
+
+constexpr int MaxValue = std::numeric_limits<int>::max();
+
+/** A condition sign and the text after it. */
+struct Comparison
+{
+    int condition = LargerThan;
+    QString operand;
+};
+
+std::optional<Comparison> comparison(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QString signs = QStringLiteral("><=");
+    const qsizetype sign = signs.indexOf(text[0]);
+    if (sign < 0)
+        return std::nullopt;
+    return Comparison{int(sign), text.sliced(1).trimmed()};
+}
+
+/** A whole number from 0 to the largest int, digits only. */
+std::optional<int> wholeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+/** Kilobytes for a size in bytes with an optional k, M or G suffix, rounded up. */
+std::optional<int> kilobytes(const QString &text)
+{
+    static const QRegularExpression size(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)([kKMG]?)$"));
+    const QRegularExpressionMatch m = size.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    static const QString units = QStringLiteral(" kmg");
+    const QString suffix = m.captured(2).toLower();
+    const qsizetype power = units.indexOf(suffix.isEmpty() ? QChar(u' ') : suffix[0]);
+    const double kB = std::ceil(m.captured(1).toDouble() * std::pow(1024.0, double(power)) / 1024);
+    if (!(kB <= MaxValue))
+        return std::nullopt;
+    return int(kB);
+}
+
+/** "'>=' is not a condition" with the equal row it meant, for the signs people try first. */
+QString conditionHint(const QString &option, const QString &value)
+{
+    const QString text = value.trimmed();
+    const std::optional<int> n = wholeNumber(text.sliced(std::min<qsizetype>(2, text.size())));
+    if (text.startsWith(u">=") && n && *n > 0)
+        return QStringLiteral("; %1 '%2' means %1 '>%3'").arg(option, text).arg(*n - 1);
+    if (text.startsWith(u"<=") && n && *n < MaxValue)
+        return QStringLiteral("; %1 '%2' means %1 '<%3'").arg(option, text).arg(*n + 1);
+    return QString();
+}
+
+QString refused(const QString &option, const QString &value, const QString &wanted)
+{
+    return QStringLiteral("%1 '%2': %3").arg(option, value, wanted);
+}
+
+ShortFilter thresholdRow(const QString &option, const QString &value,
+                         FilterEntry (*build)(int, int), bool size)
+{
+    const QString wanted =
+        size ? QStringLiteral("expected >, < or = and a size in bytes, with k, M or G for units "
+                              "of 1024 (e.g. '>2M')")
+             : QStringLiteral("expected >, < or = and a whole number (e.g. '>800')");
+    const std::optional<Comparison> c = comparison(value);
+    const std::optional<int> n =
+        c ? (size ? kilobytes(c->operand) : wholeNumber(c->operand)) : std::nullopt;
+    if (!n)
+        return {{}, refused(option, value, wanted) + conditionHint(option, value)};
+    return {build(c->condition, *n), {}};
+}
+
+ShortFilter dimensionsRow(const QString &option, const QString &value)
+{
+    const std::optional<Comparison> c = comparison(value);
+    const QStringList sides =
+        c ? c->operand.split(QRegularExpression(QStringLiteral("[xX]"))) : QStringList();
+    const std::optional<int> w = sides.size() == 2 ? wholeNumber(sides[0].trimmed()) : std::nullopt;
+    const std::optional<int> h = sides.size() == 2 ? wholeNumber(sides[1].trimmed()) : std::nullopt;
+    if (!w || !h)
+        return {{},
+                refused(option, value,
+                        QStringLiteral("expected >, < or = and WIDTHxHEIGHT (e.g. '>1920x1080')"))};
+    return {WidthHeightRow(c->condition, *w, *h), {}};
+}
+
+ShortFilter colorsRow(const QString &option, const QString &value)
+{
+    const std::optional<int> bits = wholeNumber(value.trimmed());
+    const std::optional<int> code = bits ? ColorFormatCode(*bits) : std::nullopt;
+    if (!code)
+        return {{},
+                refused(option, value, QStringLiteral("expected 32, 24, 8 or 1 (bits per pixel)"))};
+    return {ColorFormatRow(*code), {}};
+}
+
+} // namespace
+
+const QStringList &ShortFilterOptionsWithValue()
+{
+    static const QStringList options{QStringLiteral("--width"),      QStringLiteral("--height"),
+                                     QStringLiteral("--dimensions"), QStringLiteral("--size"),
+                                     QStringLiteral("--dpi"),        QStringLiteral("--colors")};
+    return options;
+}
+
+const QStringList &ShortFilterFlags()
+{
+    static const QStringList flags{QStringLiteral("--landscape"), QStringLiteral("--portrait")};
+    return flags;
+}
+
+ShortFilter BuildShortFilter(const QString &option, const QString &value)
+{
+    if (option == u"--width")
+        return thresholdRow(option, value, WidthRow, false);
+    if (option == u"--height")
+        return thresholdRow(option, value, HeightRow, false);
+    if (option == u"--size")
+        return thresholdRow(option, value, FileSizeRow, true);
+    if (option == u"--dpi")
+        return thresholdRow(option, value, ResolutionRow, false);
+    if (option == u"--dimensions")
+        return dimensionsRow(option, value);
+    if (option == u"--colors")
+        return colorsRow(option, value);
+    return {LandscapePortraitRow(option == u"--portrait"), {}};
+}
+
+} // namespace quarrow
