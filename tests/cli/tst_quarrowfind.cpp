@@ -1,10 +1,20 @@
+#include "filterlistfile.h"
+#include "findoutput.h"
+
 #include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pty.h>
+#include <unistd.h>
+#endif
 
 class TestQuarrowFind : public QObject
 {
@@ -16,10 +26,20 @@ private Q_SLOTS:
     void exitCodes();
     void survivorsInListOrder();
     void masksSelectTheFiles();
-    void singleRowsFollowTheFileRows_data();
-    void singleRowsFollowTheFileRows();
-    void unconvertibleParameterNamesTheRow();
+    void rowsAreCheckedBeforeAnyFile_data();
+    void rowsAreCheckedBeforeAnyFile();
     void unreadableFilterFileIsNamed();
+    void shortOptionsBuildTheDialogRows_data();
+    void shortOptionsBuildTheDialogRows();
+    void printedFiltersLoadBack();
+    void rowsThatPassEverythingAreWarnedAbout_data();
+    void rowsThatPassEverythingAreWarnedAbout();
+    void print0EndsEveryRecordWithNul();
+    void headerNamesThePropsFields();
+    void jsonKeepsEveryNameExactly();
+    void terminalShowsControlCharactersEscaped_data();
+    void terminalShowsControlCharactersEscaped();
+    void terminalGetsEscapedNamesPipeGetsBytes();
     void propsMatchTheManifest();
     void namesThatAreNotUtf8KeepTheirBytes();
 
@@ -80,33 +100,66 @@ void TestQuarrowFind::exitCodes_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("quiet");   // nothing on standard error
+    QTest::addColumn<bool>("printed"); // the image is printed
 
-    QTest::newRow("help") << QStringList{"--help"} << 0;
-    QTest::newRow("version") << QStringList{"--version"} << 0;
-    QTest::newRow("found nothing")
-        << QStringList{"--filter", "Width", "Width1Cond=0;WidthCond=999;", "@"} << 0;
-    QTest::newRow("path that names nothing") << QStringList{"@/missing"} << 0;
-    QTest::newRow("no path") << QStringList{"--props"} << 2;
-    QTest::newRow("unknown option") << QStringList{"--colour", "@"} << 2;
-    QTest::newRow("filter without parameters") << QStringList{"@", "--filter", "Width"} << 2;
-    QTest::newRow("filters without file") << QStringList{"@", "--filters"} << 2;
-    QTest::newRow("jobs 0") << QStringList{"--jobs", "0", "@"} << 2;
-    QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "@"} << 2;
-    QTest::newRow("missing filter file") << QStringList{"--filters", "@/none.filters", "@"} << 1;
+    QTest::newRow("help") << QStringList{"--help"} << 0 << true << false;
+    QTest::newRow("version") << QStringList{"--version"} << 0 << true << false;
+    QTest::newRow("found") << QStringList{"--width", "=20", "@"} << 0 << true << true;
+    QTest::newRow("found nothing") << QStringList{"--width", ">999", "@"} << 1 << true << false;
+    QTest::newRow("nothing to search")
+        << QStringList{"--mask", "*.none", "@"} << 1 << true << false;
+    QTest::newRow("print filters needs no path")
+        << QStringList{"--landscape", "--print-filters"} << 0 << true << false;
     QTest::newRow("unconvertible parameter")
-        << QStringList{"--filter", "Height", "Height1Cond=0;HeightCond=1e3;", "@"} << 1;
+        << QStringList{"--filter", "Height", "Height1Cond=0;HeightCond=1e3;", "@"} << 1 << false
+        << false;
+    QTest::newRow("row that passes everything, strict")
+        << QStringList{"--strict", "--filter", "Height", "Height1Cond=0;", "@"} << 1 << false
+        << false;
+    QTest::newRow("path that names nothing") << QStringList{"@/missing"} << 2 << false << false;
+    QTest::newRow("missing path beside a found file")
+        << QStringList{"@/missing", "@"} << 2 << false << true;
+    QTest::newRow("missing filter file")
+        << QStringList{"--filters", "@/none.filters", "@"} << 2 << false << false;
+    QTest::newRow("no path") << QStringList{"--props"} << 2 << false << false;
+    QTest::newRow("unknown option") << QStringList{"--colour", "@"} << 2 << false << false;
+    QTest::newRow("filter without parameters")
+        << QStringList{"@", "--filter", "Width"} << 2 << false << false;
+    QTest::newRow("filters without file") << QStringList{"@", "--filters"} << 2 << false << false;
+    QTest::newRow("jobs 0") << QStringList{"--jobs", "0", "@"} << 2 << false << false;
+    QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "@"} << 2 << false << false;
+    QTest::newRow("width without condition")
+        << QStringList{"--width", "800", "@"} << 2 << false << false;
+    QTest::newRow("width at least") << QStringList{"--width", ">=800", "@"} << 2 << false << false;
+    QTest::newRow("width negative") << QStringList{"--width", ">-1", "@"} << 2 << false << false;
+    QTest::newRow("width too large")
+        << QStringList{"--width", "<2147483648", "@"} << 2 << false << false;
+    QTest::newRow("size with unknown unit")
+        << QStringList{"--size", ">2T", "@"} << 2 << false << false;
+    QTest::newRow("dimensions with one side")
+        << QStringList{"--dimensions", ">800", "@"} << 2 << false << false;
+    QTest::newRow("colours of 16 bits")
+        << QStringList{"--colors", "16", "@"} << 2 << false << false;
+    QTest::newRow("header without props") << QStringList{"--header", "@"} << 2 << false << false;
+    QTest::newRow("props and json") << QStringList{"--props", "--json", "@"} << 2 << false << false;
+    QTest::newRow("print0 and json") << QStringList{"-0", "--json", "@"} << 2 << false << false;
 }
 
 void TestQuarrowFind::exitCodes()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
+    QFETCH(bool, quiet);
+    QFETCH(bool, printed);
     image("a.png", 20, 10);
     for (QString &arg : arguments)
         arg.replace(u'@', dir_->path());
     const Result r = find(arguments);
     QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(r.err.isEmpty(), exitCode == 0 && !arguments.contains(dir_->path() + "/missing"));
+    QVERIFY2(r.err.isEmpty() == quiet, r.err.constData());
+    // A missing path does not keep the others from being searched.
+    QCOMPARE(r.out.contains("a.png"), printed);
 }
 
 void TestQuarrowFind::survivorsInListOrder()
@@ -136,55 +189,46 @@ void TestQuarrowFind::masksSelectTheFiles()
     QCOMPARE(QString::fromUtf8(named.out), png + u'\n');
     // An empty mask list matches nothing.
     const Result none = find({"--mask", "", dir_->filePath("x")});
-    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.exitCode, 1);
     QCOMPARE(none.out, QByteArray());
     // The default takes the usual image types only.
     filterFile("x/three.txt", "text");
     QCOMPARE(find({dir_->filePath("x")}).out.count('\n'), 2);
 }
 
-void TestQuarrowFind::singleRowsFollowTheFileRows_data()
+void TestQuarrowFind::rowsAreCheckedBeforeAnyFile_data()
 {
     QTest::addColumn<QByteArray>("fileRows");
     QTest::addColumn<QStringList>("row");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
 
-    // A row that drops every file keeps a later unconvertible row from meeting any file.
-    QTest::newRow("bad row after the file's rows never runs")
+    // A row that drops every file does not keep a later bad row from being found.
+    QTest::newRow("bad row after a row that drops everything")
         << QByteArray("Width\r\nWidth1Cond=0;WidthCond=99999;\r\n")
-        << QStringList{"Width", "Width1Cond=0;WidthCond=bad;"} << 0;
-    QTest::newRow("bad row in the file runs first")
-        << QByteArray("Width\r\nWidth1Cond=0;WidthCond=bad;\r\n")
-        << QStringList{"Width", "Width1Cond=0;WidthCond=99999;"} << 1;
+        << QStringList{"Width", "Width1Cond=0;WidthCond=bad;"}
+        << "filter 2 (Width 'Width1Cond=0;WidthCond=bad;', from --filter): the value 'bad' of "
+           "key 'WidthCond' is not a whole number";
+    QTest::newRow("bad row in the file")
+        << QByteArray("Unknown\r\n\r\nFileSize\r\nFileSizeCond=0;FileSizeVal=0x10;\r\n")
+        << QStringList{"Width", "Width1Cond=0;WidthCond=99999;"}
+        << "filter 2 (FileSize 'FileSizeCond=0;FileSizeVal=0x10;', from @/rows.filters line 3): "
+           "the value '0x10' of key 'FileSizeVal' is not a whole number";
 }
 
-void TestQuarrowFind::singleRowsFollowTheFileRows()
+void TestQuarrowFind::rowsAreCheckedBeforeAnyFile()
 {
     QFETCH(QByteArray, fileRows);
     QFETCH(QStringList, row);
-    QFETCH(int, exitCode);
-    image("a.png", 20, 10);
-    // --filter before --filters on the command line: still applied after the file's rows.
+    QFETCH(QString, message);
+    const QString a = image("a.png", 20, 10);
     const Result r =
         find(QStringList{"--filter"} + row +
              QStringList{"--filters", filterFile("rows.filters", fileRows), dir_->path()});
-    QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(r.out, QByteArray());
-}
-
-void TestQuarrowFind::unconvertibleParameterNamesTheRow()
-{
-    const QString a = image("a.png", 20, 10);
-    const QString rows =
-        filterFile("two.txt", "Unknown\r\n\r\nWidth\r\nWidth1Cond=0;WidthCond=9;\r\n");
-    const Result r =
-        find({"--filters", rows, "--filter", "FileSize", "FileSizeCond=0;FileSizeVal=0x10;", a});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QByteArray());
     const QString err = QString::fromUtf8(r.err);
-    QVERIFY2(err.contains("filter 3 (FileSize FileSizeCond=0;FileSizeVal=0x10;)"), qPrintable(err));
-    QVERIFY2(err.contains("'0x10' is not a valid integer value"), qPrintable(err));
-    QVERIFY2(err.contains(a), qPrintable(err));
+    QVERIFY2(err.contains(message.replace(u'@', dir_->path())), qPrintable(err));
+    QVERIFY2(!err.contains(a), qPrintable(err)); // the row is at fault, not a file
 }
 
 void TestQuarrowFind::unreadableFilterFileIsNamed()
@@ -193,9 +237,260 @@ void TestQuarrowFind::unreadableFilterFileIsNamed()
     QVERIFY(QDir(dir_->path()).mkdir("folder.filters"));
     const QString folder = dir_->filePath("folder.filters");
     const Result r = find({"--filters", folder, dir_->path()});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(QString::fromUtf8(r.err).contains(folder), r.err.constData());
+}
+
+void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+
+    // The rows the filter dialogs write for the same choices.
+    QTest::newRow("width larger") << QStringList{"--width", ">800"} << "Width"
+                                  << "Width1Cond=0;WidthCond=800;";
+    QTest::newRow("width smaller") << QStringList{"--width=<800"} << "Width"
+                                   << "Width1Cond=1;WidthCond=800;";
+    QTest::newRow("width equal") << QStringList{"--width", "= 800"} << "Width"
+                                 << "Width1Cond=2;WidthCond=800;";
+    QTest::newRow("height") << QStringList{"--height", "<600"} << "Height"
+                            << "Height1Cond=1;HeightCond=600;";
+    QTest::newRow("dimensions") << QStringList{"--dimensions", ">1920x1080"} << "WidthHeight"
+                                << "WidthHeightCond=0;WidthCond=1920;HeightCond=1080;";
+    QTest::newRow("dimensions equal") << QStringList{"--dimensions", "=32X32"} << "WidthHeight"
+                                      << "WidthHeightCond=2;WidthCond=32;HeightCond=32;";
+    QTest::newRow("size in bytes, rounded up") << QStringList{"--size", ">1025"} << "FileSize"
+                                               << "FileSizeCond=0;FileSizeVal=2;";
+    QTest::newRow("size of 0 bytes") << QStringList{"--size", "=0"} << "FileSize"
+                                     << "FileSizeCond=2;FileSizeVal=0;";
+    QTest::newRow("size in k") << QStringList{"--size", "<300k"} << "FileSize"
+                               << "FileSizeCond=1;FileSizeVal=300;";
+    QTest::newRow("size in K with a fraction") << QStringList{"--size", "<1.5K"} << "FileSize"
+                                               << "FileSizeCond=1;FileSizeVal=2;";
+    QTest::newRow("size in M") << QStringList{"--size", ">2M"} << "FileSize"
+                               << "FileSizeCond=0;FileSizeVal=2048;";
+    QTest::newRow("size in G") << QStringList{"--size", "<1.5G"} << "FileSize"
+                               << "FileSizeCond=1;FileSizeVal=1572864;";
+    QTest::newRow("dpi") << QStringList{"--dpi", "<300"} << "Resolution"
+                         << "ResolutCond=1;ResolutVal=300;";
+    QTest::newRow("landscape") << QStringList{"--landscape"} << "LandscapePortrait"
+                               << "Orientation=0;";
+    QTest::newRow("portrait") << QStringList{"--portrait"} << "LandscapePortrait"
+                              << "Orientation=1;";
+    QTest::newRow("32 bits") << QStringList{"--colors", "32"} << "ColorFormat"
+                             << "Color=0;";
+    QTest::newRow("24 bits") << QStringList{"--colors", "24"} << "ColorFormat"
+                             << "Color=1;";
+    QTest::newRow("8 bits") << QStringList{"--colors", "8"} << "ColorFormat"
+                            << "Color=2;";
+    QTest::newRow("1 bit") << QStringList{"--colors=1"} << "ColorFormat"
+                           << "Color=3;";
+}
+
+void TestQuarrowFind::shortOptionsBuildTheDialogRows()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    const Result printed = find(option + QStringList{"--print-filters"});
+    QCOMPARE(printed.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(printed.out), kind + "\r\n" + params + "\r\n");
+
+    // The option and its row written out find the same files.
+    image("wide.png", 40, 10);
+    image("tall.png", 10, 40);
+    image("big.png", 400, 400);
+    const Result viaOption = find(option + QStringList{"--props", dir_->path()});
+    const Result viaRow = find({"--filter", kind, params, "--props", dir_->path()});
+    QCOMPARE(viaOption.out, viaRow.out);
+    QCOMPARE(viaOption.exitCode, viaRow.exitCode);
+}
+
+void TestQuarrowFind::printedFiltersLoadBack()
+{
+    const QString file = filterFile("first.filters", "Height\r\nHeight1Cond=1;HeightCond=50;\r\n");
+    // File rows first, then the command line's in its order, as the search applies them.
+    const Result r = find({"--portrait", "--filter", "Width", "Width1Cond=2;WidthCond=7",
+                           "--filters", file, "--size", ">1M", "--print-filters"});
+    QCOMPARE(r.exitCode, 0);
+    const QString printed = filterFile("printed.filters", r.out);
+    quarrow::FilterList rows;
+    QVERIFY(quarrow::ReadFilterListFile(printed, rows));
+    const quarrow::FilterList expected{{"Height", "Height1Cond=1;HeightCond=50;"},
+                                       {"LandscapePortrait", "Orientation=1;"},
+                                       {"Width", "Width1Cond=2;WidthCond=7"},
+                                       {"FileSize", "FileSizeCond=0;FileSizeVal=1024;"}};
+    QCOMPARE(rows, expected);
+    QVERIFY2(r.err.contains("warning: filter 3"), r.err.constData());
+}
+
+void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("kind in lower case") << "width"
+                                        << "Width1Cond=0;WidthCond=2000;"
+                                        << "did you mean 'Width'?";
+    QTest::newRow("unknown kind") << "Colour"
+                                  << "Color=1;"
+                                  << "'Colour' is not a kind of filter";
+    QTest::newRow("no final semicolon") << "Width"
+                                        << "Width1Cond=0;WidthCond=2000"
+                                        << "its pair 'WidthCond=2000' lacks the final ';'";
+    QTest::newRow("missing key") << "FileSize"
+                                 << "FileSizeVal=1;"
+                                 << "key 'FileSizeCond' is missing";
+    QTest::newRow("colour code out of range") << "ColorFormat"
+                                              << "Color=5;"
+                                              << "Color=5 is not one of the codes";
+    QTest::newRow("condition out of range") << "Resolution"
+                                            << "ResolutCond=-1;ResolutVal=1;"
+                                            << "ResolutCond=-1 is not one of the codes";
+}
+
+void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    QFETCH(QString, warning);
+    const QString a = image("a.png", 20, 10);
+    // The row still lets every file pass, as a list from the window needs.
+    const Result lenient = find({"--filter", kind, params, a});
+    QCOMPARE(lenient.exitCode, 0);
+    QCOMPARE(lenient.out, QFile::encodeName(a) + '\n');
+    const QString err = QString::fromUtf8(lenient.err);
+    QVERIFY2(err.startsWith("quarrow-find: warning: filter 1 (" + kind + " '" + params +
+                            "', from --filter): "),
+             qPrintable(err));
+    QVERIFY2(err.contains(warning), qPrintable(err));
+    QVERIFY2(err.contains("The row lets every file pass."), qPrintable(err));
+
+    const Result strict = find({"--strict", "--filter", kind, params, a});
+    QCOMPARE(strict.exitCode, 1);
+    QCOMPARE(strict.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(strict.err).contains(warning), strict.err.constData());
+}
+
+void TestQuarrowFind::print0EndsEveryRecordWithNul()
+{
+    const QString odd = image("line\nbreak.png", 20, 10);
+    const QString plain = image("plain.png", 30, 10);
+    const QByteArray oddName = QFile::encodeName(odd);
+    const QByteArray plainName = QFile::encodeName(plain);
+    QCOMPARE(find({"-0", dir_->path()}).out, oddName + '\0' + plainName + '\0');
+    QCOMPARE(find({"--print0", "--width", ">25", dir_->path()}).out, plainName + '\0');
+    const QByteArray props = find({"--props", "--header", "-0", dir_->path()}).out;
+    const QList<QByteArray> records = props.split('\0');
+    QCOMPARE(records.size(), 4); // header, two files, the empty rest after the last NUL
+    QCOMPARE(records[0], "path\tvalid\twidth\theight\tbits_per_sample\tsamples_per_pixel\tdpi_x\t"
+                         "size_bytes");
+    QVERIFY(records[1].startsWith(oddName + "\t1\t20\t10\t"));
+    QCOMPARE(records[3], QByteArray());
+}
+
+void TestQuarrowFind::headerNamesThePropsFields()
+{
+    const QString a = image("a.png", 20, 10);
+    const QList<QByteArray> lines = find({"--header", "--props", a}).out.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].split('\t').size(), lines[1].split('\t').size());
+    QVERIFY(lines[0].startsWith("path\tvalid\twidth\t"));
+    // An empty table still names its fields.
+    const Result none = find({"--header", "--props", "--width", ">99", a});
+    QCOMPARE(none.exitCode, 1);
+    QCOMPARE(
+        none.out,
+        QByteArray(
+            "path\tvalid\twidth\theight\tbits_per_sample\tsamples_per_pixel\tdpi_x\tsize_bytes\n"));
+}
+
+void TestQuarrowFind::jsonKeepsEveryNameExactly()
+{
+#ifdef Q_OS_UNIX
+    const QString source = image("a.png", 20, 10);
+    const qint64 size = QFileInfo(source).size();
+    image("tab\there.png", 30, 10);
+    const QByteArray latin1 = QFile::encodeName(dir_->path()) + "/caf\xe9.png";
+    QCOMPARE(::rename(QFile::encodeName(source).constData(), latin1.constData()), 0);
+    const Result r = find({"--json", dir_->path()});
+    ::unlink(latin1.constData()); // QTemporaryDir cannot remove a name that is not UTF-8
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QJsonParseError error;
+    const QJsonObject first = QJsonDocument::fromJson(lines[0], &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(QByteArray::fromBase64(first["path_base64"].toString().toLatin1()), latin1);
+    QCOMPARE(first["path"].toString(),
+             QFile::decodeName(QFile::encodeName(dir_->path())) + "/caf\uFFFD.png");
+    QCOMPARE(first["valid"].toBool(), true);
+    QCOMPARE(first["width"].toInt(), 20);
+    QCOMPARE(first["height"].toInt(), 10);
+    QCOMPARE(first["size_bytes"].toInteger(), size);
+    QCOMPARE(first["format"].toString(), "PNG");
+    const QJsonObject second = QJsonDocument::fromJson(lines[1], &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(second["path"].toString(), dir_->filePath("tab\there.png"));
+    QVERIFY(!second.contains("path_base64"));
+    QVERIFY(lines[1].contains("tab\\there"));
+#else
+    QSKIP("file names are bytes only on POSIX systems");
+#endif
+}
+
+void TestQuarrowFind::terminalShowsControlCharactersEscaped_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("plain") << QByteArray("photo 1.jpg") << QByteArray("photo 1.jpg");
+    QTest::newRow("newline") << QByteArray("a\nb") << QByteArray("a\\nb");
+    QTest::newRow("tab") << QByteArray("a\tb") << QByteArray("a\\tb");
+    QTest::newRow("escape sequence") << QByteArray("\x1b[31mred") << QByteArray("\\033[31mred");
+    QTest::newRow("delete") << QByteArray("a\x7f") << QByteArray("a\\177");
+    QTest::newRow("C1 control") << QByteArray("a\xc2\x9b") << QByteArray("a\\302\\233");
+    QTest::newRow("backslash") << QByteArray("a\\n") << QByteArray("a\\\\n");
+    QTest::newRow("byte that is not UTF-8") << QByteArray("caf\xe9") << QByteArray("caf\\351");
+    QTest::newRow("UTF-8 kept") << QByteArray("caf\xc3\xa9 \xf0\x9f\x93\xb7")
+                                << QByteArray("caf\xc3\xa9 \xf0\x9f\x93\xb7");
+}
+
+void TestQuarrowFind::terminalShowsControlCharactersEscaped()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(quarrow::TerminalSafeName(name), shown);
+}
+
+void TestQuarrowFind::terminalGetsEscapedNamesPipeGetsBytes()
+{
+#ifdef Q_OS_UNIX
+    const QString odd = image("x\x1b[2Jy.png", 20, 10);
+    const QByteArray raw = QFile::encodeName(odd);
+    QCOMPARE(find({odd}).out, raw + '\n');
+
+    int master = -1;
+    int slave = -1;
+    QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, STDOUT_FILENO); });
+    process.start(QStringLiteral(QUARROW_FIND), {"--props", odd});
+    QVERIFY(process.waitForFinished(120000));
+    ::close(slave);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(master);
+    const QByteArray escaped = QFile::encodeName(dir_->path()) + "/x\\033[2Jy.png\t1\t20\t10\t";
+    QVERIFY2(shown.startsWith(escaped), shown.constData());
+#else
+    QSKIP("terminals are POSIX ttys here");
+#endif
 }
 
 void TestQuarrowFind::propsMatchTheManifest()
