@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void terminalGetsEscapedNamesPipeGetsBytes();
     void propsMatchTheManifest();
     void namesThatAreNotUtf8KeepTheirBytes();
+    void everyOptionIsCompletedAndInTheManPage();
 
 private:
     struct Result
@@ -548,6 +550,38 @@ void TestQuarrowFind::namesThatAreNotUtf8KeepTheirBytes()
 #else
     QSKIP("file names are bytes only on POSIX systems");
 #endif
+}
+
+void TestQuarrowFind::everyOptionIsCompletedAndInTheManPage()
+{
+    QStringList options;
+    static const QRegularExpression option(QStringLiteral("^  (-0, )?(--[a-z0-9-]+)"),
+                                           QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &m : option.globalMatch(find({"--help"}).out)) {
+        options << m.captured(2);
+        if (m.hasCaptured(1) && !m.captured(1).isEmpty())
+            options << QStringLiteral("-0");
+    }
+    options << "--version";
+    QVERIFY2(options.size() >= 20, qPrintable(options.join(u' ')));
+
+    QProcess bash;
+    bash.start("bash", {"-c",
+                        "source \"$0\"; COMP_WORDS=(quarrow-find -); COMP_CWORD=1; "
+                        "_quarrow_find; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                        QStringLiteral(QUARROW_FIND_COMPLETION)});
+    QVERIFY(bash.waitForFinished());
+    QStringList completed =
+        QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    completed.sort();
+    options.sort();
+    QCOMPARE(completed, options);
+
+    QFile page(QStringLiteral(QUARROW_FIND_MANPAGE));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(page.readAll());
+    for (const QString &o : std::as_const(options))
+        QVERIFY2(man.contains(QString(o).replace(u'-', QStringLiteral("\\-"))), qPrintable(o));
 }
 
 QTEST_GUILESS_MAIN(TestQuarrowFind)

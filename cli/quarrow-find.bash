@@ -1,0 +1,56 @@
+# bash completion for quarrow-find
+
+_quarrow_find()
+{
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local kinds='WidthHeight Width Height LandscapePortrait ColorFormat FileSize Resolution'
+
+    # --filter KIND PARAMS: the kind, then a template of its parameters.
+    if [[ $prev == --filter ]]; then
+        COMPREPLY=($(compgen -W "$kinds" -- "$cur"))
+        return
+    fi
+    if ((COMP_CWORD >= 2)) && [[ ${COMP_WORDS[COMP_CWORD - 2]} == --filter ]]; then
+        local params
+        case $prev in
+            WidthHeight) params='WidthHeightCond=0;WidthCond=;HeightCond=;' ;;
+            Width) params='Width1Cond=0;WidthCond=;' ;;
+            Height) params='Height1Cond=0;HeightCond=;' ;;
+            LandscapePortrait) params='Orientation=0;' ;;
+            ColorFormat) params='Color=1;' ;;
+            FileSize) params='FileSizeCond=0;FileSizeVal=;' ;;
+            Resolution) params='ResolutCond=0;ResolutVal=;' ;;
+        esac
+        [[ -n $params && -z $cur ]] && COMPREPLY=("'$params'")
+        return
+    fi
+
+    case $prev in
+        --colors)
+            COMPREPLY=($(compgen -W '32 24 8 1' -- "$cur"))
+            return
+            ;;
+        --filters)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -X '!*.filters' -- "$cur") $(compgen -f -X '!*.txt' -- "$cur")
+                $(compgen -d -- "$cur"))
+            return
+            ;;
+        --width | --height | --size | --dpi | --dimensions | --mask | --jobs)
+            return
+            ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --landscape
+            --portrait --colors --filter --filters --mask --props --header --json -0 --print0
+            --print-filters --strict --jobs --help --version' -- "$cur"))
+        return
+    fi
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=($(compgen -f -- "$cur"))
+}
+
+complete -F _quarrow_find quarrow-find
