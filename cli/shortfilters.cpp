@@ -60,11 +60,12 @@ std::optional<int> kilobytes(const QString &text)
     return int(kB);
 }
 
-/** "'>=' is not a condition" with the equal row it meant, for the signs people try first. */
+/** For ">=" and "<=", which people try first: the strict condition that means the same. */
 QString conditionHint(const QString &option, const QString &value)
 {
     const QString text = value.trimmed();
-    const std::optional<int> n = wholeNumber(text.sliced(std::min<qsizetype>(2, text.size())));
+    const std::optional<int> n =
+        wholeNumber(text.sliced(std::min<qsizetype>(2, text.size())).trimmed());
     if (text.startsWith(u">=") && n && *n > 0)
         return QStringLiteral("; %1 '%2' means %1 '>%3'").arg(option, text).arg(*n - 1);
     if (text.startsWith(u"<=") && n && *n < MaxValue)
@@ -87,8 +88,11 @@ ShortFilter thresholdRow(const QString &option, const QString &value,
     const std::optional<Comparison> c = comparison(value);
     const std::optional<int> n =
         c ? (size ? kilobytes(c->operand) : wholeNumber(c->operand)) : std::nullopt;
-    if (!n)
-        return {{}, refused(option, value, wanted) + conditionHint(option, value)};
+    if (!n) {
+        // Sizes are rounded to whole kB, so one byte less is not the same row: no hint.
+        const QString hint = size ? QString() : conditionHint(option, value);
+        return {{}, refused(option, value, wanted) + hint};
+    }
     return {build(c->condition, *n), {}};
 }
 

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void propsMatchTheManifest();
     void namesThatAreNotUtf8KeepTheirBytes();
     void everyOptionIsCompletedAndInTheManPage();
+    void unreadablePathIsReported();
 
 private:
     struct Result
@@ -439,6 +440,13 @@ void TestQuarrowFind::jsonKeepsEveryNameExactly()
     QCOMPARE(second["path"].toString(), dir_->filePath("tab\there.png"));
     QVERIFY(!second.contains("path_base64"));
     QVERIFY(lines[1].contains("tab\\there"));
+
+    filterFile("notes.png", "not an image");
+    const QByteArray notImage = find({"--json", dir_->filePath("notes.png")}).out;
+    const QJsonObject unread = QJsonDocument::fromJson(notImage, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(unread["valid"].toBool(), false);
+    QVERIFY(unread["format"].isNull());
 #else
     QSKIP("file names are bytes only on POSIX systems");
 #endif
@@ -582,6 +590,26 @@ void TestQuarrowFind::everyOptionIsCompletedAndInTheManPage()
     const QString man = QString::fromUtf8(page.readAll());
     for (const QString &o : std::as_const(options))
         QVERIFY2(man.contains(QString(o).replace(u'-', QStringLiteral("\\-"))), qPrintable(o));
+}
+
+void TestQuarrowFind::unreadablePathIsReported()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder");
+    const QString found = image("a.png", 20, 10);
+    const QString locked = dir_->filePath("locked");
+    QVERIFY(QDir(dir_->path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const Result r = find({locked, found});
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QFile::encodeName(found) + '\n');
+    QVERIFY2(r.err.contains(QFile::encodeName(locked) + ": "), r.err.constData());
+#else
+    QSKIP("permissions are POSIX modes here");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestQuarrowFind)
