@@ -137,24 +137,6 @@ ImageProperties propertiesOf(const MagickCore::Image &image)
     return p;
 }
 
-ImageProperties pingBlob(const Source &src, const std::string &coder);
-
-ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
-{
-    const std::string name = hintName(path);
-    const auto head = readBytes(src, MagicBytes);
-    if (!head || head->empty())
-        return std::nullopt;
-    ensureMagick();
-    const std::string coder = detectCoder(*head, name);
-    const char *format = allowed(coder);
-    if (!format)
-        return std::nullopt;
-    ImageProperties p = pingBlob(src, coder);
-    p.format = format;
-    return p;
-}
-
 ImageProperties pingBlob(const Source &src, const std::string &coder)
 {
     const auto bytes = readBytes(src, MaxBlob);
@@ -174,6 +156,22 @@ ImageProperties pingBlob(const Source &src, const std::string &coder)
     } catch (...) {
         return ImageProperties{};
     }
+}
+
+ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
+{
+    const std::string name = hintName(path);
+    const auto head = readBytes(src, MagicBytes);
+    if (!head || head->empty())
+        return std::nullopt;
+    ensureMagick();
+    const std::string coder = detectCoder(*head, name);
+    const char *format = allowed(coder);
+    if (!format)
+        return std::nullopt;
+    ImageProperties p = pingBlob(src, coder);
+    p.format = format;
+    return p;
 }
 
 } // namespace
