@@ -60,14 +60,17 @@ NativePath nativePath(const QString &path)
 #endif
 }
 
+#ifdef Q_OS_WIN
 QByteArray nameBytes(const NativePath &path)
 {
-#ifdef Q_OS_WIN
     return EncodeFileName(QString::fromStdWString(path));
-#else
-    return QByteArray(path.data(), qsizetype(path.size()));
-#endif
 }
+#else
+QByteArrayView nameBytes(const NativePath &path)
+{
+    return QByteArrayView(path.data(), qsizetype(path.size()));
+}
+#endif
 
 /** The rows of the filter list files, then those of the command line; nothing on failure. */
 std::optional<QList<SourcedRow>> readRows(const FindOptions &options, const FindStreams &streams)
