@@ -8,7 +8,7 @@ namespace quarrow::imageinfo {
 // where the pixel data is missing or cut, and never decode; each answers nullopt when the
 // content is not its format.
 
-/** DICOM Part 10 (128-byte preamble, "DICM"): Rows, Columns, BitsAllocated, SamplesPerPixel. */
+/** DICOM file (128-byte preamble, "DICM"): Rows, Columns, BitsAllocated, SamplesPerPixel. */
 ProbeResult probeDicom(const Source &src);
 /** DPX: the image information header and the first image element. */
 ProbeResult probeDpx(const Source &src);
