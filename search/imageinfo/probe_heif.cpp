@@ -97,9 +97,14 @@ void applyProperty(const Source &src, const Box &box, ImageInfo &info)
     }
 }
 
+// An ipma box holds a few bytes per item; past this many, a file declaring billions of
+// entries is not read on, so the answer comes at once whatever the box's size.
+constexpr std::uint64_t MaxIpmaBytes = 64 * 1024;
+
 // The 1-based property indices an ipma box associates with @p item.
-std::vector<std::uint16_t> associations(const Source &src, const Box &ipma, std::uint32_t item)
+std::vector<std::uint16_t> associations(const Source &src, Box ipma, std::uint32_t item)
 {
+    ipma.size = std::min(ipma.size, MaxIpmaBytes);
     BoxReader r(src, ipma);
     const auto version = r.u8();
     const auto flags = r.skip(2) ? r.u8() : std::nullopt;

@@ -1,7 +1,10 @@
+#include "hangcheck.h"
 #include "isobmff.h"
 #include "probes.h"
 #include "testbytes.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quarrow::imageinfo;
@@ -18,6 +21,7 @@ private Q_SLOTS:
     void readBoxHeader();
     void heif_data();
     void heif();
+    void heifHugeSparseIpma();
     void jpeg2000_data();
     void jpeg2000();
     void everyPrefixIsSafe_data();
@@ -205,6 +209,31 @@ void TestImageInfoContainers::heif()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(describe(probe(probeHeif, bytes)), expected);
+}
+
+// A 16 GiB sparse file whose meta, iprp and ipma boxes run to its end, the ipma declaring
+// 2^32 - 1 entries: the entries read are bounded by bytes, not by the declared count.
+void TestImageInfoContainers::heifHugeSparseIpma()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("sparse.heic");
+    const QByteArray toEnd = B32(0);
+    const QByteArray header =
+        ftyp("heic") + toEnd + "meta" + B32(0) + fullBox("pitm", 0, 0, B16(1)) + toEnd + "iprp" +
+        box("ipco", ispe(640, 480)) + toEnd + "ipma" + B32(0) + B32(0xffffffff);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(header) == header.size());
+    if (!f.resize(qint64(16) << 30))
+        QSKIP("the temporary folder's file system does not take a 16 GiB sparse file");
+    f.close();
+    auto result = std::make_shared<ProbeResult>();
+    const bool finished = hangcheck::finishesWithin(std::chrono::seconds(20), [path, result] {
+        if (auto src = Source::open(QFile::encodeName(path).toStdString()))
+            *result = probeHeif(*src);
+    });
+    QVERIFY2(finished, "reading the ipma entries did not end");
+    QCOMPARE(describe(*result), QString("unreadable"));
 }
 
 void TestImageInfoContainers::jpeg2000_data()
