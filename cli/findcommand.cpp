@@ -151,6 +151,8 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams,
                          static_cast<unsigned long long>(p.folderEntries));
         };
     }
+    qint64 tooLong = 0;
+    control.pathTooLong = [&tooLong](const QString &) { ++tooLong; };
     QStringList files;
     for (const QString &path : options.paths) {
         if (const QString problem = pathTrouble(nativePath(path)); !problem.isEmpty()) {
@@ -162,6 +164,8 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams,
     }
     if (streams.showProgress)
         std::fputs("\r\033[K", streams.err);
+    if (tooLong > 0)
+        report(streams, QStringLiteral("%1 folder(s) not read: path too long").arg(tooLong));
     return files;
 }
 

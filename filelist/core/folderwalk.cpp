@@ -1,11 +1,14 @@
 #include "folderwalk.h"
 
 #include "filename.h"
+#include "kernelfs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <QStringBuilder>
 #include <sys/stat.h>
 #include <unordered_set>
@@ -98,6 +101,16 @@ QString trimmedPath(QString path)
 #endif
 }
 
+// One folder being listed: its entries in walk order and the next one to take.
+struct Frame
+{
+    QByteArray path; ///< encoded, with a trailing separator
+    QString text;    ///< as shown and stored, with a trailing separator
+    dev_t device = 0;
+    std::vector<Entry> entries;
+    std::size_t next = 0;
+};
+
 class Walker
 {
 public:
@@ -133,16 +146,35 @@ private:
         m_control.progress({folder, m_folderEntries});
     }
 
-    bool read(const QByteArray &path, std::vector<Entry> &entries)
+    // Opens the folder of @p frame and lists it, sorted. A sub-folder (one with a
+    // @p parentDevice) is not entered when it lies on a kernel file system.
+    bool open(Frame &frame, std::optional<dev_t> parentDevice)
     {
-        DIR *dir = opendir(path.constData());
-        if (!dir)
+        if (cancelled())
             return false;
-        struct stat st;
-        if (fstat(dirfd(dir), &st) != 0 || !m_entered.insert({st.st_dev, st.st_ino}).second) {
-            closedir(dir);
+        DIR *dir = opendir(frame.path.constData());
+        if (!dir) {
+            if (errno == ENAMETOOLONG && m_control.pathTooLong)
+                m_control.pathTooLong(frame.text);
             return false;
         }
+        struct stat st;
+        const bool enter = fstat(dirfd(dir), &st) == 0 &&
+                           !(parentDevice && st.st_dev != *parentDevice &&
+                             IsKernelFileSystem(dirfd(dir), st.st_dev)) &&
+                           m_entered.insert({st.st_dev, st.st_ino}).second;
+        if (enter) {
+            frame.device = st.st_dev;
+            list(dir, frame.entries);
+        }
+        closedir(dir);
+        if (enter)
+            sortEntries(frame.entries);
+        return enter;
+    }
+
+    void list(DIR *dir, std::vector<Entry> &entries)
+    {
         while (const dirent *de = readdir(dir)) {
             if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) {
                 ++m_folderEntries;
@@ -157,8 +189,6 @@ private:
             if ((entries.size() & 1023) == 0 && cancelled())
                 break;
         }
-        closedir(dir);
-        return true;
     }
 
     static void sortEntries(std::vector<Entry> &entries)
@@ -170,25 +200,46 @@ private:
         });
     }
 
+    // Depth first with a stack of its own: a sub-folder's files come where its entry is met.
     void walk(const QByteArray &path, const QString &text)
     {
-        std::vector<Entry> entries;
-        if (cancelled() || !read(path, entries))
+        std::vector<Frame> stack(1);
+        stack.back().path = path;
+        stack.back().text = text;
+        if (!open(stack.back(), std::nullopt))
             return;
-        sortEntries(entries);
         report(text);
-        for (const Entry &e : entries) {
-            if (cancelled())
-                return;
+        while (!stack.empty() && !cancelled()) {
+            Frame &top = stack.back();
+            if (top.next == top.entries.size()) {
+                stack.pop_back();
+                if (!stack.empty())
+                    report(stack.back().text);
+                continue;
+            }
+            const Entry &e = top.entries[top.next++];
             if (e.folder) {
                 ++m_folderEntries;
-                if (m_recurse)
-                    walk(path % EncodeFileName(e.name) % '/', text % e.name % u'/');
+                if (m_recurse && enterChild(stack, e))
+                    continue;
             } else if (m_masks.matches(e.name)) {
-                m_out.append(trimmedPath(text % e.name));
+                m_out.append(trimmedPath(top.text % e.name));
             }
-            report(text);
+            report(top.text);
         }
+    }
+
+    bool enterChild(std::vector<Frame> &stack, const Entry &e)
+    {
+        const Frame &parent = stack.back();
+        Frame child;
+        child.path = parent.path % EncodeFileName(e.name) % '/';
+        child.text = parent.text % e.name % u'/';
+        if (!open(child, parent.device))
+            return false;
+        report(child.text);
+        stack.push_back(std::move(child));
+        return true;
     }
 
     const MaskList &m_masks;

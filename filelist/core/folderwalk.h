@@ -26,6 +26,11 @@ struct WalkControl
     /** Called on the walking thread, at most once per @ref interval (and once at the start). */
     std::function<void(const WalkProgress &)> progress;
     std::chrono::milliseconds interval{50};
+    /**
+     * Called on the walking thread for each folder not entered because its path is longer
+     * than the system accepts; @p folder is that path, with a trailing separator.
+     */
+    std::function<void(const QString &folder)> pathTooLong;
 };
 
 /**
@@ -34,10 +39,13 @@ struct WalkControl
  *
  * Each folder's entries are taken in name order (case-insensitive, ties broken by the exact
  * name); a sub-folder's files are appended where its entry is met. Links to folders are
- * followed, but no folder is entered twice in one walk. Folders that cannot be read add
- * nothing. Pipes, sockets and devices are never added. A path is the folder path with one
- * trailing separator followed by the name as stored (names that are not UTF-8 survive, see
- * DecodeFileName). An empty @p folder means the root folder.
+ * followed, but no folder is entered twice in one walk, nor a sub-folder on a file system the
+ * kernel makes up (proc, sysfs, devtmpfs, ...; @p folder itself is always read). Folders that
+ * cannot be read add nothing; those whose path is too long are reported through @p control.
+ * The walk keeps its own stack, so the depth of the tree is bounded by memory only. Pipes, sockets
+ * and devices are never added. A path is the folder path with one trailing separator followed by
+ * the name as stored (names that are not UTF-8 survive, see DecodeFileName). An empty @p folder
+ * means the root folder.
  *
  * Returns false when stopped through @p control, true when the walk ran to its end. GUI-free
  * and thread-safe for distinct output lists.

@@ -225,7 +225,11 @@ ScanJob *FileListPanel::startJob(ScanJob::Walk walk)
         jobProgress(job, folder, position);
     });
     connect(job, &ScanJob::finished, this,
-            [this, job](const QStringList &files) { jobEnded(job, files); });
+            [this, job](const QStringList &files, bool, qint64 foldersTooLong) {
+                jobEnded(job, files);
+                if (foldersTooLong > 0)
+                    ShowFoldersNotRead(m_window, foldersTooLong);
+            });
     job->start(&m_pool);
     return job;
 }

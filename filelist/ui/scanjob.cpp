@@ -9,7 +9,7 @@ ScanJob::ScanJob(Walk walk, QObject *parent) : QObject(parent), m_walk(std::move
 {
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this] {
         const Result result = m_watcher.result();
-        Q_EMIT finished(result.files, result.completed);
+        Q_EMIT finished(result.files, result.completed, result.foldersTooLong);
     });
 }
 
@@ -29,6 +29,7 @@ void ScanJob::start(QThreadPool *pool)
             Q_EMIT progress(p.folder, ActivityBarPosition(p.folderEntries));
         };
         Result result;
+        control.pathTooLong = [&result](const QString &) { ++result.foldersTooLong; };
         result.completed = m_walk(result.files, control);
         return result;
     }));

@@ -37,14 +37,18 @@ public:
 Q_SIGNALS:
     /** The walk reads @p folder; @p position is the activity bar position (0 to 100). */
     void progress(const QString &folder, int position);
-    /** The walk ended; @p completed is false when it was cancelled. */
-    void finished(const QStringList &files, bool completed);
+    /**
+     * The walk ended; @p completed is false when it was cancelled. @p foldersTooLong counts
+     * the folders not entered because their paths are too long.
+     */
+    void finished(const QStringList &files, bool completed, qint64 foldersTooLong);
 
 private:
     struct Result
     {
         QStringList files;
         bool completed = false;
+        qint64 foldersTooLong = 0;
     };
 
     Walk m_walk;

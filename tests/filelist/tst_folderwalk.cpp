@@ -1,11 +1,16 @@
 #include "filename.h"
 #include "folderwalk.h"
 
+#include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +56,50 @@ QStringList walk(const QString &folder, const QString &masks, bool subFolders,
     return out;
 }
 
+// A chain of @p depth folders named @p name under @p root, made relative to each parent so
+// that it may reach deeper than any path the system takes; a file "f.jpg" in the folders at
+// the depths @p withFile. Returns false when a step fails.
+bool makeChain(const QString &root, const char *name, int depth, const QList<int> &withFile)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    for (int level = 1; fd >= 0 && level <= depth; ++level) {
+        const int child =
+            ::mkdirat(fd, name, 0755) == 0 ? ::openat(fd, name, O_RDONLY | O_DIRECTORY) : -1;
+        ::close(fd);
+        fd = child;
+        if (fd >= 0 && withFile.contains(level)) {
+            const int file = ::openat(fd, "f.jpg", O_CREAT | O_WRONLY, 0644);
+            ::close(file);
+        }
+    }
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// Removes what makeChain made, from the deepest folder up, through ".." so no long path is
+// ever named.
+void removeChain(const QString &root, const char *name)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    int depth = 0;
+    for (int child; fd >= 0 && (child = ::openat(fd, name, O_RDONLY | O_DIRECTORY)) >= 0; ++depth) {
+        ::close(fd);
+        fd = child;
+    }
+    for (; fd >= 0 && depth > 0; --depth) {
+        ::unlinkat(fd, "f.jpg", 0);
+        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = parent;
+        if (fd >= 0)
+            ::unlinkat(fd, name, AT_REMOVEDIR);
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace
 
 class TestFolderWalk : public QObject
@@ -68,6 +117,10 @@ private Q_SLOTS:
     void folderGoneMidWalkIsSkipped();
     void missingFolderAddsNothing();
     void namesKeptByteForByte();
+    void deepTreeOnSmallStack();
+    void kernelFileSystemsNotEntered_data();
+    void kernelFileSystemsNotEntered();
+    void kernelFileSystemNamedIsWalked();
     void cancelStopsWalk();
     void progressReportsFolderAndEntries();
     void activityBar_data();
@@ -230,6 +283,62 @@ void TestFolderWalk::namesKeptByteForByte()
     ::unlink(root + "caf\xe9.jpg");
     ::unlink(root + "\xff\xfe/in\x80.jpg");
     ::rmdir(root + "\xff\xfe");
+}
+
+// A tree deeper than the longest path the system takes, walked on a thread with a small
+// stack: the walk's depth costs no stack, and the one folder whose path is too long to open
+// is reported rather than dropped in silence.
+void TestFolderWalk::deepTreeOnSmallStack()
+{
+    QTemporaryDir dir;
+    const int depth = PATH_MAX / 3 + 50; // "dd/" per level
+    const auto cleanup = qScopeGuard([&] { removeChain(dir.path(), "dd"); });
+    QVERIFY(makeChain(dir.path(), "dd", depth, {1, 1000}));
+    QStringList out;
+    QStringList tooLong;
+    WalkControl control;
+    control.pathTooLong = [&tooLong](const QString &folder) { tooLong << folder; };
+    bool finished = false;
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&] { finished = ScanFolderTree(dir.path(), MaskList(u"*.jpg"), out, control); }));
+    thread->setStackSize(512 * 1024);
+    thread->start();
+    QVERIFY(thread->wait());
+    QVERIFY(finished);
+    const QString deep = QStringLiteral("dd/").repeated(1000) + "f.jpg";
+    // Sub-folder "dd" sorts before "f.jpg": the deep file comes first.
+    QCOMPARE(relative(out, dir.path()), (QStringList{deep, "dd/f.jpg"}));
+    QCOMPARE(tooLong.size(), 1);
+    QVERIFY(EncodeFileName(tooLong.first()).size() >= PATH_MAX);
+}
+
+void TestFolderWalk::kernelFileSystemsNotEntered_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("proc") << "/proc/self/fdinfo";
+    QTest::newRow("sysfs") << "/sys/kernel";
+    QTest::newRow("devtmpfs") << "/dev";
+    QTest::newRow("cgroup") << "/sys/fs/cgroup/cpu";
+}
+
+// Reached through a link inside the searched folder, a kernel file system is left out.
+void TestFolderWalk::kernelFileSystemsNotEntered()
+{
+    QFETCH(QString, target);
+    if (!QFileInfo(target).isDir())
+        QSKIP("not mounted here");
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"a.jpg"});
+    makeLink(target, dir.path() + "/link");
+    QCOMPARE(relative(walk(dir.path(), "*", true), dir.path()), QStringList{"a.jpg"});
+}
+
+void TestFolderWalk::kernelFileSystemNamedIsWalked()
+{
+    const QString folder = QStringLiteral("/proc/self/fdinfo");
+    if (!QFileInfo(folder).isDir())
+        QSKIP("no proc file system here");
+    QVERIFY(!walk(folder, "*", true).isEmpty());
 }
 
 void TestFolderWalk::cancelStopsWalk()
