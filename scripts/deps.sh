@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential binutils cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libgl-dev
   libraw-dev libmagick++-6.q16-dev imagemagick
   clang libclang-rt-14-dev
