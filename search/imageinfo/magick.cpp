@@ -1,8 +1,8 @@
-#include "other_formats.h"
 #include "probes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <Magick++.h>
@@ -29,17 +29,24 @@ constexpr std::string_view AllowedCoders[] = {
     "PIX",   "PWP",  "RAS", "RGF", "RLA",  "SCT", "SFW",  "SGI", "SUN",  "TIM",
     "VICAR", "VIFF", "WPG", "XBM", "XCF",  "XPM", "XWD"};
 
+// Bounds of our own, as tight as Debian's shipped policy whatever the system's policy says
+// (ImageMagick only lets a program lower a limit its policy sets).
+constexpr std::size_t MagickMaxSide = 16384;
+constexpr std::size_t MagickMaxArea = 128'000'000;
+// The time one ping may take. ImageMagick's own time limit cannot serve: it counts from the
+// start of the process.
+constexpr std::chrono::seconds PingTimeLimit{5};
+
 void initialiseMagick()
 {
     Magick::InitializeMagick(nullptr);
-    // Header reads need little; these bounds keep a hostile file from taking more. The
-    // time resource is not used: ImageMagick counts it over the life of the process.
+    // Header reads need little; these bounds keep a hostile file from taking more.
     Magick::ResourceLimits::memory(256u << 20);
     Magick::ResourceLimits::map(512u << 20);
     Magick::ResourceLimits::disk(256u << 20);
-    Magick::ResourceLimits::area(256u << 20);
-    Magick::ResourceLimits::width(MaxDimension);
-    Magick::ResourceLimits::height(MaxDimension);
+    Magick::ResourceLimits::area(MagickMaxArea);
+    Magick::ResourceLimits::width(MagickMaxSide);
+    Magick::ResourceLimits::height(MagickMaxSide);
     Magick::ResourceLimits::listLength(16);
     Magick::ResourceLimits::thread(1);
 }
@@ -73,6 +80,21 @@ std::string detectCoder(const std::vector<std::uint8_t> &bytes, const std::strin
     MagickCore::DestroyImageInfo(info);
     MagickCore::DestroyExceptionInfo(exception);
     return coder;
+}
+
+struct PingClock
+{
+    std::chrono::steady_clock::time_point deadline;
+    bool expired = false;
+};
+
+// Called by the coders as they go; false makes ImageMagick give up the read.
+MagickCore::MagickBooleanType beforeDeadline(const char *, const MagickCore::MagickOffsetType,
+                                             const MagickCore::MagickSizeType, void *data)
+{
+    auto &clock = *static_cast<PingClock *>(data);
+    clock.expired = clock.expired || std::chrono::steady_clock::now() >= clock.deadline;
+    return clock.expired ? MagickCore::MagickFalse : MagickCore::MagickTrue;
 }
 
 /** The allowed coder named @p coder (its text lives as long as the program), or nullptr. */
@@ -143,7 +165,9 @@ ImageProperties pingBlob(const Source &src, const std::string &coder)
     if (!bytes)
         return ImageProperties{};
     Magick::Image image;
+    PingClock clock{std::chrono::steady_clock::now() + PingTimeLimit};
     try {
+        MagickCore::SetImageInfoProgressMonitor(image.imageInfo(), beforeDeadline, &clock);
         image.quiet(true);
         image.subRange(1);
         image.magick(coder);
@@ -151,6 +175,8 @@ ImageProperties pingBlob(const Source &src, const std::string &coder)
     } catch (...) {
         // An error after the first image (a damaged second frame) still leaves that image.
     }
+    if (clock.expired)
+        return ImageProperties{};
     try {
         return propertiesOf(*image.constImage());
     } catch (...) {
@@ -158,7 +184,9 @@ ImageProperties pingBlob(const Source &src, const std::string &coder)
     }
 }
 
-ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
+} // namespace
+
+ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
 {
     const std::string name = hintName(path);
     const auto head = readBytes(src, MagicBytes);
@@ -172,17 +200,6 @@ ProbeResult pingWithMagick(const std::filesystem::path &path, const Source &src)
     ImageProperties p = pingBlob(src, coder);
     p.format = format;
     return p;
-}
-
-} // namespace
-
-ProbeResult readWithMagick(const std::filesystem::path &path, const Source &src)
-{
-    static constexpr NamedProbe Own[] = {
-        {"DCM", probeDicom}, {"DPX", probeDpx}, {"PCD", probePcd}, {"PICT", probePict}};
-    if (auto result = probeChain(Own, src))
-        return result;
-    return pingWithMagick(path, src);
 }
 
 } // namespace quarrow::imageinfo

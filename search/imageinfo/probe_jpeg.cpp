@@ -1,3 +1,4 @@
+#include "jpeg.h"
 #include "probes.h"
 #include "tiff.h"
 
@@ -7,20 +8,14 @@ namespace quarrow::imageinfo {
 
 namespace {
 
-// Bounds on what a file may make us walk before its frame header.
-constexpr int MaxSegments = 4096;
+// Bound on the bytes skipped before one marker.
 constexpr int MaxStrayBytes = 65536;
 
-constexpr std::uint8_t Soi = 0xd8, Eoi = 0xd9, Sos = 0xda, App0 = 0xe0, App1 = 0xe1;
+constexpr std::uint8_t Soi = 0xd8, App0 = 0xe0, App1 = 0xe1;
 
 bool isFrameHeader(std::uint8_t marker)
 {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-}
-
-bool isStandalone(std::uint8_t marker)
-{
-    return marker == 0x01 || marker == Soi || (marker >= 0xd0 && marker <= 0xd7);
 }
 
 /** Resolutions met before the frame header; -1 while not seen. */
@@ -75,13 +70,18 @@ ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, in
     return readable(width, height, precision, components, dpi);
 }
 
-/**
- * The next marker from @p pos on; @p pos is left just past it. Like decoders, this skips
- * fill bytes and stray bytes before a marker, up to a bound.
- */
-std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos)
+} // namespace
+
+namespace jpeg {
+
+bool isStandalone(std::uint8_t marker)
 {
-    for (int skipped = 0; skipped < MaxStrayBytes; ++skipped, ++pos) {
+    return marker == 0x01 || marker == Soi || (marker >= 0xd0 && marker <= 0xd7);
+}
+
+std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos, std::uint64_t end)
+{
+    for (int skipped = 0; skipped < MaxStrayBytes && pos + 1 < end; ++skipped, ++pos) {
         const auto b = src.u8(pos);
         if (!b)
             return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos)
     return std::nullopt;
 }
 
-} // namespace
+} // namespace jpeg
 
 ProbeResult probeJpeg(const Source &src)
 {
@@ -106,25 +106,19 @@ ProbeResult probeJpeg(const Source &src)
     if (head.size() < 3 || head[0] != 0xff || head[1] != Soi || head[2] != 0xff)
         return std::nullopt;
     Densities densities;
-    std::uint64_t pos = 2;
-    for (int segment = 0; segment < MaxSegments; ++segment) {
-        const auto marker = nextMarker(src, pos);
-        if (!marker || *marker == Eoi || *marker == Sos)
-            return unreadable();
-        if (isStandalone(*marker))
-            continue;
-        const auto length = src.u16(pos, Endian::Big);
-        if (!length || *length < 2)
-            return unreadable();
-        if (isFrameHeader(*marker))
-            return frame(src, pos, *length, densities.dpi());
-        if (*marker == App0)
-            readJfif(src, pos + 2, *length, densities);
-        else if (*marker == App1)
-            readExif(src, pos + 2, *length, densities);
-        pos += *length;
-    }
-    return unreadable();
+    ProbeResult result = unreadable();
+    jpeg::walkSegments(src, 0, src.size(), [&](const jpeg::Segment &s) {
+        if (isFrameHeader(s.marker)) {
+            result = frame(src, s.pos, s.length, densities.dpi());
+            return false;
+        }
+        if (s.marker == App0)
+            readJfif(src, s.pos + 2, s.length, densities);
+        else if (s.marker == App1)
+            readExif(src, s.pos + 2, s.length, densities);
+        return true;
+    });
+    return result;
 }
 
 } // namespace quarrow::imageinfo

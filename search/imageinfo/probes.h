@@ -65,30 +65,23 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base);
  */
 ProbeResult readDibHeader(const Source &src, std::uint64_t pos);
 
-/** A probe and the name of the format it reads. */
-struct NamedProbe
-{
-    const char *format;
-    ProbeResult (*probe)(const Source &);
-};
-
-/** The first answer of the probes of @p chain, in order, marked with that probe's format. */
-ProbeResult probeChain(std::span<const NamedProbe> chain, const Source &src);
-
 /**
- * The content-based probes in order, weakest signature last. nullopt when none of them
- * recognises the content. Reads nothing but @p src, so it runs on memory as well.
+ * The content probes of the format registry in order, weakest signature last. nullopt when
+ * none of them recognises the content. Reads nothing but @p src, so it runs on memory as well.
  */
 ProbeResult probeContent(const Source &src);
 
 /** True when the file name carries one of the camera RAW extensions. */
 bool hasRawExtension(const std::filesystem::path &path);
-/** Camera RAW through LibRaw (initialised on first use). */
-ProbeResult readRaw(const std::filesystem::path &path, const Source &src);
 /**
- * Anything else ImageMagick knows, through Magick++ ping (initialised on first use); @p src
- * is the file at @p path, already open.
+ * Camera RAW through LibRaw (initialised on first use), for a file whose name has a RAW
+ * extension or whose content a RAW signature. LibRaw reads @p src; the path is not opened again.
  */
-ProbeResult readWithMagick(const std::filesystem::path &path, const Source &src);
+ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path);
+/**
+ * Anything else ImageMagick knows, through Magick++ ping (initialised on first use); @p path
+ * gives only an extension as a hint for formats without a signature.
+ */
+ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path);
 
 } // namespace quarrow::imageinfo

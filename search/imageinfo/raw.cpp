@@ -1,9 +1,12 @@
-#include "isobmff.h"
+#include "jpeg.h"
 #include "probes.h"
 #include "raw_x3f.h"
 #include "tiff.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <libraw/libraw.h>
 #include <memory>
@@ -55,14 +58,96 @@ LibRaw &threadLibRaw()
     return *raw;
 }
 
+// LibRaw's input: the file we already hold open, read through its bounded reads, so the
+// path is never opened a second time (it may have become a pipe since).
+class SourceStream final : public LibRaw_abstract_datastream
+{
+public:
+    explicit SourceStream(const Source &src) : m_src(src) {}
+
+    int valid() override { return 1; }
+    INT64 size() override { return INT64(m_src.size()); }
+    INT64 tell() override { return INT64(m_pos); }
+    int eof() override { return m_pos >= m_src.size(); }
+    void *make_jas_stream() override { return nullptr; }
+
+    int read(void *dst, size_t itemSize, size_t count) override
+    {
+        if (itemSize == 0 || count == 0 || m_pos >= m_src.size())
+            return 0;
+        const std::uint64_t left = m_src.size() - m_pos;
+        const std::uint64_t items = std::min<std::uint64_t>(count, left / itemSize);
+        if (items == 0 || !m_src.read(m_pos, dst, std::size_t(items * itemSize)))
+            return 0;
+        m_pos += items * itemSize;
+        return int(items);
+    }
+
+    int seek(INT64 offset, int whence) override
+    {
+        const INT64 from = whence == SEEK_CUR   ? INT64(m_pos)
+                           : whence == SEEK_END ? INT64(m_src.size())
+                                                : 0;
+        if (offset < -from || (offset > 0 && from > INT64_MAX - offset))
+            return -1;
+        m_pos = std::uint64_t(from + offset);
+        return 0;
+    }
+
+    int get_char() override
+    {
+        const auto c = m_src.u8(m_pos);
+        if (!c)
+            return -1;
+        ++m_pos;
+        return *c;
+    }
+
+    // As fgets: up to size - 1 bytes, through the first newline.
+    char *gets(char *line, int size) override
+    {
+        if (size <= 0 || m_pos >= m_src.size())
+            return nullptr;
+        int n = 0;
+        for (int c; n < size - 1 && (c = get_char()) >= 0;) {
+            line[n++] = char(c);
+            if (c == '\n')
+                break;
+        }
+        line[n] = 0;
+        return line;
+    }
+
+    // As fscanf with one conversion: blanks skipped, then one word converted.
+    int scanf_one(const char *format, void *value) override
+    {
+        std::optional<std::uint8_t> c;
+        while ((c = m_src.u8(m_pos)) && std::isspace(*c))
+            ++m_pos;
+        if (!c)
+            return -1;
+        char word[64];
+        int n = 0;
+        for (; n < int(sizeof word) - 1 && (c = m_src.u8(m_pos)) && !std::isspace(*c); ++m_pos)
+            word[n++] = char(*c);
+        word[n] = 0;
+        return std::sscanf(word, format, value);
+    }
+
+private:
+    const Source &m_src;
+    std::uint64_t m_pos = 0;
+};
+
 // The developed image's size as LibRaw reports it, turned back when LibRaw has already
 // swapped the sides for a camera held upright: the size is given as stored.
-std::optional<ImageProperties> readWithLibRaw(const std::filesystem::path &path)
+std::optional<ImageProperties> readWithLibRaw(const Source &src)
 {
     LibRaw &raw = threadLibRaw();
+    SourceStream stream(src);
     std::optional<ImageProperties> result;
     try {
-        if (raw.open_file(path.c_str()) == LIBRAW_SUCCESS && raw.adjust_sizes_info_only() == 0) {
+        if (raw.open_datastream(&stream) == LIBRAW_SUCCESS && raw.adjust_sizes_info_only() == 0) {
             const auto &s = raw.imgdata.sizes;
             int w = s.iwidth, h = s.iheight;
             if (s.flip & 4)
@@ -78,41 +163,17 @@ std::optional<ImageProperties> readWithLibRaw(const std::filesystem::path &path)
     return result;
 }
 
-// The value offset and count of tag @p tag in the classic TIFF IFD at @p ifd.
-std::optional<std::pair<std::uint64_t, std::uint32_t>>
-findTag(const Source &src, const tiff::Header &h, std::uint64_t ifd, std::uint16_t tag)
-{
-    const auto count = src.u16(ifd, h.endian);
-    for (std::uint32_t i = 0; count && i < *count && i < 4096; ++i) {
-        const std::uint64_t pos = ifd + 2 + 12 * std::uint64_t(i);
-        const auto t = src.u16(pos, h.endian);
-        const auto n = src.u32(pos + 4, h.endian);
-        const auto offset = src.u32(pos + 8, h.endian);
-        if (!t || !n || !offset)
-            return std::nullopt;
-        if (*t == tag)
-            return std::pair{h.base + *offset, *n};
-    }
-    return std::nullopt;
-}
-
 // The TIFF structure of the EXIF block of the JPEG stored at [@p begin, @p end).
 std::optional<std::uint64_t> jpegExifBase(const Source &src, std::uint64_t begin, std::uint64_t end)
 {
-    if (src.u16(begin, Endian::Big) != 0xffd8)
-        return std::nullopt;
-    std::uint64_t pos = begin + 2;
-    for (int i = 0; i < 64 && pos + 4 <= end; ++i) {
-        const auto marker = src.u16(pos, Endian::Big);
-        const auto length = src.u16(pos + 2, Endian::Big);
-        if (!marker || !length || (*marker & 0xff00) != 0xff00 || *marker == 0xffda)
-            return std::nullopt;
+    std::optional<std::uint64_t> base;
+    jpeg::walkSegments(src, begin, end, [&](const jpeg::Segment &s) {
         std::uint8_t id[6];
-        if (*marker == 0xffe1 && src.read(pos + 4, id, 6) && std::memcmp(id, "Exif\0\0", 6) == 0)
-            return pos + 10;
-        pos += 2 + *length;
-    }
-    return std::nullopt;
+        if (s.marker == 0xe1 && src.read(s.pos + 2, id, 6) && std::memcmp(id, "Exif\0\0", 6) == 0)
+            base = s.pos + 8;
+        return !base;
+    });
+    return base;
 }
 
 // DPI of a TIFF-based RAW file from IFD0. Panasonic's IFD0 has no resolution of its own;
@@ -125,9 +186,9 @@ int rawDpi(const Source &src)
         return 0;
     if (fields->xResolution || src.u16(2, header->endian) != 0x55)
         return tiff::dpiOf(*fields);
-    const auto jpeg = findTag(src, *header, header->firstIfd, 0x2e);
+    const auto jpeg = tiff::findEntry(src, *header, header->firstIfd, 0x2e);
     const auto exif =
-        jpeg ? jpegExifBase(src, jpeg->first, jpeg->first + jpeg->second) : std::nullopt;
+        jpeg ? jpegExifBase(src, jpeg->offset, jpeg->offset + jpeg->count) : std::nullopt;
     return exif ? tiff::readIfd0Dpi(src, *exif).value_or(0) : 0;
 }
 
@@ -145,18 +206,15 @@ bool hasRawExtension(const std::filesystem::path &path)
            std::end(RawExtensions);
 }
 
-ProbeResult readRaw(const std::filesystem::path &path, const Source &src)
+ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
 {
     if (!hasRawExtension(path) && !hasRawSignature(src))
         return std::nullopt;
-    if (auto p = readWithLibRaw(path)) {
-        // TIFF-based RAW files carry their resolution in IFD0; the others have none.
+    auto p = readWithLibRaw(src);
+    // TIFF-based RAW files carry their resolution in IFD0; the others have none.
+    if (p)
         p->dpiX = rawDpi(src);
-        return p;
-    }
-    if (isX3f(src))
-        return readX3f(src);
-    return std::nullopt;
+    return p;
 }
 
 } // namespace quarrow::imageinfo

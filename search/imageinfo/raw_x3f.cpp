@@ -65,4 +65,11 @@ ImageProperties readX3f(const Source &src)
     return p;
 }
 
+ProbeResult probeX3f(const Source &src)
+{
+    if (!isX3f(src))
+        return std::nullopt;
+    return readX3f(src);
+}
+
 } // namespace quarrow::imageinfo

@@ -14,4 +14,7 @@ bool isX3f(const Source &src);
  */
 ImageProperties readX3f(const Source &src);
 
+/** readX3f() for a file that starts like X3F; nullopt for any other. */
+ProbeResult probeX3f(const Source &src);
+
 } // namespace quarrow::imageinfo

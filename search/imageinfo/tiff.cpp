@@ -14,9 +14,12 @@ constexpr std::uint64_t MaxEntriesRead = 4096;
 enum Type : std::uint16_t
 {
     Byte = 1,
+    Ascii = 2,
     Short = 3,
     Long = 4,
     Rational = 5,
+    SByte = 6,
+    Undefined = 7,
     SShort = 8,
     SLong = 9,
     SRational = 10,
@@ -30,6 +33,9 @@ std::uint64_t typeSize(std::uint16_t type)
 {
     switch (type) {
     case Byte:
+    case Ascii:
+    case SByte:
+    case Undefined:
         return 1;
     case Short:
     case SShort:
@@ -172,6 +178,32 @@ void take(ImageFields &f, const IfdReader &r, const Entry &e)
     }
 }
 
+// Calls @p fn with the entries of the IFD at @p ifdPos until it returns false. False when the
+// entry table is not all inside the file or the IFD has no entries.
+template <class Fn>
+bool forEachEntry(const Source &src, const Header &header, std::uint64_t ifdPos, Fn &&fn)
+{
+    std::optional<std::uint64_t> count;
+    if (header.big)
+        count = src.u64(ifdPos, header.endian);
+    else if (auto c = src.u16(ifdPos, header.endian))
+        count = *c;
+    if (!count || *count == 0)
+        return false;
+    const std::uint64_t entrySize = header.big ? 20 : 12;
+    const std::uint64_t first = ifdPos + (header.big ? 8 : 2);
+    const std::uint64_t n = *count < MaxEntriesRead ? *count : MaxEntriesRead;
+    if (first > src.size() || n * entrySize > src.size() - first)
+        return false;
+    const IfdReader reader(src, header);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const auto e = reader.entry(first + i * entrySize);
+        if (e && !fn(*e))
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Header> readHeader(const Source &src, std::uint64_t base, bool rawVariants)
@@ -209,25 +241,27 @@ std::optional<Header> readHeader(const Source &src, std::uint64_t base, bool raw
 
 std::optional<ImageFields> readIfd(const Source &src, const Header &header, std::uint64_t ifdPos)
 {
-    std::optional<std::uint64_t> count;
-    if (header.big)
-        count = src.u64(ifdPos, header.endian);
-    else if (auto c = src.u16(ifdPos, header.endian))
-        count = *c;
-    if (!count || *count == 0)
-        return std::nullopt;
-    const std::uint64_t entrySize = header.big ? 20 : 12;
-    const std::uint64_t first = ifdPos + (header.big ? 8 : 2);
-    const std::uint64_t n = *count < MaxEntriesRead ? *count : MaxEntriesRead;
-    if (first > src.size() || n * entrySize > src.size() - first)
-        return std::nullopt;
     const IfdReader reader(src, header);
     ImageFields fields;
-    for (std::uint64_t i = 0; i < n; ++i) {
-        if (auto e = reader.entry(first + i * entrySize))
-            take(fields, reader, *e);
-    }
+    const bool read = forEachEntry(src, header, ifdPos, [&](const Entry &e) {
+        take(fields, reader, e);
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
     return fields;
+}
+
+std::optional<EntryValues> findEntry(const Source &src, const Header &header, std::uint64_t ifdPos,
+                                     std::uint16_t tag)
+{
+    std::optional<EntryValues> found;
+    forEachEntry(src, header, ifdPos, [&](const Entry &e) {
+        if (e.tag == tag)
+            found = EntryValues{e.type, e.count, e.valuePos};
+        return !found;
+    });
+    return found;
 }
 
 int dpiOf(const ImageFields &fields)

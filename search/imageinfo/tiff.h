@@ -42,6 +42,21 @@ struct ImageFields
  */
 std::optional<ImageFields> readIfd(const Source &src, const Header &header, std::uint64_t ifdPos);
 
+/** Where the values of one IFD entry lie. */
+struct EntryValues
+{
+    std::uint16_t type = 0;
+    std::uint64_t count = 0;
+    std::uint64_t offset = 0; ///< file offset of the first value (base already added)
+};
+
+/**
+ * The entry of tag @p tag in the IFD at file offset @p ifdPos, read with the same bounds as
+ * readIfd(); nullopt when the IFD cannot be read or has no such entry.
+ */
+std::optional<EntryValues> findEntry(const Source &src, const Header &header, std::uint64_t ifdPos,
+                                     std::uint16_t tag);
+
 /**
  * Horizontal dots per inch from XResolution and ResolutionUnit: unit 2 (inch, also when the
  * tag is missing) or 3 (cm); any other unit, a missing or non-positive resolution give 0.

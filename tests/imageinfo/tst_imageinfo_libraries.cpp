@@ -1,11 +1,15 @@
+#include "hangcheck.h"
 #include "imageproperties.h"
-#include "probes.h"
+#include "registry.h"
 #include "testbytes.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -20,18 +24,41 @@ class TestImageInfoLibraries : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void rawExtension_data();
     void rawExtension();
     void rawRefusesOtherContent_data();
     void rawRefusesOtherContent();
+    void rawReadsTheFileAlreadyOpen_data();
+    void rawReadsTheFileAlreadyOpen();
     void magick_data();
     void magick();
+    void magickOwnLimitsUnderOpenPolicy();
     void concurrentReadsAgree();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
     QTemporaryDir m_dir;
+    QTemporaryDir m_policy;
 };
+
+// ImageMagick reads a policy from MAGICK_CONFIGURE_PATH before the system's, as a user's own
+// policy would be: this one is wide open, so only our own limits bound what Magick++ does.
+void TestImageInfoLibraries::initTestCase()
+{
+    QVERIFY(m_policy.isValid());
+    QFile policy(m_policy.filePath("policy.xml"));
+    QVERIFY(policy.open(QIODevice::WriteOnly));
+    policy.write("<policymap>\n"
+                 "  <policy domain=\"resource\" name=\"width\" value=\"1MP\"/>\n"
+                 "  <policy domain=\"resource\" name=\"height\" value=\"1MP\"/>\n"
+                 "  <policy domain=\"resource\" name=\"area\" value=\"100GP\"/>\n"
+                 "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
+                 "  <policy domain=\"resource\" name=\"disk\" value=\"100GiB\"/>\n"
+                 "</policymap>\n");
+    policy.close();
+    qputenv("MAGICK_CONFIGURE_PATH", QFile::encodeName(m_policy.path()));
+}
 
 QString TestImageInfoLibraries::write(const QString &name, const QByteArray &bytes)
 {
@@ -88,8 +115,38 @@ void TestImageInfoLibraries::rawRefusesOtherContent()
     QVERIFY(!path.isEmpty());
     auto src = Source::open(path.toStdString());
     QVERIFY(src);
-    const auto r = readRaw(path.toStdString(), *src);
+    const auto r = readTier(Tier::Raw, *src, path.toStdString());
     QVERIFY2(!r || !r->valid, qPrintable(describe(r)));
+}
+
+void TestImageInfoLibraries::rawReadsTheFileAlreadyOpen_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Nikon NEF") << "raw/exiftool-Nikon.nef"
+                               << "3039x2014 8x3 dpi 300";
+    QTest::newRow("Panasonic RW2, DPI from its embedded JPEG") << "raw/exiftool-Panasonic.rw2"
+                                                               << "3664x2754 8x3 dpi 180";
+}
+
+// LibRaw reads the file opened for the whole read: once the path names something else (here
+// a text file; a pipe put there would block an open for good), the answer does not change.
+void TestImageInfoLibraries::rawReadsTheFileAlreadyOpen()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    const QString source = qEnvironmentVariable("QUARROW_FIXTURES") + "/images/" + fixture;
+    if (!QFile::exists(source))
+        QSKIP("QUARROW_FIXTURES does not hold the RAW fixtures");
+    const QString path = m_dir.filePath("swapped" + fixture.mid(fixture.lastIndexOf('.')));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(source, path));
+    const std::string name = QFile::encodeName(path).toStdString();
+    const auto src = Source::open(name);
+    QVERIFY(src);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!write(QFileInfo(path).fileName(), "not a RAW file").isEmpty());
+    QCOMPARE(describe(readTier(Tier::Raw, *src, name)), expected);
 }
 
 void TestImageInfoLibraries::magick_data()
@@ -130,7 +187,7 @@ void TestImageInfoLibraries::magick()
     QVERIFY(!path.isEmpty());
     const auto src = Source::open(path.toStdString());
     QVERIFY(src);
-    const QString got = describe(readWithMagick(path.toStdString(), *src));
+    const QString got = describe(readWithMagick(*src, path.toStdString()));
     // A refused file may come back as "not mine" or as unreadable; either keeps it out.
     // Some coders leave the depth unset when they only ping: those rows give the size alone.
     if (expected == "not mine")
@@ -139,6 +196,26 @@ void TestImageInfoLibraries::magick()
         QCOMPARE(got.section(' ', 0, 0), expected);
     else
         QCOMPARE(got, expected);
+}
+
+// A GIMP canvas of 262144 x 262144 pixels in a few hundred bytes: our own limits (16K a side)
+// refuse it at once although the policy in force would let ImageMagick work on it for minutes.
+void TestImageInfoLibraries::magickOwnLimitsUnderOpenPolicy()
+{
+    const QByteArray layer = B32(262144) + B32(262144) + B32(0) + B32(2) + QByteArray("L\0", 2) +
+                             B32(0) + B32(0) + B32(0) + B32(0);
+    QByteArray xcf =
+        QByteArray("gimp xcf file\0", 14) + B32(262144) + B32(262144) + B32(0) + B32(0) + B32(0);
+    xcf += B32(quint32(xcf.size() + 12)) + B32(0) + B32(0) + layer;
+    xcf.append(336 - xcf.size(), '\0');
+    const std::string path = QFile::encodeName(write("huge.xcf", xcf)).toStdString();
+    auto result = std::make_shared<ProbeResult>();
+    const bool finished = hangcheck::finishesWithin(std::chrono::seconds(60), [path, result] {
+        if (auto src = Source::open(path))
+            *result = readWithMagick(*src, path);
+    });
+    QVERIFY2(finished, "Magick++ worked on the huge canvas");
+    QVERIFY2(!*result || !(*result)->valid, qPrintable(describe(*result)));
 }
 
 // The first reads start LibRaw and ImageMagick; many threads doing so at once must see the

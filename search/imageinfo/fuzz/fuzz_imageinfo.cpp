@@ -1,6 +1,4 @@
-#include "other_formats.h"
-#include "probes.h"
-#include "raw_x3f.h"
+#include "registry.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,15 +23,13 @@ void check(const ProbeResult &result)
 
 } // namespace
 
-// The content probes in their order, then each header reader that runs outside that chain
-// (before Magick++, or for RAW files), all over the same memory.
+// Every entry of the format registry on its own, then the dispatch over them all, on the
+// same memory.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const Source src{std::span(data, size)};
-    check(probeContent(src));
-    for (auto probe : {probeDicom, probeDpx, probePict, probePcd})
-        check(probe(src));
-    if (isX3f(src))
-        check(readX3f(src));
+    for (const FormatEntry &entry : formatRegistry())
+        check(entry.read(src, "fuzz"));
+    check(dispatch(src, "fuzz").result);
     return 0;
 }
