@@ -123,7 +123,9 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test)
 const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat)
 {
     if (entry.readStat != stat) {
-        entry.properties = ReadImageProperties(std::filesystem::path(entry.path));
+        // The status just taken gives the size: the file is opened without another one.
+        entry.properties =
+            ReadImageProperties(std::filesystem::path(entry.path), std::uint64_t(stat.size));
         entry.readStat = stat;
     }
     return entry.properties;

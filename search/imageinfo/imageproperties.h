@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace quarrow {
@@ -27,5 +28,11 @@ struct ImageProperties
  * understands gives a default ImageProperties with valid == false.
  */
 ImageProperties ReadImageProperties(const std::filesystem::path &path);
+
+/**
+ * ReadImageProperties() of a file whose status the caller has just taken: a regular file of
+ * @p size bytes. The file is opened without a second status call.
+ */
+ImageProperties ReadImageProperties(const std::filesystem::path &path, std::uint64_t size);
 
 } // namespace quarrow

@@ -2,12 +2,26 @@
 
 namespace quarrow {
 
-ImageProperties ReadImageProperties(const std::filesystem::path &path)
+namespace {
+
+ImageProperties readFrom(const std::optional<imageinfo::Source> &src,
+                         const std::filesystem::path &path)
 {
-    const auto src = imageinfo::Source::open(path);
     if (!src)
         return {};
     return imageinfo::dispatch(*src, path).result.value_or(ImageProperties{});
+}
+
+} // namespace
+
+ImageProperties ReadImageProperties(const std::filesystem::path &path)
+{
+    return readFrom(imageinfo::Source::open(path), path);
+}
+
+ImageProperties ReadImageProperties(const std::filesystem::path &path, std::uint64_t size)
+{
+    return readFrom(imageinfo::Source::open(path, size), path);
 }
 
 } // namespace quarrow

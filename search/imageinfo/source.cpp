@@ -9,21 +9,24 @@
 
 namespace quarrow::imageinfo {
 
-std::optional<Source> Source::open(const std::filesystem::path &path)
+std::optional<Source> Source::open(const std::filesystem::path &path,
+                                   std::optional<std::uint64_t> knownSize)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer before the check below
     // could turn it away; on a regular file the flag changes nothing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
+    // Should the path name something else by now, reads stay bounded by the size known and
+    // fail on anything but a file (no pread on pipes and terminals).
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!knownSize && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         return std::nullopt;
     }
     Source s;
     s.m_fd = fd;
-    s.m_size = std::uint64_t(st.st_size);
+    s.m_size = knownSize ? *knownSize : std::uint64_t(st.st_size);
     s.loadHead();
     return s;
 }

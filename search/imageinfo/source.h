@@ -28,8 +28,13 @@ public:
     static constexpr std::size_t HeadSize = 4096;
     static constexpr std::size_t WindowSize = 4096;
 
-    /** Opens @p path for reading; nullopt when it cannot be opened or is not a regular file. */
-    static std::optional<Source> open(const std::filesystem::path &path);
+    /**
+     * Opens @p path for reading; nullopt when it cannot be opened or is not a regular file.
+     * A caller that has just taken the status of @p path (a regular file of @p knownSize
+     * bytes) passes the size, and the file is not asked for its status again.
+     */
+    static std::optional<Source> open(const std::filesystem::path &path,
+                                      std::optional<std::uint64_t> knownSize = std::nullopt);
     /** A source over memory the caller keeps alive. */
     explicit Source(std::span<const std::uint8_t> memory);
 

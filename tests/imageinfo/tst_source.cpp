@@ -17,6 +17,7 @@ private Q_SLOTS:
     void readsAreBoundedByTheSize();
     void readsPastTheHeadComeFromTheFile();
     void namedPipeIsNotOpened();
+    void pipeSwappedInAfterTheStatusReadsNothing();
     void readsAcrossBufferEdgesMatchTheFile_data();
     void readsAcrossBufferEdgesMatchTheFile();
 };
@@ -61,6 +62,21 @@ void TestSource::namedPipeIsNotOpened()
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     // Would block in open() for ever if the pipe were opened like a file.
     QVERIFY(!Source::open(fifo.toStdString()));
+}
+
+// A caller that passes the size it took from the path skips the status call; should the path
+// have become a pipe since, the open does not block and no read returns anything.
+void TestSource::pipeSwappedInAfterTheStatusReadsNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath("was-a-file.jpg"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const auto src = Source::open(fifo.toStdString(), 5000);
+    if (src) {
+        QCOMPARE(src->size(), 0u);
+        QVERIFY(!src->u8(0));
+    }
 }
 
 // Small reads past the head are served from a window; a read that starts inside the head or
