@@ -1,6 +1,8 @@
+#include "deeptree.h"
 #include "filterlistfile.h"
 #include "findoutput.h"
 
+#include <climits>
 #include <cstdio>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void namesThatAreNotUtf8KeepTheirBytes();
     void everyOptionIsCompletedAndInTheManPage();
     void unreadablePathIsReported();
+    void foldersTooDeepAreCounted();
 
 private:
     struct Result
@@ -610,6 +614,20 @@ void TestQuarrowFind::unreadablePathIsReported()
 #else
     QSKIP("permissions are POSIX modes here");
 #endif
+}
+
+// A tree deeper than the longest path the system opens: what lies above that depth is
+// listed, and the folder that cannot be entered is counted on standard error.
+void TestQuarrowFind::foldersTooDeepAreCounted()
+{
+    const QString root = dir_->filePath("deep");
+    QVERIFY(QDir().mkdir(root));
+    const auto cleanup = qScopeGuard([&] { deeptree::removeChain(root, "dd"); });
+    QVERIFY(deeptree::makeChain(root, "dd", PATH_MAX / 3 + 50, {1}));
+    const Result r = find({"--mask", "*.jpg", root});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QFile::encodeName(root) + "/dd/f.jpg\n");
+    QVERIFY2(r.err.contains("1 folder(s) not read: path too long"), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestQuarrowFind)

@@ -1,3 +1,4 @@
+#include "deeptree.h"
 #include "filename.h"
 #include "folderwalk.h"
 
@@ -54,50 +55,6 @@ QStringList walk(const QString &folder, const QString &masks, bool subFolders,
     QStringList out;
     ScanFolder(folder, MaskList(masks), subFolders, out, control);
     return out;
-}
-
-// A chain of @p depth folders named @p name under @p root, made relative to each parent so
-// that it may reach deeper than any path the system takes; a file "f.jpg" in the folders at
-// the depths @p withFile. Returns false when a step fails.
-bool makeChain(const QString &root, const char *name, int depth, const QList<int> &withFile)
-{
-    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
-    for (int level = 1; fd >= 0 && level <= depth; ++level) {
-        const int child =
-            ::mkdirat(fd, name, 0755) == 0 ? ::openat(fd, name, O_RDONLY | O_DIRECTORY) : -1;
-        ::close(fd);
-        fd = child;
-        if (fd >= 0 && withFile.contains(level)) {
-            const int file = ::openat(fd, "f.jpg", O_CREAT | O_WRONLY, 0644);
-            ::close(file);
-        }
-    }
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
-// Removes what makeChain made, from the deepest folder up, through ".." so no long path is
-// ever named.
-void removeChain(const QString &root, const char *name)
-{
-    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
-    int depth = 0;
-    for (int child; fd >= 0 && (child = ::openat(fd, name, O_RDONLY | O_DIRECTORY)) >= 0; ++depth) {
-        ::close(fd);
-        fd = child;
-    }
-    for (; fd >= 0 && depth > 0; --depth) {
-        ::unlinkat(fd, "f.jpg", 0);
-        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = parent;
-        if (fd >= 0)
-            ::unlinkat(fd, name, AT_REMOVEDIR);
-    }
-    if (fd >= 0)
-        ::close(fd);
 }
 
 } // namespace
@@ -292,8 +249,8 @@ void TestFolderWalk::deepTreeOnSmallStack()
 {
     QTemporaryDir dir;
     const int depth = PATH_MAX / 3 + 50; // "dd/" per level
-    const auto cleanup = qScopeGuard([&] { removeChain(dir.path(), "dd"); });
-    QVERIFY(makeChain(dir.path(), "dd", depth, {1, 1000}));
+    const auto cleanup = qScopeGuard([&] { deeptree::removeChain(dir.path(), "dd"); });
+    QVERIFY(deeptree::makeChain(dir.path(), "dd", depth, {1, 1000}));
     QStringList out;
     QStringList tooLong;
     WalkControl control;
