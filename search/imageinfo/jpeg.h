@@ -15,6 +15,9 @@ struct Segment
     std::uint16_t length = 0; ///< the length field, which counts itself (at least 2)
 };
 
+/** Markers the walk itself acts on. */
+inline constexpr std::uint8_t Soi = 0xd8, Eoi = 0xd9, Sos = 0xda;
+
 /** Most markers looked at before the walk gives up, whatever the stream holds. */
 inline constexpr int MaxSegments = 4096;
 
@@ -36,12 +39,12 @@ bool isStandalone(std::uint8_t marker);
 template <class Visit>
 bool walkSegments(const Source &src, std::uint64_t begin, std::uint64_t end, Visit &&visit)
 {
-    if (src.u16(begin, Endian::Big) != 0xffd8)
+    if (src.u16(begin, Endian::Big) != (0xff00 | Soi))
         return false;
     std::uint64_t pos = begin + 2;
     for (int i = 0; i < MaxSegments; ++i) {
         const auto marker = nextMarker(src, pos, end);
-        if (!marker || *marker == 0xd9 || *marker == 0xda)
+        if (!marker || *marker == Eoi || *marker == Sos)
             return false;
         if (isStandalone(*marker))
             continue;

@@ -8,10 +8,7 @@ namespace quarrow::imageinfo {
 
 namespace {
 
-// Bound on the bytes skipped before one marker.
-constexpr int MaxStrayBytes = 65536;
-
-constexpr std::uint8_t Soi = 0xd8, App0 = 0xe0, App1 = 0xe1;
+constexpr std::uint8_t App0 = 0xe0, App1 = 0xe1;
 
 bool isFrameHeader(std::uint8_t marker)
 {
@@ -72,38 +69,10 @@ ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, in
 
 } // namespace
 
-namespace jpeg {
-
-bool isStandalone(std::uint8_t marker)
-{
-    return marker == 0x01 || marker == Soi || (marker >= 0xd0 && marker <= 0xd7);
-}
-
-std::optional<std::uint8_t> nextMarker(const Source &src, std::uint64_t &pos, std::uint64_t end)
-{
-    for (int skipped = 0; skipped < MaxStrayBytes && pos + 1 < end; ++skipped, ++pos) {
-        const auto b = src.u8(pos);
-        if (!b)
-            return std::nullopt;
-        if (*b != 0xff)
-            continue;
-        const auto next = src.u8(pos + 1);
-        if (!next)
-            return std::nullopt;
-        if (*next != 0xff && *next != 0x00) {
-            pos += 2;
-            return next;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace jpeg
-
 ProbeResult probeJpeg(const Source &src)
 {
     const auto head = src.head();
-    if (head.size() < 3 || head[0] != 0xff || head[1] != Soi || head[2] != 0xff)
+    if (head.size() < 3 || head[0] != 0xff || head[1] != jpeg::Soi || head[2] != 0xff)
         return std::nullopt;
     Densities densities;
     ProbeResult result = unreadable();
