@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
+#include "deeptree.h"
 #include "filelistmodel.h"
 #include "filelistpanel.h"
 #include "filename.h"
@@ -11,6 +12,7 @@
 #include "tformbrowsefolderold.h"
 #include "tformcustomfilter.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +25,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
@@ -145,6 +149,7 @@ private Q_SLOTS:
     void clearAll();
     void dropFoldersAndFiles();
     void dropRefusesForeignLinks();
+    void folderTooDeepIsCountedInAMessage();
     void dropKeepsNameBytes();
     void commandLine();
     void closingDuringWalkDiscardsIt();
@@ -560,6 +565,23 @@ void TestFileListPanel::dropFoldersAndFiles()
     QVERIFY(finished.wait(10000));
     QCOMPARE(host.files.files().last(), m_root + "/notes.txt");
     QCOMPARE(host.files.files().size(), 6);
+}
+
+// The one folder whose path is too long to open is not lost in silence: a message counts it.
+void TestFileListPanel::folderTooDeepIsCountedInAMessage()
+{
+    QTemporaryDir dir;
+    const auto cleanup = qScopeGuard([&] { deeptree::removeChain(dir.path(), "dd"); });
+    QVERIFY(deeptree::makeChain(dir.path(), "dd", PATH_MAX / 3 + 50, {1}));
+    Host host;
+    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    DropUrls(host, {QUrl::fromLocalFile(dir.path())});
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
+    QCOMPARE(host.files.files(), QStringList{dir.path() + "/dd/f.jpg"});
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = host.window.findChild<QMessageBox *>()) && box->isVisible());
+    QVERIFY2(box->text().endsWith(QStringLiteral(": 1")), qPrintable(box->text()));
+    box->close();
 }
 
 void TestFileListPanel::dropRefusesForeignLinks()
