@@ -8,8 +8,12 @@
 
 namespace quarrow {
 
-SearchRun::SearchRun(std::vector<NativePath> files, int threads)
-    : pool_(std::make_unique<QThreadPool>())
+SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader reader)
+    : reader_(reader ? std::move(reader)
+                     : PropertyReader([](const std::filesystem::path &path, std::uint64_t size) {
+                           return ReadImageProperties(path, size);
+                       })),
+      pool_(std::make_unique<QThreadPool>())
 {
     entries_.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -43,14 +47,28 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     passTest_ = test;
     QList<qsizetype> positions(count());
     std::iota(positions.rbegin(), positions.rend(), qsizetype(0));
-    return QtConcurrent::mapped(
-        pool_.get(), std::move(positions),
-        [this, test](qsizetype position) { return judge(entries_[position], *test); });
+    // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
+    // future only stops between blocks; the flag stops the rest of a block too.
+    pass_ =
+        QtConcurrent::mapped(pool_.get(), std::move(positions), [this, test](qsizetype position) {
+            if (isCancelled())
+                return PassVerdict::Missing;
+            return judge(entries_[position], *test);
+        });
+    if (isCancelled())
+        pass_.cancel();
+    return pass_;
+}
+
+void SearchRun::cancel()
+{
+    cancelled_.store(true, std::memory_order_relaxed);
+    pass_.cancel();
 }
 
 std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &pass)
 {
-    if (pass.isCanceled()) {
+    if (pass.isCanceled() || isCancelled()) {
         clear();
         return std::nullopt;
     }
@@ -106,7 +124,7 @@ QFuture<FileFacts> SearchRun::readFacts()
     });
 }
 
-PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test)
+PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const
 {
     const std::optional<FileStat> stat = StatRegularFile(entry.path);
     if (!stat)
@@ -120,12 +138,11 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test)
     return test.rejects(props, stat->size) ? PassVerdict::Reject : PassVerdict::Keep;
 }
 
-const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat)
+const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat) const
 {
     if (entry.readStat != stat) {
         // The status just taken gives the size: the file is opened without another one.
-        entry.properties =
-            ReadImageProperties(std::filesystem::path(entry.path), std::uint64_t(stat.size));
+        entry.properties = reader_(std::filesystem::path(entry.path), std::uint64_t(stat.size));
         entry.readStat = stat;
     }
     return entry.properties;

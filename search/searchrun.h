@@ -5,7 +5,9 @@
 #include "filterrejects.h"
 #include "imageproperties.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QFuture>
@@ -13,6 +15,10 @@
 #include <vector>
 
 namespace quarrow {
+
+/** Reads the properties of one file; ReadImageProperties unless a test holds it. */
+using PropertyReader =
+    std::function<ImageProperties(const std::filesystem::path &, std::uint64_t size)>;
 
 /** What one pass decided for one file. */
 enum class PassVerdict : quint8
@@ -48,12 +54,17 @@ struct SearchFailure
  * The properties of a file are read at most once per run and reused by later passes as long
  * as the file's size and modification time are unchanged; whether a file still exists is
  * checked in every pass.
+ *
+ * cancel() stops the run within the file each worker is reading: no file is judged after it.
  */
 class SearchRun
 {
 public:
-    /** Starts a run over @p files, with @p threads workers (0: the default count). */
-    explicit SearchRun(std::vector<NativePath> files, int threads = 0);
+    /**
+     * Starts a run over @p files, with @p threads workers (0: the default count), reading
+     * properties with @p reader (empty: ReadImageProperties).
+     */
+    explicit SearchRun(std::vector<NativePath> files, int threads = 0, PropertyReader reader = {});
     ~SearchRun();
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
@@ -88,6 +99,13 @@ public:
     /** Runs one pass of @p row to its end on the calling thread's behalf. */
     std::optional<SearchFailure> runPass(const FilterEntry &row);
 
+    /**
+     * Cancels the pass that runs and every later one: workers judge no further file (the one
+     * each is reading ends first), and finishPass() empties the result.
+     */
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+
     /** Empties the result (after a failure or a cancel). */
     void clear() { entries_.clear(); }
 
@@ -103,11 +121,14 @@ private:
         ImageProperties properties;
     };
 
-    static PassVerdict judge(Entry &entry, const FilterTest &test);
-    static const ImageProperties &propertiesOf(Entry &entry, const FileStat &stat);
+    PassVerdict judge(Entry &entry, const FilterTest &test) const;
+    const ImageProperties &propertiesOf(Entry &entry, const FileStat &stat) const;
 
     std::vector<Entry> entries_;
     std::shared_ptr<const FilterTest> passTest_;
+    PropertyReader reader_;
+    QFuture<PassVerdict> pass_;
+    std::atomic<bool> cancelled_ = false;
     std::unique_ptr<QThreadPool> pool_;
 };
 

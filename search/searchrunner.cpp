@@ -14,14 +14,15 @@ SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
 SearchRunner::~SearchRunner()
 {
     watcher_.disconnect(this);
-    watcher_.cancel();
+    if (run_)
+        run_->cancel();
     watcher_.waitForFinished();
 }
 
 void SearchRunner::start(std::vector<NativePath> files, RowSource rows, int threads)
 {
     Q_ASSERT(!running_);
-    run_ = std::make_unique<SearchRun>(std::move(files), threads);
+    run_ = std::make_unique<SearchRun>(std::move(files), threads, reader_);
     rows_ = std::move(rows);
     row_ = 0;
     running_ = true;
@@ -35,7 +36,7 @@ void SearchRunner::cancel()
     if (!running_)
         return;
     cancelled_ = true;
-    watcher_.cancel();
+    run_->cancel();
 }
 
 void SearchRunner::startNextPass()

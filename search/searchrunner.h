@@ -56,6 +56,9 @@ public:
     /** Stops the run: no file is started after this call, and finished() reports a cancel. */
     void cancel();
 
+    /** Reads properties with @p reader in the runs started afterwards (tests hold it). */
+    void setPropertyReader(PropertyReader reader) { reader_ = std::move(reader); }
+
     /** Whether a run has started and not yet reported finished(). */
     bool isRunning() const { return running_; }
 
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<SearchRun> run_;
     QFutureWatcher<PassVerdict> watcher_;
     RowSource rows_;
+    PropertyReader reader_;
     FilterEntry rowEntry_;
     int row_ = 0;
     qsizetype passSize_ = 0;

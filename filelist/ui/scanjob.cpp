@@ -5,6 +5,16 @@
 
 namespace quarrow {
 
+namespace {
+
+ScanJob::ProgressHook &progressHook()
+{
+    static ScanJob::ProgressHook hook;
+    return hook;
+}
+
+} // namespace
+
 ScanJob::ScanJob(Walk walk, QObject *parent) : QObject(parent), m_walk(std::move(walk))
 {
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this] {
@@ -26,6 +36,8 @@ void ScanJob::start(QThreadPool *pool)
         control.cancel = &m_cancel;
         // Emitted from the pool thread; receivers on the GUI thread get it queued.
         control.progress = [this](const WalkProgress &p) {
+            if (progressHook())
+                progressHook()(*this, p);
             Q_EMIT progress(p.folder, ActivityBarPosition(p.folderEntries));
         };
         Result result;
@@ -38,6 +50,11 @@ void ScanJob::start(QThreadPool *pool)
 void ScanJob::cancel()
 {
     m_cancel = true;
+}
+
+void ScanJob::setProgressHookForTests(ProgressHook hook)
+{
+    progressHook() = std::move(hook);
 }
 
 void ScanJob::wait()

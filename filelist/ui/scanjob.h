@@ -33,6 +33,13 @@ public:
     void cancel();
     /** Blocks until the walk has ended. */
     void wait();
+    /** Whether cancel() has been called. */
+    bool isCancelled() const { return m_cancel; }
+
+    /** Called on the walking thread with each progress report of any job, before it is sent. */
+    using ProgressHook = std::function<void(const ScanJob &job, const WalkProgress &progress)>;
+    /** Tests only, while no job runs: holds walks at a known point. */
+    static void setProgressHookForTests(ProgressHook hook);
 
 Q_SIGNALS:
     /** The walk reads @p folder; @p position is the activity bar position (0 to 100). */

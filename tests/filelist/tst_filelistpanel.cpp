@@ -5,6 +5,7 @@
 #include "filelistpanel.h"
 #include "filename.h"
 #include "formattables.h"
+#include "heldwalk.h"
 #include "modaldriver.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
@@ -626,9 +627,12 @@ void TestFileListPanel::closingDuringWalkDiscardsIt()
 {
     Host host;
     host.files.setFiles(QStringList{"before"});
+    HeldWalk walk;
     DropUrls(host, {QUrl::fromLocalFile(m_root)});
     QVERIFY(host.panel->isScanning());
+    QVERIFY(walk.waitUntilHeld());
     host.panel->shutdown();
+    QVERIFY2(walk.cancelSeen(), "closing did not cancel the walk");
     QVERIFY(!host.panel->isScanning());
     QCoreApplication::processEvents();
     QCOMPARE(host.files.files(), QStringList{"before"});

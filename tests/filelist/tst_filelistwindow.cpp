@@ -1,5 +1,6 @@
 #include "filelistmodel.h"
 #include "filelistpanel.h"
+#include "heldwalk.h"
 #include "testfiles.h"
 #include "tquarrow_form1.h"
 #include "ui_tquarrow_form1.h"
@@ -96,9 +97,12 @@ void TestFileListWindow::closeDuringWalkStopsIt()
     auto window = std::make_unique<TQuarrow_Form1>();
     window->show();
     auto *panel = window->findChild<FileListPanel *>();
+    HeldWalk walk;
     Drop(window.get(), {QUrl::fromLocalFile(m_root + "/Many")});
     QVERIFY(panel->isScanning());
+    QVERIFY(walk.waitUntilHeld());
     window->close();
+    QVERIFY2(walk.cancelSeen(), "closing did not cancel the walk");
     QVERIFY(!panel->isScanning());
     QCoreApplication::processEvents();
     QVERIFY(window->fileListModel().files().isEmpty());

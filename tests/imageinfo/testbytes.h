@@ -27,6 +27,34 @@ inline QByteArray L32(quint32 v)
     return L16(quint16(v)) + L16(quint16(v >> 16));
 }
 
+inline quint32 crc32(const QByteArray &data)
+{
+    quint32 c = 0xffffffffu;
+    for (char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+
+inline QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    return B32(quint32(data.size())) + body + B32(crc32(body));
+}
+
+/** A PNG signature and IHDR chunk, then @p after. */
+inline QByteArray png(quint32 width, quint32 height, int depth, int colour,
+                      const QByteArray &after = {})
+{
+    QByteArray ihdr = B32(width) + B32(height);
+    ihdr += char(depth);
+    ihdr += char(colour);
+    ihdr += QByteArray(3, 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + after;
+}
+
 /** An ISO BMFF / JP2 box with a 32-bit size. */
 inline QByteArray box(const char *type, const QByteArray &payload)
 {

@@ -21,32 +21,6 @@ QByteArray u64le(quint64 v)
     return b;
 }
 
-quint32 crc32(const QByteArray &data)
-{
-    quint32 c = 0xffffffffu;
-    for (char ch : data) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xffffffffu;
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    const QByteArray body = QByteArray(type, 4) + data;
-    return B32(quint32(data.size())) + body + B32(crc32(body));
-}
-
-QByteArray png(quint32 width, quint32 height, int depth, int colour, const QByteArray &after = {})
-{
-    QByteArray ihdr = B32(width) + B32(height);
-    ihdr += char(depth);
-    ihdr += char(colour);
-    ihdr += QByteArray(3, 0);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + after;
-}
-
 struct TiffEntry
 {
     quint16 tag, type;

@@ -1,11 +1,17 @@
 #include "searchrunner.h"
+#include "testbytes.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -30,6 +36,8 @@ private Q_SLOTS:
     void cancelEmptiesTheResult();
     void progressClimbsAndNeverReaches100();
     void destroyingTheRunnerStopsTheRun();
+    void stopHeldAtAFileReadsNoFurther_data();
+    void stopHeldAtAFileReadsNoFurther();
     void factsFollowTheListOrder();
     void specialFilesAreNeverOpened();
 
@@ -72,6 +80,62 @@ SearchOutcome waitForOutcome(SearchRunner &runner)
         return {SearchOutcome::Status::Failed, {}, -1, {}, -1, "no outcome"};
     return spy.first().first().value<SearchOutcome>();
 }
+
+/**
+ * A property reader that records the files it is asked for and holds the worker at one of
+ * them until the run is cancelled, for at most a few seconds, so a test can stop a run at a
+ * known file and see which files were read afterwards.
+ */
+class HeldReader
+{
+public:
+    explicit HeldReader(NativePath holdAt) : holdAt_(std::move(holdAt)) {}
+
+    PropertyReader reader()
+    {
+        return [this](const std::filesystem::path &path, std::uint64_t) {
+            {
+                QMutexLocker lock(&mutex_);
+                read_.push_back(path.native());
+            }
+            if (path.native() == holdAt_)
+                hold();
+            return ImageProperties{true, 100, 100, 8, 3, 72};
+        };
+    }
+
+    /** The run whose cancel ends the hold; set before the held file is reached. */
+    void watch(const SearchRun *run) { run_.store(run); }
+    bool waitUntilHeld() { return QTest::qWaitFor([this] { return held_.load(); }, 10000); }
+    bool cancelSeen() const { return cancelSeen_.load(); }
+    std::vector<NativePath> read() const
+    {
+        QMutexLocker lock(&mutex_);
+        return read_;
+    }
+
+private:
+    void hold()
+    {
+        held_ = true;
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            const SearchRun *run = run_.load();
+            if (run && run->isCancelled()) {
+                cancelSeen_ = true;
+                return;
+            }
+            QThread::msleep(1);
+        }
+    }
+
+    const NativePath holdAt_;
+    mutable QMutex mutex_;
+    std::vector<NativePath> read_;
+    std::atomic<const SearchRun *> run_ = nullptr;
+    std::atomic<bool> held_ = false;
+    std::atomic<bool> cancelSeen_ = false;
+};
 
 } // namespace
 
@@ -172,9 +236,19 @@ void TestSearchRun::eachPassSeesTheDiskAsItIsNow()
     QVERIFY(!run.runPass({"Unknown", ""}));
     QCOMPARE(run.survivors(), (std::vector<qsizetype>{0, 2}));
 
-    // Replaced between passes: the new content is judged, not what an earlier pass read.
-    QVERIFY(QFile::remove(c));
-    writeImage("c.png", 10, 500);
+    // Rewritten between passes with a header of the same size that declares another width,
+    // and a new modification time: the new content is judged, not what an earlier pass read.
+    QFile rewritten(c);
+    const QDateTime modified = QFileInfo(c).lastModified();
+    QVERIFY(rewritten.open(QIODevice::ReadWrite));
+    const QByteArray before = rewritten.readAll();
+    QByteArray after = testbytes::png(10, 50, 8, 2);
+    after += before.mid(after.size());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(rewritten.seek(0));
+    QCOMPARE(rewritten.write(after), after.size());
+    QVERIFY(rewritten.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+    rewritten.close();
     QVERIFY(!run.runPass(wider));
     QCOMPARE(run.survivors(), (std::vector<qsizetype>{0}));
 }
@@ -306,6 +380,49 @@ void TestSearchRun::destroyingTheRunnerStopsTheRun()
     QVERIFY(passes.wait());
     runner.reset();
     QCOMPARE(finished.size(), 0);
+}
+
+void TestSearchRun::stopHeldAtAFileReadsNoFurther_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("STOP during the second pass") << false;
+    QTest::newRow("runner destroyed during the second pass, as when the window closes") << true;
+}
+
+// One worker, so the files are read in pass order (last to first): once the run is stopped
+// at file `held`, no file before it may be read or judged.
+void TestSearchRun::stopHeldAtAFileReadsNoFurther()
+{
+    QFETCH(bool, destroy);
+    QStringList files;
+    for (int i = 0; i < 400; ++i)
+        files << writeBytes(QString("f%1.png").arg(i), 1);
+    const qsizetype held = 150;
+    const FilterList rows = rowsFrom({"Unknown|", "Width|Width1Cond=0;WidthCond=1;",
+                                      "Height|Height1Cond=0;HeightCond=1;"});
+    HeldReader reader(paths({files[held]}).front());
+    auto runner = std::make_unique<SearchRunner>();
+    runner->setPropertyReader(reader.reader());
+    QSignalSpy finished(runner.get(), &SearchRunner::finished);
+    QSignalSpy passes(runner.get(), &SearchRunner::passStarted);
+    runner->start(paths(files), rowsOf(&rows), 1);
+    reader.watch(runner->run());
+    QVERIFY(reader.waitUntilHeld());
+    if (destroy) {
+        runner.reset();
+        QCOMPARE(finished.size(), 0);
+    } else {
+        runner->cancel();
+        QVERIFY(finished.wait(10000));
+        const auto outcome = finished.first().first().value<SearchOutcome>();
+        QCOMPARE(outcome.status, SearchOutcome::Status::Cancelled);
+        QVERIFY(outcome.survivors.empty());
+        QCOMPARE(passes.size(), 2);
+    }
+    QVERIFY2(reader.cancelSeen(), "the held reader was never told of the cancel");
+    const std::vector<NativePath> read = reader.read();
+    QCOMPARE(qsizetype(read.size()), files.size() - held);
+    QCOMPARE(read.back(), paths({files[held]}).front());
 }
 
 void TestSearchRun::factsFollowTheListOrder()
