@@ -1,4 +1,5 @@
 #include "deeptree.h"
+#include "fifowatchdog.h"
 #include "filename.h"
 #include "folderwalk.h"
 
@@ -176,8 +177,20 @@ void TestFolderWalk::linkLoopEnds()
     makeTree(dir.path(), {"a/", "a/b/", "a/b/x.jpg", "y.jpg"});
     makeLink(dir.path(), dir.path() + "/a/b/up");
     makeLink("..", dir.path() + "/a/parent");
+    // Without the guard the walk would go round for ever: stop it once it has entered far
+    // more folders than the tree holds, so the fault fails here instead of hanging.
+    std::atomic<bool> cancel = false;
+    int folders = 0;
+    WalkControl control;
+    control.cancel = &cancel;
+    control.interval = std::chrono::milliseconds(0);
+    control.progress = [&](const WalkProgress &) {
+        if (++folders > 100)
+            cancel = true;
+    };
     QStringList out;
-    QVERIFY(ScanFolderTree(dir.path(), MaskList(u"*.jpg"), out));
+    QVERIFY2(ScanFolderTree(dir.path(), MaskList(u"*.jpg"), out, control),
+             "the walk went round the link loop");
     QCOMPARE(relative(out, dir.path()), (QStringList{"a/b/x.jpg", "y.jpg"}));
 }
 
@@ -187,10 +200,13 @@ void TestFolderWalk::danglingLinkAndSpecialFiles()
     makeTree(dir.path(), {"ok.jpg"});
     makeLink(dir.path() + "/nowhere", dir.path() + "/broken.jpg");
     makeLink(dir.path() + "/nowhere/", dir.path() + "/gone-folder");
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.path() + "/pipe.jpg").constData(), 0644), 0);
+    const QByteArray fifo = QFile::encodeName(dir.path() + "/pipe.jpg");
+    QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+    FifoWatchdog watchdog(fifo);
     // A pipe would block whoever opens it later; it is no image file.
     QCOMPARE(relative(walk(dir.path(), "*", true), dir.path()),
              (QStringList{"broken.jpg", "gone-folder", "ok.jpg"}));
+    QVERIFY(!watchdog.opened());
 }
 
 void TestFolderWalk::folderGoneMidWalkIsSkipped()

@@ -1,3 +1,4 @@
+#include "fifowatchdog.h"
 #include "source.h"
 
 #include <QTemporaryDir>
@@ -60,8 +61,10 @@ void TestSource::namedPipeIsNotOpened()
     QVERIFY(dir.isValid());
     const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.jpg"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    FifoWatchdog watchdog(fifo);
     // Would block in open() for ever if the pipe were opened like a file.
     QVERIFY(!Source::open(fifo.toStdString()));
+    QVERIFY(!watchdog.opened());
 }
 
 // A caller that passes the size it took from the path skips the status call; should the path

@@ -1,3 +1,4 @@
+#include "fifowatchdog.h"
 #include "searchrunner.h"
 #include "testbytes.h"
 
@@ -452,10 +453,12 @@ void TestSearchRun::specialFilesAreNeverOpened()
     // Opening a pipe with no writer would block for ever.
     const QString fifo = dir_->filePath("pipe.png");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoWatchdog watchdog(QFile::encodeName(fifo));
     const QString image = writeImage("a.png", 5, 5);
     const SearchOutcome outcome =
         runAll({fifo, image, "/dev/zero"}, rowsFrom({"Width|Width1Cond=0;WidthCond=1;"}));
     QCOMPARE(outcome.survivors, (std::vector<qsizetype>{1}));
+    QVERIFY(!watchdog.opened());
 #else
     QSKIP("pipes are a POSIX matter");
 #endif
