@@ -1,4 +1,5 @@
 #include "hangcheck.h"
+#include "fifowatchdog.h"
 #include "imageproperties.h"
 #include "registry.h"
 #include "testbytes.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void magick_data();
     void magick();
     void magickOwnLimitsUnderOpenPolicy();
+    void noProgramRunsAndNoOtherFileIsOpened_data();
+    void noProgramRunsAndNoOtherFileIsOpened();
     void concurrentReadsAgree();
 
 private:
@@ -216,6 +219,73 @@ void TestImageInfoLibraries::magickOwnLimitsUnderOpenPolicy()
     });
     QVERIFY2(finished, "Magick++ worked on the huge canvas");
     QVERIFY2(!*result || !(*result)->valid, qPrintable(describe(*result)));
+}
+
+// Content for the coders left out of the allow-list, under image names: ImageMagick would
+// hand it to an interpreter or renderer on PATH, or read the file it names. Stand-ins for
+// those programs record any start; the named file is a pipe that records any open.
+void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray outside = QFile::encodeName(m_dir.filePath("outside.png"));
+    QTest::newRow("PostScript") << "page.jpg"
+                                << "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n(" + outside +
+                                       ") (r) file pop showpage\n";
+    QTest::newRow("EPS") << "figure.png"
+                         << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                                       "0 0 moveto 10 10 lineto stroke\n%%EOF\n");
+    QTest::newRow("PDF") << "scan.tif"
+                         << QByteArray("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                       "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                       "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]>>"
+                                       "endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    QTest::newRow("MVG under its own name") << "drawing.mvg"
+                         << "push graphic-context\nviewbox 0 0 10 10\nimage over 0,0 10,10 '" +
+                                outside + "'\npop graphic-context\n";
+    QTest::newRow("MSL") << "script.bmp"
+                         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" +
+                                outside + "\"/>\n</image>\n";
+    QTest::newRow("MSL under its own name") << "script.msl"
+                         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" +
+                                outside + "\"/>\n</image>\n";
+    QTest::newRow("SVG") << "vector.webp"
+                         << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
+                            "height=\"10\"><image xlink:href=\"" +
+                                outside + "\" width=\"10\" height=\"10\"/></svg>\n";
+}
+
+void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString bin = m_dir.filePath("bin");
+    const QString started = m_dir.filePath("started");
+    QVERIFY(QDir(started).removeRecursively());
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(started));
+    for (const char *program : {"gs", "inkscape", "rsvg-convert"}) {
+        QFile script(bin + "/" + program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch '" + QFile::encodeName(started) + "/" + program + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    const QByteArray outside = QFile::encodeName(m_dir.filePath("outside.png"));
+    QFile::remove(outside);
+    QCOMPARE(::mkfifo(outside.constData(), 0600), 0);
+    FifoWatchdog watchdog(outside, std::chrono::milliseconds(0));
+
+    const QString file = write(name, bytes);
+    QVERIFY(!file.isEmpty());
+    const quarrow::ImageProperties p = quarrow::ReadImageProperties(file.toStdString());
+    qputenv("PATH", path);
+    QVERIFY(!p.valid);
+    QVERIFY2(!watchdog.opened(), "the file named inside was opened");
+    QCOMPARE(QDir(started).entryList(QDir::Files), QStringList{});
 }
 
 // The first reads start LibRaw and ImageMagick; many threads doing so at once must see the
