@@ -1,6 +1,7 @@
 #include "langchanger.h"
 #include "tformmymessagedlg.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace quarrow;
 
@@ -33,26 +35,28 @@ void TestMyMessageDlg::captionsAndIcons_data()
     QTest::addColumn<bool>("question");
     QTest::addColumn<bool>("information");
     QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("message");
     const QString none;
     const QString german = QStringLiteral("[LngCaptions]\r\nYes=Ja\r\nNo=Nein\r\n"
                                           "[Messages]\r\nConfirm=Bestätigen\r\n"
-                                          "Information=Hinweis\r\n");
+                                          "Information=Hinweis\r\nMove them=Verschieben\r\n");
     QTest::newRow("question") << none << "Confirm"
-                              << "Confirm" << true << false << "Yes";
+                              << "Confirm" << true << false << "Yes" << "Move them";
     QTest::newRow("notice") << none << "Information"
-                            << "Information" << false << true << "Yes";
+                            << "Information" << false << true << "Yes" << "Move them";
     QTest::newRow("other caption") << none << "Move files"
-                                   << "Move files" << false << false << "Yes";
+                                   << "Move files" << false << false << "Yes" << "Move them";
     QTest::newRow("case matters") << none << "confirm"
-                                  << "confirm" << false << false << "Yes";
+                                  << "confirm" << false << false << "Yes" << "Move them";
     QTest::newRow("translated question") << german << "Confirm"
-                                         << "Bestätigen" << true << false << "Ja";
+                                         << "Bestätigen" << true << false << "Ja"
+                                         << "Verschieben";
     QTest::newRow("translated notice") << german << "Information"
-                                       << "Hinweis" << false << true << "Ja";
+                                       << "Hinweis" << false << true << "Ja" << "Verschieben";
     QTest::newRow("question translated as notice")
         << "[Messages]\r\nConfirm=Information\r\nInformation=Info\r\n"
         << "Confirm"
-        << "Info" << true << true << "Yes";
+        << "Info" << true << true << "Yes" << "Move them";
 }
 
 void TestMyMessageDlg::captionsAndIcons()
@@ -63,6 +67,7 @@ void TestMyMessageDlg::captionsAndIcons()
     QFETCH(bool, question);
     QFETCH(bool, information);
     QFETCH(QString, yes);
+    QFETCH(QString, message);
     TLangChanger changer;
     changer.MakeActive();
     if (!language.isEmpty()) {
@@ -72,18 +77,32 @@ void TestMyMessageDlg::captionsAndIcons()
         file.close();
         changer.SetLangFile(file.fileName());
     }
-    TFormMyMessageDlg dialog;
-    changer.TranslateForm(&dialog);
-    dialog.setWindowTitle(caption);
-    dialog.SetMessage("Move?");
-    dialog.show();
-    QCOMPARE(dialog.windowTitle(), shownCaption);
-    QCOMPARE(dialog.QuestionIconShown(), question);
-    QCOMPARE(dialog.InformationIconShown(), information);
-    QCOMPARE(dialog.findChild<QPushButton *>("BitBtnYes")->text(), yes);
-    QCOMPARE(dialog.Message(), QString("Move?"));
-    const QPixmap icon = dialog.findChild<QLabel *>("Image1")->pixmap();
-    QVERIFY(!icon.isNull());
+    // Asked the way the program asks, then read off the dialog on screen and answered No.
+    QString shownTitle, shownMessage, shownYes;
+    bool questionShown = false, informationShown = false, iconDrawn = false;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<TFormMyMessageDlg *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        shownTitle = dialog->windowTitle();
+        shownMessage = dialog->findChild<QLabel *>("Label")->text();
+        shownYes = dialog->findChild<QPushButton *>("BitBtnYes")->text();
+        questionShown = dialog->QuestionIconShown();
+        informationShown = dialog->InformationIconShown();
+        iconDrawn = !dialog->findChild<QLabel *>("Image1")->pixmap().isNull();
+        dialog->findChild<QPushButton *>("BitBtnNo")->click();
+    });
+    answer.start();
+    QCOMPARE(ShowMyMessageDlg(nullptr, caption, "Move them"), int(mrNo));
+    QCOMPARE(shownTitle, shownCaption);
+    QCOMPARE(questionShown, question);
+    QCOMPARE(informationShown, information);
+    QCOMPARE(shownYes, yes);
+    QCOMPARE(shownMessage, message);
+    QVERIFY(iconDrawn);
 }
 
 void TestMyMessageDlg::answers_data()

@@ -353,14 +353,33 @@ void TestLangChanger::listValues()
 void TestLangChanger::separatorAndPostfixDefaults()
 {
     TLangChanger changer;
-    changer.SetSeparator(" ; ");
-    QCOMPARE(changer.Separator(), QString(" ; ")); // stored as given
     changer.SetSeparator("  ");
     QCOMPARE(changer.Separator(), QString(","));
-    changer.SetLngPostfix("_x");
-    QCOMPARE(changer.LngPostfix(), QString("_x"));
     changer.SetLngPostfix("");
     QCOMPARE(changer.LngPostfix(), QString("_lng"));
+
+    // A separator with blanks splits as given, blanks included.
+    changer.SetSeparator(" ; ");
+    changer.SetLangFile(langFile("blanks.lng", "[LngControls]\r\nHolder.Items=a ; b;c ; d"));
+    test::TFormOther spaced;
+    auto *spacedHolder = new test::Holder;
+    spacedHolder->setParent(&spaced);
+    spacedHolder->setObjectName("Holder");
+    changer.TranslateForm(&spaced);
+    QCOMPARE(spacedHolder->items, QStringList({"a", "b;c", "d"}));
+
+    // A component ending in the postfix set is written under its own name.
+    changer.SetLngPostfix("_x");
+    test::TFormOther templated;
+    templated.setObjectName("FormX");
+    make<QLabel>(&templated, "Title_x", "Title");
+    make<QLabel>(&templated, "Title_lng", "Other");
+    const QString templateFile = path("postfix.lng");
+    changer.SetTemplateFile(templateFile);
+    changer.SaveProperties(&templated, skStringProperties);
+    const LngDocument doc = LngDocument::Load(templateFile);
+    QCOMPARE(doc.Value("LngControls", "Title_x.text", "<none>"), QString("Title"));
+    QCOMPARE(doc.Value("LngControls", "Title_lng.text", "<none>"), QString("<none>"));
 
     changer.SetSeparator("|");
     changer.SetLangFile(langFile("sep.lng", "[LngControls]\r\nHolder.Items=a, b|c|"));
