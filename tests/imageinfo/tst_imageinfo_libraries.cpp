@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -313,13 +314,29 @@ void TestImageInfoLibraries::concurrentReadsAgree()
     }
     for (std::thread &w : workers)
         w.join();
+    // Agreement among invalid answers proves nothing: the files the manifest calls readable
+    // must be read alone as valid.
+    QFile manifest(fixtures + "/images/manifest.tsv");
+    QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<std::string> readable;
+    while (!manifest.atEnd()) {
+        const QList<QByteArray> cells = manifest.readLine().split('\t');
+        if (cells.size() > 2 && cells[2] != "unreadable")
+            readable.insert((fixtures + "/images/" + QString::fromUtf8(cells[0])).toStdString());
+    }
+    int readableRead = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto alone = quarrow::ReadImageProperties(files[i]);
+        if (readable.contains(files[i])) {
+            QVERIFY2(alone.valid, files[i].c_str());
+            ++readableRead;
+        }
         for (int t = 0; t < Threads; ++t) {
             const std::size_t at = (i + files.size() - t) % files.size();
             QVERIFY2(results[t][at] == alone, files[i].c_str());
         }
     }
+    QVERIFY2(readableRead > 0, "the manifest names none of the files read");
 }
 
 QTEST_APPLESS_MAIN(TestImageInfoLibraries)

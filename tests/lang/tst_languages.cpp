@@ -125,14 +125,22 @@ QList<FormText> textsOf(QWidget *form)
     return texts;
 }
 
+/** Whether @p key has a translation with words in it: "Files=" would blank the label. */
+bool translates(const LngDocument &doc, const QString &section, const QString &key)
+{
+    const std::optional<QString> value = doc.Find(section, key);
+    return value && !TrimText(*value).isEmpty();
+}
+
 bool covered(const LngDocument &doc, const FormText &t)
 {
     const QString path = (t.component.isEmpty() ? QString() : t.component + u'.') + t.property;
-    if (doc.Find("Translations", t.form + u'.' + path) || doc.Find("LngControls", path))
+    if (translates(doc, "Translations", t.form + u'.' + path) ||
+        translates(doc, "LngControls", path))
         return true;
-    if (doc.Find("LngCaptions", t.text))
+    if (translates(doc, "LngCaptions", t.text))
         return true;
-    return t.menuItem && doc.Find("LngCaptions", QString(t.text).remove(u'&'));
+    return t.menuItem && translates(doc, "LngCaptions", QString(t.text).remove(u'&'));
 }
 
 QString languageFile(const QString &language)
@@ -192,12 +200,17 @@ void TestLanguages::messages()
 {
     QFETCH(QString, language);
     const LngDocument doc = LngDocument::Load(languageFile(language));
-    QStringList all = kMessages + messagesInSources();
+    const QStringList inSources = messagesInSources();
+    // A scan of the wrong folder would find nothing and pass; this message is only in the code.
+    QVERIFY2(inSources.contains("Unable to create directory"),
+             "the source scan did not find a message the folder dialog shows");
+    QStringList all = kMessages + inSources;
     all.removeDuplicates();
     QStringList missing;
     for (const QString &message : all) {
         const QString key = RemoveEnter(TrimText(message));
-        if (!isUntranslatable(key) && !doc.Find("Messages", key) && !doc.Find("LngCaptions", key))
+        if (!isUntranslatable(key) && !translates(doc, "Messages", key) &&
+            !translates(doc, "LngCaptions", key))
             missing << key;
     }
     for (const QString &line : missing)
