@@ -5,18 +5,28 @@
 #                                             folders: a few hundred distinct images in
 #                                             JPEG, PNG, GIF, BMP, TIFF and WebP at several
 #                                             depths, copied until COUNT is reached
+#   bench/make-corpus.sh camera DIR [COUNT]   COUNT files (default 2000) that take the slow
+#                                             paths: camera JPEGs (4000 to 5472 pixels, a
+#                                             60 KiB EXIF block with a thumbnail, a preview
+#                                             after the image), PSD, and the fixtures' camera
+#                                             RAW, HEIF/AVIF and other Magick++ formats
 #   bench/make-corpus.sh tree   DIR [COUNT]   COUNT empty files (default 100000) in nested
 #                                             folders, nine in ten named *.jpg
 #
-# Needs ImageMagick's convert (Debian package imagemagick). DIR is emptied first.
+# Needs ImageMagick's convert (Debian package imagemagick); "camera" also python3 and the
+# fixtures (QUARROW_FIXTURES, default ../shared/fixtures beside the repository). DIR is
+# emptied first.
 set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
 
 CONVERT=${CONVERT:-$(command -v convert-im6.q16 || command -v convert)}
 DISTINCT=${DISTINCT:-240}
+CAMERA_DISTINCT=${CAMERA_DISTINCT:-24}
 PER_FOLDER=${PER_FOLDER:-50}
 
 usage() {
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -47,20 +57,69 @@ make_image() {
     esac
 }
 
-make_images() {
-    local dir=$1 count=$2
-    local distinct=$dir/.distinct
-    mkdir -p "$distinct"
-    local n jobs=0
+make_distinct_images() {
+    local distinct=$1 n jobs=0
     for ((n = 0; n < DISTINCT; n++)); do
         make_image "$n" "$distinct" &
         if ((++jobs % $(nproc) == 0)); then wait; fi
     done
     wait
+}
+
+# One camera-like JPEG: number $1 into folder $2.
+make_camera_jpeg() {
+    local n=$1 out=$2 w h
+    case $((n % 3)) in
+    0) w=4000 h=3000 ;;
+    1) w=3000 h=4000 ;;
+    2) w=5472 h=3648 ;;
+    esac
+    local tmp=$out/.parts$n
+    mkdir -p "$tmp"
+    "$CONVERT" -size "$((w / 8))x$((h / 8))" -seed "$n" plasma:fractal -resize "${w}x${h}!" \
+        -quality 92 "$tmp/main.jpg"
+    "$CONVERT" "$tmp/main.jpg" -thumbnail 160x120 -quality 75 "$tmp/thumb.jpg"
+    "$CONVERT" "$tmp/main.jpg" -resize 1620x1620 -quality 85 "$tmp/preview.jpg"
+    printf -v name 'cam%04d.jpg' "$n"
+    python3 "$here/camera_jpeg.py" "$tmp/main.jpg" "$tmp/thumb.jpg" "$tmp/preview.jpg" \
+        "$out/$name" "$n"
+    rm -rf "$tmp"
+}
+
+make_distinct_camera() {
+    local distinct=$1 n jobs=0
+    local fixtures=${QUARROW_FIXTURES:-$here/../../shared/fixtures}
+    [[ -d $fixtures/images/raw ]] || { echo "no fixtures at $fixtures" >&2; exit 1; }
+    for ((n = 0; n < CAMERA_DISTINCT; n++)); do
+        make_camera_jpeg "$n" "$distinct" &
+        if ((++jobs % $(nproc) == 0)); then wait; fi
+    done
+    wait
+    local psd=(
+        "-colorspace sRGB" "-alpha set" "-colorspace CMYK" "-colorspace Gray -depth 16"
+        "-colors 200 -type Palette" "-depth 16" "-density 300 -units PixelsPerInch"
+        "-colorspace Gray"
+    )
+    for ((n = 0; n < ${#psd[@]}; n++)); do
+        # shellcheck disable=SC2086
+        "$CONVERT" -size "$((800 + n * 311))x$((600 + n * 197))" -seed "$n" plasma:fractal \
+            ${psd[$n]} "$distinct/made$n.psd"
+    done
+    local folder f
+    for folder in raw heif psd other; do
+        for f in "$fixtures/images/$folder"/*; do
+            cp "$f" "$distinct/$folder-$(basename "$f")"
+        done
+    done
+}
+
+# Copies the files of folder $1 into $2 until $3 files are there, in nested folders.
+fill_from() {
+    local distinct=$1 dir=$2 count=$3
     mapfile -t sources < <(find "$distinct" -type f | sort)
     local total=${#sources[@]} made=0 leaf=0
     while ((made < count)); do
-        # One copy of a distinct image per folder at most, so the names never collide.
+        # One copy of a distinct file per folder at most, so the names never collide.
         local take=$((PER_FOLDER < total ? PER_FOLDER : total))
         take=$((count - made < take ? count - made : take))
         local folder
@@ -75,6 +134,18 @@ make_images() {
         leaf=$((leaf + 1))
     done
     rm -rf "$distinct"
+}
+
+make_images() {
+    mkdir -p "$1/.distinct"
+    make_distinct_images "$1/.distinct"
+    fill_from "$1/.distinct" "$1" "$2"
+}
+
+make_camera() {
+    mkdir -p "$1/.distinct"
+    make_distinct_camera "$1/.distinct"
+    fill_from "$1/.distinct" "$1" "$2"
 }
 
 make_tree() {
@@ -98,10 +169,11 @@ make_tree() {
 mode=$1 dir=$2
 case $mode in
 images) count=${3:-10000} ;;
+camera) count=${3:-2000} ;;
 tree) count=${3:-100000} ;;
 *) usage ;;
 esac
 rm -rf "$dir"
 mkdir -p "$dir"
-"make_$([[ $mode == images ]] && echo images || echo tree)" "$dir" "$count"
+"make_$mode" "$dir" "$count"
 echo "$(find "$dir" -type f | wc -l) files in $dir"

@@ -1,22 +1,31 @@
-# quarrow_add_test(<name> [SANITIZE] SOURCES <files...> LIBS <targets...>)
+# quarrow_add_test(<name> [SANITIZE] [THREADS] SOURCES <files...> LIBS <targets...>)
 # Builds a Qt Test executable and registers it with CTest. GUI tests run on the
 # offscreen platform with HOME and the XDG folders pointed at a throw-away
 # folder, so no test touches the user's files. SANITIZE tests also run in the
-# AddressSanitizer build of scripts/test.sh (target sanitize_tests, label "sanitize").
+# AddressSanitizer build of scripts/test.sh (target sanitize_tests, label "sanitize");
+# THREADS tests also in its ThreadSanitizer build (target thread_tests, label "threads").
 function(quarrow_add_test name)
-  cmake_parse_arguments(ARG "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZE;THREADS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   add_test(NAME ${name} COMMAND ${name})
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  # A test function that skips (fixtures absent) makes the run count as skipped, not passed;
+  # only when nothing failed, or a failure would hide behind the skip.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
+    SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;QUARROW_FIXTURES=${QUARROW_FIXTURES_DIR};QUARROW_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   if(ARG_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY LABELS sanitize)
     add_dependencies(sanitize_tests ${name})
   endif()
+  if(ARG_THREADS)
+    set_property(TEST ${name} APPEND PROPERTY LABELS threads)
+    add_dependencies(thread_tests ${name})
+  endif()
 endfunction()
 
 add_custom_target(sanitize_tests)
+add_custom_target(thread_tests)

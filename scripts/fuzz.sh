@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the image reader's fuzzer with clang into build-fuzz/ and runs it for SECONDS
-# (default 60), seeded with the fixture images. Exits non-zero when libFuzzer finds a crash,
+# (default 60), seeded with the fixture images (in CI, CI=true, missing fixtures fail the run). Exits non-zero when libFuzzer finds a crash,
 # a sanitizer report, a hang (5 s per input) or a memory blow-up; the input that did it is
 # kept in build-fuzz/artifacts/.
 set -euo pipefail
@@ -22,6 +22,9 @@ if [ -d "$fixtures/images" ]; then
     cp "$f" "$work/corpus/seed-$i"
     i=$((i + 1))
   done < <(find "$fixtures/images" -type f ! -name manifest.tsv -print0)
+elif [ "${CI:-}" = true ]; then
+  echo "fuzz.sh: no fixtures at $fixtures; in CI the seed corpus must be there" >&2
+  exit 1
 else
   echo "fuzz.sh: no fixtures at $fixtures; starting from an empty corpus" >&2
 fi

@@ -1,14 +1,20 @@
 // Measures how long the GUI thread stalls while "Add Folder" walks a large folder tree: a
 // 10 ms timer runs throughout, and the largest gap between its ticks is the longest stall.
+// The measurement ends once the view has painted itself with the list the walk handed over,
+// so the hand-over, the refresh and the first paint all count. Fails when the walk finds no
+// file or nothing is painted within two minutes.
 // Usage: bench_folderadd FOLDER   (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
 #include "appsettings.h"
 #include "filelistmodel.h"
 #include "filelistpanel.h"
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,15 +80,35 @@ int main(int argc, char *argv[])
     });
 
     QElapsedTimer total;
+    bool handedOver = false;
+    // Ends after the first paint of the view that follows the hand-over.
+    class FirstPaint : public QObject
+    {
+    public:
+        std::function<void()> painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && painted)
+                QTimer::singleShot(0, this, std::exchange(painted, nullptr));
+            return QObject::eventFilter(watched, event);
+        }
+    } firstPaint;
     QObject::connect(panel, &FileListPanel::scanFinished, [&] {
-        // Count the stall of the hand-over and refresh that just ran, then stop.
-        QTimer::singleShot(0, [&] {
+        handedOver = true;
+        c.ListView1->viewport()->installEventFilter(&firstPaint);
+        firstPaint.painted = [&] {
             longest = std::max(longest, sinceTick.elapsed());
-            std::printf("files: %lld, walk and hand-over: %lld ms, longest GUI stall: %lld ms\n",
+            std::printf("files: %lld, walk, hand-over and first paint: %lld ms, "
+                        "longest GUI stall: %lld ms\n",
                         (long long)fileList.rowCount(), (long long)total.elapsed(),
                         (long long)longest);
-            app.quit();
-        });
+            app.exit(fileList.rowCount() > 0 ? 0 : 1);
+        };
+    });
+    QTimer::singleShot(120000, [&] {
+        std::fprintf(stderr, "bench_folderadd: %s\n",
+                     handedOver ? "the view was not painted" : "the walk did not end");
+        app.exit(1);
     });
     QTimer::singleShot(0, [&] {
         confirm.start();

@@ -1,35 +1,75 @@
-// Times a folder walk of the given folder (all sub-folders, "*.*") against `find PATH -type f`.
+// Times the folder walk (ScanFolderTree, all sub-folders, mask "*") against a plain
+// std::filesystem::recursive_directory_iterator walk, both in this process, both collecting
+// the paths of the regular files into memory and printing nothing. One warm-up round each,
+// then ROUNDS rounds (default 5); prints the best and the median of each and fails when the
+// two walks do not find the same number of files.
 // Usage: bench_folderwalk FOLDER [ROUNDS]
 #include "folderwalk.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
+#include <string>
+#include <vector>
 
 using namespace quarrow;
 
 namespace {
 
-double timeFind(const QString &folder, qsizetype &lines)
+struct Timing
 {
-    QElapsedTimer t;
-    t.start();
-    QProcess find;
-    find.start(QStringLiteral("find"), {folder, QStringLiteral("-type"), QStringLiteral("f")});
-    find.waitForFinished(-1);
-    lines = find.readAllStandardOutput().count('\n');
-    return t.nsecsElapsed() / 1e6;
+    std::vector<double> ms;
+    qsizetype files = -1;
+
+    double best() const { return *std::min_element(ms.begin(), ms.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+// Runs @p walk once to warm the cache, then @p rounds times; a walk returns its file count.
+Timing measure(const std::function<qsizetype()> &walk, int rounds)
+{
+    Timing t;
+    t.files = walk();
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype files = walk();
+        t.ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (files != t.files)
+            t.files = -1;
+    }
+    return t;
 }
 
-double timeWalk(const QString &folder, qsizetype &files)
+qsizetype scanFolderTree(const QString &folder)
 {
-    QElapsedTimer t;
-    t.start();
     QStringList out;
-    ScanFolderTree(folder, MaskList(u"*.*"), out);
-    files = out.size();
-    return t.nsecsElapsed() / 1e6;
+    ScanFolderTree(folder, MaskList(u"*"), out);
+    return out.size();
+}
+
+qsizetype directoryIterator(const std::string &folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    const auto options = fs::directory_options::follow_directory_symlink |
+                         fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(folder, options, ec), end; it != end;
+         it.increment(ec)) {
+        if (!ec && it->is_regular_file(ec))
+            out.push_back(it->path().native());
+    }
+    return qsizetype(out.size());
 }
 
 } // namespace
@@ -42,17 +82,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_folderwalk FOLDER [ROUNDS]\n");
         return 2;
     }
-    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
-    double bestFind = 1e18;
-    double bestWalk = 1e18;
-    qsizetype lines = 0;
-    qsizetype files = 0;
-    for (int i = 0; i < rounds; ++i) {
-        bestFind = std::min(bestFind, timeFind(args[1], lines));
-        bestWalk = std::min(bestWalk, timeWalk(args[1], files));
+    const int rounds = std::max(1, args.size() > 2 ? args[2].toInt() : 5);
+    const std::string native = QFile::encodeName(args[1]).toStdString();
+    const Timing plain = measure([&] { return directoryIterator(native); }, rounds);
+    const Timing walk = measure([&] { return scanFolderTree(args[1]); }, rounds);
+    std::printf("recursive_directory_iterator: %lld files, best %.1f ms, median %.1f ms\n",
+                (long long)plain.files, plain.best(), plain.median());
+    std::printf("ScanFolderTree: %lld files, best %.1f ms, median %.1f ms (%.2fx)\n",
+                (long long)walk.files, walk.best(), walk.median(), walk.best() / plain.best());
+    if (plain.files < 0 || walk.files != plain.files) {
+        std::fprintf(stderr, "bench_folderwalk: the walks found different numbers of files\n");
+        return 1;
     }
-    std::printf("find -type f: %lld entries, best %.1f ms\n", (long long)lines, bestFind);
-    std::printf("ScanFolderTree: %lld files, best %.1f ms (%.2fx)\n", (long long)files, bestWalk,
-                bestWalk / bestFind);
     return 0;
 }

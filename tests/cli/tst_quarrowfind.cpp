@@ -1,6 +1,7 @@
 #include "deeptree.h"
 #include "filterlistfile.h"
 #include "findoutput.h"
+#include "fixtures.h"
 
 #include <climits>
 #include <cstdio>
@@ -509,9 +510,7 @@ void TestQuarrowFind::terminalGetsEscapedNamesPipeGetsBytes()
 
 void TestQuarrowFind::propsMatchTheManifest()
 {
-    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
-    if (fixtures.isEmpty() || !QFile::exists(fixtures + "/images/manifest.tsv"))
-        QSKIP("QUARROW_FIXTURES does not point at the image fixtures");
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/manifest.tsv");
     const QString images = fixtures + "/images/";
     const QStringList names{"png/exiftool-PNG.png", "jpeg/cmyk-200dpi.jpg",
                             "gif/animated-3-frames.gif", "bmp/core-header-v2.bmp", "bad/empty.jpg"};

@@ -1,5 +1,6 @@
-#include "hangcheck.h"
 #include "fifowatchdog.h"
+#include "fixtures.h"
+#include "hangcheck.h"
 #include "imageproperties.h"
 #include "registry.h"
 #include "testbytes.h"
@@ -241,15 +242,18 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened_data()
                                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]>>"
                                        "endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
-    QTest::newRow("MVG under its own name") << "drawing.mvg"
-                         << "push graphic-context\nviewbox 0 0 10 10\nimage over 0,0 10,10 '" +
-                                outside + "'\npop graphic-context\n";
-    QTest::newRow("MSL") << "script.bmp"
-                         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" +
-                                outside + "\"/>\n</image>\n";
-    QTest::newRow("MSL under its own name") << "script.msl"
-                         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" +
-                                outside + "\"/>\n</image>\n";
+    QTest::newRow("MVG under its own name")
+        << "drawing.mvg"
+        << "push graphic-context\nviewbox 0 0 10 10\nimage over 0,0 10,10 '" + outside +
+               "'\npop graphic-context\n";
+    QTest::newRow("MSL")
+        << "script.bmp"
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" + outside +
+               "\"/>\n</image>\n";
+    QTest::newRow("MSL under its own name")
+        << "script.msl"
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image>\n<read filename=\"" + outside +
+               "\"/>\n</image>\n";
     QTest::newRow("SVG") << "vector.webp"
                          << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
@@ -293,9 +297,7 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
 // same answers as one thread alone.
 void TestImageInfoLibraries::concurrentReadsAgree()
 {
-    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
-    if (fixtures.isEmpty() || !QDir(fixtures + "/images/raw").exists())
-        QSKIP("QUARROW_FIXTURES does not name a fixtures folder with images/raw");
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/manifest.tsv");
     std::vector<std::string> files;
     for (const char *folder : {"/images/raw", "/images/other", "/images/heif"}) {
         const QDir dir(fixtures + folder);

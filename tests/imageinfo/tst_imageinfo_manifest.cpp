@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "imageproperties.h"
 
 #include <array>
@@ -41,9 +42,7 @@ private:
 
 void TestImageInfoManifest::initTestCase()
 {
-    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
-    if (fixtures.isEmpty() || !QFile::exists(fixtures + "/images/manifest.tsv"))
-        QSKIP("QUARROW_FIXTURES does not name a fixtures folder with images/manifest.tsv");
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/manifest.tsv");
     m_images = fixtures + "/images/";
 }
 
