@@ -1,92 +1,192 @@
 #!/usr/bin/env bash
-# Property reading and folder walk benchmarks of quarrow-find, warm cache.
+# Every benchmark figure the design sets a bar for, warm cache:
+#  1. property reading over a fast-path corpus (common formats read by our own probes) and a
+#     slow-path corpus (camera JPEGs with large EXIF blocks and previews, camera RAW through
+#     LibRaw, PSD, HEIF, formats left to Magick++), against reading the first 64 KiB of each
+#     file and against general tools;
+#  2. a search with three filters;
+#  3. a folder walk of 100,000 files against find(1), both as processes and in-process;
+#  4. the window during "Add Folder" of those 100,000 files: the time until the list is on
+#     screen and the longest GUI-thread stall (bar: 100 ms).
 #
-#   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [TREE_DIR]
+#   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR]
 #
-# BUILD_DIR holds the built quarrow-find and quarrow_readloop (default: build). Missing
-# corpora are made with bench/make-corpus.sh (IMAGES_DIR: 10,000 images, default
-# /tmp/quarrow-bench/images; TREE_DIR: 100,000 empty files, default /tmp/quarrow-bench/tree).
-# Every command runs once to warm the cache, then RUNS times (default 3); the best time counts.
+# BUILD_DIR holds the built quarrow-find, quarrow_readloop, bench_folderwalk and
+# bench_folderadd (default: build). Missing corpora are made with bench/make-corpus.sh
+# (defaults under /tmp/quarrow-bench). Every command runs once to warm the cache, then RUNS
+# times (default 3); best and median are printed. A command of ours that fails, or prints
+# another number of lines than it must, stops the benchmark; for other tools the lines they
+# printed are shown beside their times.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 images=${2:-/tmp/quarrow-bench/images}
-tree=${3:-/tmp/quarrow-bench/tree}
+camera=${3:-/tmp/quarrow-bench/camera}
+tree=${4:-/tmp/quarrow-bench/tree}
 runs=${RUNS:-3}
 find_bin=$build/cli/quarrow-find
 readloop=$build/bench/quarrow_readloop
-for bin in "$find_bin" "$readloop"; do
-    [[ -x $bin ]] || { echo "missing $bin: build the targets quarrow-find and quarrow_readloop" >&2; exit 2; }
+walk_bench=$build/bench/filelist/bench_folderwalk
+add_bench=$build/bench/filelist/bench_folderadd
+for bin in "$find_bin" "$readloop" "$walk_bench" "$add_bench"; do
+    [[ -x $bin ]] || {
+        echo "missing $bin: build quarrow-find quarrow_readloop bench_folderwalk bench_folderadd" >&2
+        exit 2
+    }
 done
 [[ -d $images ]] || "$here/make-corpus.sh" images "$images"
+[[ -d $camera ]] || "$here/make-corpus.sh" camera "$camera"
 [[ -d $tree ]] || "$here/make-corpus.sh" tree "$tree"
 
-# "WALL CPU": the best wall time in seconds of "$@" over $runs runs, after one warm-up run,
-# and the processor time (user + system) of that run.
-best_time() {
-    "$@" >/dev/null 2>&1 || true
-    local best="" cpu="" i wall user sys
-    local TIMEFORMAT='%R %U %S'
-    for ((i = 0; i < runs; i++)); do
-        read -r wall user sys < <({ time "$@" >/dev/null 2>&1; } 2>&1)
-        if [[ -z $best ]] || awk -v t="$wall" -v b="$best" 'BEGIN { exit !(t < b) }'; then
-            best=$wall
-            cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
-        fi
-    done
-    echo "$best $cpu"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=$(($(nproc) > 4 ? $(nproc) : 4))
+
+fail() {
+    echo "run-bench.sh: $*" >&2
+    exit 1
 }
 
-files=$(find "$images" -type f | wc -l)
-jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
-declare -a names times
-measure() {
-    local name=$1
+# run_once OUT CMD...: runs CMD with standard output to OUT; sets $status and $lines.
+run_once() {
+    local out=$1
     shift
-    names+=("$name")
-    local wall cpu
-    read -r wall cpu < <(best_time "$@")
-    times+=("$wall")
+    status=0
+    "$@" >"$out" 2>/dev/null || status=$?
+    lines=$(wc -l <"$out")
 }
 
-measure "read first 64 KiB, 1 thread" "$readloop" "$images"
-measure "read first 64 KiB, $jobs threads" "$readloop" -j "$jobs" "$images"
-measure "quarrow-find --props" "$find_bin" --props "$images"
-measure "quarrow-find --props --jobs 1" "$find_bin" --props --jobs 1 "$images"
-measure "quarrow-find, three filters" "$find_bin" --filter Width 'Width1Cond=0;WidthCond=200;' \
-    --filter ColorFormat 'Color=1;' --filter FileSize 'FileSizeCond=0;FileSizeVal=10;' "$images"
-if command -v exiftool >/dev/null; then
-    measure "exiftool -fast2" exiftool -fast2 -q -r -ImageWidth -ImageHeight -BitsPerSample \
-        -XResolution "$images"
-fi
-if command -v identify >/dev/null; then
-    ping_all() { find "$1" -type f -print0 | xargs -0 identify -ping -format '%i %w %h %z %x\n'; }
-    measure "identify -ping" ping_all "$images"
-fi
-if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
-    measure "PIL lazy open" /usr/bin/python3 "$here/pil_props.py" "$images"
-fi
+# check RULE WHAT: whether $status and $lines keep RULE. Rules: "lines=N" (status 0 and N
+# lines), "readloop=N" (status 0 and a report of N files), "same=N" (status 0 with N > 0
+# lines, or status 1 with none, as quarrow-find answers when no file passes), "any".
+check() {
+    local rule=$1 what=$2 want=${1#*=}
+    case $rule in
+    lines=*) ((status == 0 && lines == want)) ||
+        fail "$what: exit status $status, $lines lines, expected status 0 and $want lines" ;;
+    readloop=*) ((status == 0)) && grep -q "^$want files," "$out" ||
+        fail "$what: exit status $status, expected a report of $want files" ;;
+    same=*) ((lines == want && ((status == 0 && lines > 0) || (status == 1 && lines == 0)))) ||
+        fail "$what: exit status $status with $lines lines, expected $want lines" ;;
+    any) ;;
+    esac
+}
 
-echo "Property reading, $files files in $images, warm cache, best of $runs, $(nproc) cores"
-printf '| %-32s | %8s | %8s | %13s | %13s |\n' "command" "seconds" "files/s" "vs 64 KiB x1" "vs 64 KiB x$jobs"
-printf '|%s|%s|%s|%s|%s|\n' "----------------------------------" "----------" "----------" "---------------" "---------------"
-for i in "${!names[@]}"; do
-    awk -v n="${names[$i]}" -v t="${times[$i]}" -v f="$files" -v r1="${times[0]}" -v rj="${times[1]}" \
-        'BEGIN { printf "| %-32s | %8.3f | %8.0f | %12.0f%% | %12.0f%% |\n", n, t, f / t, 100 * r1 / t, 100 * rj / t }'
-done
-echo "(\"vs 64 KiB\": throughput as a share of the read loop's; above 100% is faster)"
-echo
+# timed RULE CMD...: one warm-up run, then $runs timed runs, each checked against RULE.
+# Prints "BEST MEDIAN LINES" in seconds.
+timed() {
+    local rule=$1
+    shift
+    local out=$work/out TIMEFORMAT=%R wall
+    local -a walls=()
+    run_once "$out" "$@"
+    [[ $rule == same=first ]] && rule=same=$lines
+    check "$rule" "$*"
+    for ((i = 0; i < runs; i++)); do
+        # `time` runs in a command substitution: the status comes back through a file.
+        wall=$({ time { run_once "$out" "$@"; echo "$status" >"$work/status"; }; } 2>&1)
+        status=$(<"$work/status")
+        lines=$(wc -l <"$out")
+        check "$rule" "$*"
+        walls+=("$wall")
+    done
+    printf '%s\n' "${walls[@]}" | sort -g | awk -v l="$lines" \
+        '{ t[NR] = $1 } END { printf "%s %s %d\n", t[1], t[int((NR + 1) / 2)], l }'
+}
+
+ping_all() { find "$1" -type f -print0 | xargs -0 identify -ping -format '%i %w %h %z %x\n'; }
+
+# property_table DIR TITLE: the property reading rows for the corpus in DIR.
+property_table() {
+    local dir=$1 title=$2
+    local files
+    files=$(find "$dir" -type f | wc -l)
+    local -a names threads results
+    row() {
+        names+=("$1")
+        threads+=("$2")
+        shift 2
+        local result
+        result=$(timed "$@")
+        results+=("$result")
+    }
+    row "read first 64 KiB of each file" 1 "readloop=$files" "$readloop" "$dir"
+    row "read first 64 KiB of each file" "$jobs" "readloop=$files" "$readloop" -j "$jobs" "$dir"
+    row "quarrow-find --props" "$jobs" "lines=$files" "$find_bin" --mask '*' --props "$dir"
+    row "quarrow-find --props --jobs 1" 1 "lines=$files" "$find_bin" --mask '*' --props --jobs 1 "$dir"
+    row "quarrow-find, three filters *" "$jobs" same=first "$find_bin" --mask '*' \
+        --filter Width 'Width1Cond=0;WidthCond=200;' --filter ColorFormat 'Color=1;' \
+        --filter FileSize 'FileSizeCond=0;FileSizeVal=10;' "$dir"
+    if command -v exiftool >/dev/null; then
+        row "exiftool -fast2" 1 any exiftool -fast2 -q -q -r -T -ImageWidth -ImageHeight \
+            -BitsPerSample -XResolution "$dir"
+    fi
+    if command -v identify >/dev/null; then
+        row "identify -ping" 1 any ping_all "$dir"
+    fi
+    if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+        row "PIL lazy open" 1 any /usr/bin/python3 "$here/pil_props.py" "$dir"
+    fi
+
+    echo "$title: $files files in $dir, warm cache, $runs runs, $(nproc) cores"
+    printf '| %-32s | %7s | %8s | %8s | %8s | %11s | %11s | %6s |\n' "command" "threads" \
+        "best s" "median s" "files/s" "vs 64K x1" "vs 64K x$jobs" "lines"
+    echo "|----------------------------------|---------|----------|----------|----------|-------------|-------------|--------|"
+    local r1 rj i best median count
+    read -r r1 _ _ <<<"${results[0]}"
+    read -r rj _ _ <<<"${results[1]}"
+    for i in "${!names[@]}"; do
+        read -r best median count <<<"${results[$i]}"
+        awk -v n="${names[$i]}" -v th="${threads[$i]}" -v t="$best" -v m="$median" \
+            -v f="$files" -v r1="$r1" -v rj="$rj" -v c="$count" \
+            'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %10.0f%% | %10.0f%% | %6d |\n",
+                     n, th, t, m, f / t, 100 * r1 / t, 100 * rj / t, c }'
+    done
+    echo "files/s and \"vs 64K\" (throughput as a share of the read loop's, above 100% is"
+    echo "faster) are from the best run; the read loop prints one summary line."
+    echo "* each file's properties are read once per run and reused by the later passes"
+    echo "  while its size and time are unchanged, as in the window's search."
+    echo
+}
+
+property_table "$images" "Property reading, fast path"
+property_table "$camera" "Property reading, slow path"
 
 tree_files=$(find "$tree" -type f | wc -l)
-read -r find_wall find_cpu < <(best_time find "$tree" -type f)
-read -r walk_wall walk_cpu < <(best_time "$find_bin" --mask '*.jpg' "$tree")
-echo "Folder walk, $tree_files files in $tree, warm cache, best of $runs"
-printf '| %-32s | %8s | %8s | %11s | %8s |\n' "command" "seconds" "vs find" "CPU seconds" "vs find"
-printf '|%s|%s|%s|%s|%s|\n' "----------------------------------" "----------" "----------" "-------------" "----------"
+tree_jpg=$(find "$tree" -type f -name '*.jpg' | wc -l)
+echo "Folder walk: $tree_files files in $tree, warm cache, $runs runs; every command writes"
+echo "the paths it finds to a file, and the number of lines is checked"
+printf '| %-40s | %8s | %8s | %8s | %8s |\n' "command" "best s" "median s" "lines" "vs find"
+echo "|------------------------------------------|----------|----------|----------|----------|"
+result=$(timed "lines=$tree_files" find "$tree" -type f)
+read -r find_best find_median find_lines <<<"$result"
 walk_row() {
-    awk -v n="$1" -v w="$2" -v c="$3" -v fw="$find_wall" -v fc="$find_cpu" \
-        'BEGIN { printf "| %-32s | %8.3f | %7.2fx | %11.3f | %7.2fx |\n", n, w, w / fw, c, c / fc }'
+    awk -v n="$1" -v t="$2" -v m="$3" -v l="$4" -v f="$find_best" \
+        'BEGIN { printf "| %-40s | %8.3f | %8.3f | %8d | %7.2fx |\n", n, t, m, l, t / f }'
 }
-walk_row "find -type f" "$find_wall" "$find_cpu"
-walk_row "quarrow-find --mask *.jpg" "$walk_wall" "$walk_cpu"
+walk_row "find PATH -type f" "$find_best" "$find_median" "$find_lines"
+result=$(timed "lines=$tree_files" "$find_bin" --mask '*' "$tree")
+read -r best median count <<<"$result"
+walk_row "quarrow-find --mask '*' PATH" "$best" "$median" "$count"
+result=$(timed "lines=$tree_jpg" "$find_bin" --mask '*.jpg' "$tree")
+read -r best median count <<<"$result"
+walk_row "quarrow-find --mask '*.jpg' PATH" "$best" "$median" "$count"
+echo "In-process, collecting the paths into memory and printing nothing:"
+"$walk_bench" "$tree" "$runs" || fail "bench_folderwalk failed"
+echo
+
+echo "Add Folder of $tree ($tree_files files) in the window (offscreen), $runs runs: from the"
+echo "click until the view has painted the list, and the longest GUI-thread stall (bar: 100 ms)"
+home=$work/home
+mkdir -p "$home"
+worst=0
+for ((i = 0; i < runs; i++)); do
+    line=$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+        QT_QPA_PLATFORM=offscreen "$add_bench" "$tree" 2>/dev/null) || fail "bench_folderadd failed"
+    echo "  $line"
+    [[ $line == "files: $tree_files,"* ]] || fail "bench_folderadd listed another number of files"
+    stall=$(sed -n 's/.*longest GUI stall: \([0-9]*\) ms.*/\1/p' <<<"$line")
+    ((stall > worst)) && worst=$stall
+done
+echo "longest stall over $runs runs: $worst ms ($( ((worst <= 100)) && echo "within" || echo "above") the 100 ms bar)"
