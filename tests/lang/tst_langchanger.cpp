@@ -358,15 +358,20 @@ void TestLangChanger::separatorAndPostfixDefaults()
     changer.SetLngPostfix("");
     QCOMPARE(changer.LngPostfix(), QString("_lng"));
 
+    // The items of a list property translated to @p value with the separator set.
+    const auto translatedItems = [&](const QString &file, const QString &value) {
+        changer.SetLangFile(langFile(file, "[LngControls]\r\nHolder.Items=" + value));
+        test::TFormOther form;
+        auto *holder = new test::Holder;
+        holder->setParent(&form);
+        holder->setObjectName("Holder");
+        changer.TranslateForm(&form);
+        return holder->items;
+    };
+
     // A separator with blanks splits as given, blanks included.
     changer.SetSeparator(" ; ");
-    changer.SetLangFile(langFile("blanks.lng", "[LngControls]\r\nHolder.Items=a ; b;c ; d"));
-    test::TFormOther spaced;
-    auto *spacedHolder = new test::Holder;
-    spacedHolder->setParent(&spaced);
-    spacedHolder->setObjectName("Holder");
-    changer.TranslateForm(&spaced);
-    QCOMPARE(spacedHolder->items, QStringList({"a", "b;c", "d"}));
+    QCOMPARE(translatedItems("blanks.lng", "a ; b;c ; d"), QStringList({"a", "b;c", "d"}));
 
     // A component ending in the postfix set is written under its own name.
     changer.SetLngPostfix("_x");
@@ -382,13 +387,7 @@ void TestLangChanger::separatorAndPostfixDefaults()
     QCOMPARE(doc.Value("LngControls", "Title_lng.text", "<none>"), QString("<none>"));
 
     changer.SetSeparator("|");
-    changer.SetLangFile(langFile("sep.lng", "[LngControls]\r\nHolder.Items=a, b|c|"));
-    test::TFormOther form;
-    auto *holder = new test::Holder;
-    holder->setParent(&form);
-    holder->setObjectName("Holder");
-    changer.TranslateForm(&form);
-    QCOMPARE(holder->items, QStringList({"a, b", "c"}));
+    QCOMPARE(translatedItems("sep.lng", "a, b|c|"), QStringList({"a, b", "c"}));
 }
 
 void TestLangChanger::setLangFileNormalises()
