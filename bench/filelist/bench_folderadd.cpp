@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace quarrow;
 

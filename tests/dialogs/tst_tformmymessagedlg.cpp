@@ -41,22 +41,28 @@ void TestMyMessageDlg::captionsAndIcons_data()
                                           "[Messages]\r\nConfirm=Bestätigen\r\n"
                                           "Information=Hinweis\r\nMove them=Verschieben\r\n");
     QTest::newRow("question") << none << "Confirm"
-                              << "Confirm" << true << false << "Yes" << "Move them";
+                              << "Confirm" << true << false << "Yes"
+                              << "Move them";
     QTest::newRow("notice") << none << "Information"
-                            << "Information" << false << true << "Yes" << "Move them";
+                            << "Information" << false << true << "Yes"
+                            << "Move them";
     QTest::newRow("other caption") << none << "Move files"
-                                   << "Move files" << false << false << "Yes" << "Move them";
+                                   << "Move files" << false << false << "Yes"
+                                   << "Move them";
     QTest::newRow("case matters") << none << "confirm"
-                                  << "confirm" << false << false << "Yes" << "Move them";
+                                  << "confirm" << false << false << "Yes"
+                                  << "Move them";
     QTest::newRow("translated question") << german << "Confirm"
                                          << "Bestätigen" << true << false << "Ja"
                                          << "Verschieben";
     QTest::newRow("translated notice") << german << "Information"
-                                       << "Hinweis" << false << true << "Ja" << "Verschieben";
+                                       << "Hinweis" << false << true << "Ja"
+                                       << "Verschieben";
     QTest::newRow("question translated as notice")
         << "[Messages]\r\nConfirm=Information\r\nInformation=Info\r\n"
         << "Confirm"
-        << "Info" << true << true << "Yes" << "Move them";
+        << "Info" << true << true << "Yes"
+        << "Move them";
 }
 
 void TestMyMessageDlg::captionsAndIcons()

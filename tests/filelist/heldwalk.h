@@ -27,7 +27,10 @@ public:
     HeldWalk(const HeldWalk &) = delete;
     HeldWalk &operator=(const HeldWalk &) = delete;
 
-    bool waitUntilHeld() { return QTest::qWaitFor([this] { return m_held.load(); }, 10000); }
+    bool waitUntilHeld()
+    {
+        return QTest::qWaitFor([this] { return m_held.load(); }, 10000);
+    }
     /** Whether the held walk saw its cancel before the hold ran out. */
     bool cancelSeen() const { return m_cancelSeen.load(); }
 

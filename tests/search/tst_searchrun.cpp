@@ -107,7 +107,10 @@ public:
 
     /** The run whose cancel ends the hold; set before the held file is reached. */
     void watch(const SearchRun *run) { run_.store(run); }
-    bool waitUntilHeld() { return QTest::qWaitFor([this] { return held_.load(); }, 10000); }
+    bool waitUntilHeld()
+    {
+        return QTest::qWaitFor([this] { return held_.load(); }, 10000);
+    }
     bool cancelSeen() const { return cancelSeen_.load(); }
     std::vector<NativePath> read() const
     {
@@ -399,8 +402,8 @@ void TestSearchRun::stopHeldAtAFileReadsNoFurther()
     for (int i = 0; i < 400; ++i)
         files << writeBytes(QString("f%1.png").arg(i), 1);
     const qsizetype held = 150;
-    const FilterList rows = rowsFrom({"Unknown|", "Width|Width1Cond=0;WidthCond=1;",
-                                      "Height|Height1Cond=0;HeightCond=1;"});
+    const FilterList rows = rowsFrom(
+        {"Unknown|", "Width|Width1Cond=0;WidthCond=1;", "Height|Height1Cond=0;HeightCond=1;"});
     HeldReader reader(paths({files[held]}).front());
     auto runner = std::make_unique<SearchRunner>();
     runner->setPropertyReader(reader.reader());
