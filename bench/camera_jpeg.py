@@ -1,4 +1,4 @@
-"""Makes a camera-like JPEG: an EXIF block of about 60 KiB (camera tags, a maker note and a
+"""Makes a camera-like JPEG: an EXIF block of about 45 KiB (camera tags, a maker note and a
 thumbnail) first, then the image, then a larger preview after its end, as cameras store them.
 
     camera_jpeg.py MAIN.jpg THUMBNAIL.jpg PREVIEW.jpg OUT.jpg NUMBER

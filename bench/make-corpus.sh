@@ -7,7 +7,7 @@
 #                                             depths, copied until COUNT is reached
 #   bench/make-corpus.sh camera DIR [COUNT]   COUNT files (default 2000) that take the slow
 #                                             paths: camera JPEGs (4000 to 5472 pixels, a
-#                                             60 KiB EXIF block with a thumbnail, a preview
+#                                             45 KiB EXIF block with a thumbnail, a preview
 #                                             after the image), PSD, and the fixtures' camera
 #                                             RAW, HEIF/AVIF and other Magick++ formats
 #   bench/make-corpus.sh tree   DIR [COUNT]   COUNT empty files (default 100000) in nested
