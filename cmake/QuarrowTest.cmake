@@ -11,11 +11,12 @@ function(quarrow_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   add_test(NAME ${name} COMMAND ${name})
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
-  # A test function that skips (fixtures absent) makes the run count as skipped, not passed;
-  # only when nothing failed, or a failure would hide behind the skip.
+  # A run that skipped for want of fixtures (tests/common/fixtures.h) counts as skipped, not
+  # passed; only when nothing failed, or a failure would hide behind the skip. Skips for other
+  # reasons (POSIX only, root) leave the run passed.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped"
+    SKIP_REGULAR_EXPRESSION "SKIP   : [^\n]*QUARROW_FIXTURES [^\n]* holds no .*Totals: [0-9]+ passed, 0 failed"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;QUARROW_FIXTURES=${QUARROW_FIXTURES_DIR};QUARROW_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   if(ARG_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY LABELS sanitize)
