@@ -1,5 +1,7 @@
 #include "templateforms.h"
 
+#include "filterdialog.h"
+#include "filterdialogs.h"
 #include "langchanger.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolder2.h"
@@ -15,13 +17,17 @@ namespace quarrow {
 QList<FormFactory> DialogForms(AppSettings &settings)
 {
     AppSettings *s = &settings;
-    return {
+    QList<FormFactory> forms{
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder(*s, owner); },
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder2(*s, owner); },
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolderOld(*s, owner); },
         [](QWidget *owner) -> QWidget * { return new TFormCustomFilter(owner); },
         [](QWidget *owner) -> QWidget * { return new TFormMyMessageDlg(owner); },
     };
+    for (FilterKind kind : MenuFilterKinds())
+        forms.append(
+            [s, kind](QWidget *owner) -> QWidget * { return CreateFilterDialog(kind, *s, owner); });
+    return forms;
 }
 
 void WriteLanguageTemplate(TLangChanger &changer, QWidget *mainWindow, AppSettings &settings)

@@ -6,6 +6,7 @@
 #include "filelistpanel.h"
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
+#include "filterlistpanel.h"
 #include "hiddentabstyle.h"
 #include "langchanger.h"
 #include "languagelist.h"
@@ -67,6 +68,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     watchFilterListChanges();
     setWindowTitle(QGuiApplication::applicationDisplayName());
     attachFileListPanel();
+    attachFilterListPanel();
     FormCreate();
 }
 
@@ -92,8 +94,6 @@ void TQuarrow_Form1::setUpControls()
     ui->StopBtn->setFont(bold);
 
     SetUpReportView(ui->ListView1);
-    ui->ListViewFilters->setModel(m_filterList);
-    ui->ListViewFilters->horizontalHeader()->resizeSection(0, 180);
     SetUpReportView(ui->ListViewFilters);
 }
 
@@ -112,6 +112,25 @@ void TQuarrow_Form1::attachFileListPanel()
     c.ClearBtn = ui->ClearBtn;
     m_fileListPanel = new FileListPanel(c, *m_fileList, m_settings, this);
     connect(this, &TQuarrow_Form1::shuttingDown, m_fileListPanel, &FileListPanel::shutdown);
+}
+
+void TQuarrow_Form1::attachFilterListPanel()
+{
+    FilterListControls c;
+    c.ListViewFilters = ui->ListViewFilters;
+    c.AddFilterBtn = ui->AddFilterBtn;
+    c.ButtonEdit = ui->ButtonEdit;
+    c.RemoveFilters = ui->RemoveFilters;
+    c.ClearFilters = ui->ClearFilters;
+    c.ButtonUp = ui->ButtonUp;
+    c.ButtonDown = ui->ButtonDown;
+    c.ImportFiltersBtn = ui->ImportFiltersBtn;
+    c.ExportFiltersBtn = ui->ExportFiltersBtn;
+    m_filterListPanel = new FilterListPanel(c, *m_filterList, m_settings, this);
+    connect(m_filterListPanel, &FilterListPanel::noticeRequested, this,
+            [this](const QString &text) { ShowPlainMessage(this, text); });
+    connect(m_filterListPanel, &FilterListPanel::errorRequested, this,
+            [this](const QString &text) { ShowErrorBox(this, text); });
 }
 
 void TQuarrow_Form1::setUpIcons()

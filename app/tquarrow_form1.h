@@ -14,6 +14,7 @@ namespace quarrow {
 class FileListModel;
 class FileListPanel;
 class FilterListModel;
+class FilterListPanel;
 class ResultListModel;
 class TLangChanger;
 
@@ -86,6 +87,7 @@ private:
     void ProcessCommandLine();
     void setUpControls();
     void attachFileListPanel();
+    void attachFilterListPanel();
     void setUpIcons();
     void connectHandlers();
     void loadDefaultFilterList();
@@ -101,6 +103,7 @@ private:
     FilterListModel *m_filterList;
     ResultListModel *m_resultList;
     FileListPanel *m_fileListPanel = nullptr; ///< page "1 - FILES" (filelist/)
+    FilterListPanel *m_filterListPanel = nullptr; ///< page "2 - FILTERS" (filters/)
     QString m_versionText;
     QString m_defaultFilterListPath;
     bool m_shown = false;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "filterentry.h"
+#include "filterkind.h"
+#include "filterparams.h"
+
+namespace quarrow {
+
+struct AppSettings;
+
+/**
+ * The row a kind's dialog adds on OK: the kind keyword and the parameter string built from
+ * the values last used for that kind (the RememberedFilterValues of @p settings).
+ */
+FilterEntry RememberedFilterRow(FilterKind kind, const AppSettings &settings);
+
+/**
+ * Stores the values read from a row of @p kind (one per key of the kind, in key order) into
+ * the remembered values of @p settings. A key that was not found leaves its value as it was;
+ * an orientation reads as portrait for any number but 0.
+ */
+void RememberFilterValues(FilterKind kind, const FilterValues &values, AppSettings &settings);
+
+} // namespace quarrow

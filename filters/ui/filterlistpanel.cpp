@@ -1,0 +1,369 @@
+#include "filterlistpanel.h"
+
+#include "appsettings.h"
+#include "contactaddresses.h"
+#include "dialogsupport.h"
+#include "filterdialog.h"
+#include "filterdialogs.h"
+#include "filterlistfile.h"
+#include "filterlistmodel.h"
+#include "filterparams.h"
+#include "popupbelow.h"
+#include "rememberedfilters.h"
+#include "translatemessage.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTableView>
+
+namespace quarrow {
+
+namespace {
+
+struct MenuEntry
+{
+    FilterKind kind;
+    const char *name;
+    const char *text;
+};
+
+const MenuEntry kMenuEntries[] = {
+    {FilterKind::LandscapePortrait, "LandscapeorPortrait1", "Landscape or Portrait ..."},
+    {FilterKind::WidthHeight, "WidthHeight1", "Width and Height ..."},
+    {FilterKind::Width, "Width1", "Width ..."},
+    {FilterKind::Height, "Height1", "Height ..."},
+    {FilterKind::ColorFormat, "ColorFormat1", "Color Format ..."},
+    {FilterKind::FileSize, "FileSize1", "File Size ..."},
+    {FilterKind::Resolution, "Resolution1", "Resolution ..."},
+};
+
+/** The order in which Edit compares a row's keyword with the kinds. */
+const FilterKind kEditOrder[] = {FilterKind::WidthHeight, FilterKind::LandscapePortrait,
+                                 FilterKind::ColorFormat, FilterKind::FileSize,
+                                 FilterKind::Resolution,  FilterKind::Width,
+                                 FilterKind::Height};
+
+/** Asks for a list file with the window's file dialog; empty when the user cancels. */
+QString askListFile(QWidget *window, QFileDialog::AcceptMode mode, const QString &title)
+{
+    QFileDialog dialog(window, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("filters"));
+    dialog.setNameFilters(
+        {QStringLiteral("Filters List (*.filters)"), QStringLiteral("Text file (*.txt)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+FilterListPanel::FilterListPanel(const FilterListControls &controls, FilterListModel &rows,
+                                 AppSettings &settings, QWidget *window)
+    : QObject(window), m_controls(controls), m_rows(rows), m_settings(settings), m_window(window)
+{
+    buildMenu();
+    setUpView();
+    connectButtons();
+}
+
+void FilterListPanel::buildMenu()
+{
+    m_menu = new QMenu(m_window);
+    m_menu->setObjectName(QStringLiteral("FiltersPopupMenu"));
+    for (const MenuEntry &entry : kMenuEntries) {
+        QAction *item = m_menu->addAction(QString::fromLatin1(entry.text));
+        item->setObjectName(QString::fromLatin1(entry.name));
+        const FilterKind kind = entry.kind;
+        connect(item, &QAction::triggered, this, [this, kind] { runFilterDialog(kind); });
+        m_kindItems.append(item);
+    }
+    m_menu->addSeparator();
+    QAction *more = m_menu->addAction(QStringLiteral("More ..."));
+    more->setObjectName(QStringLiteral("More1"));
+    connect(more, &QAction::triggered, this, &FilterListPanel::More1Click);
+}
+
+QAction *FilterListPanel::menuItem(FilterKind kind) const
+{
+    return m_kindItems.value(int(MenuFilterKinds().indexOf(kind)));
+}
+
+void FilterListPanel::setUpView()
+{
+    QTableView *view = m_controls.ListViewFilters;
+    view->setModel(&m_rows);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->horizontalHeader()->resizeSection(0, 224);
+    view->horizontalHeader()->resizeSection(1, 373);
+    view->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::ButtonEditClick);
+}
+
+void FilterListPanel::connectButtons()
+{
+    const FilterListControls &c = m_controls;
+    connect(c.AddFilterBtn, &QAbstractButton::clicked, this, &FilterListPanel::AddFilterBtnClick);
+    connect(c.ButtonEdit, &QAbstractButton::clicked, this, &FilterListPanel::ButtonEditClick);
+    connect(c.RemoveFilters, &QAbstractButton::clicked, this, &FilterListPanel::RemoveFiltersClick);
+    connect(c.ClearFilters, &QAbstractButton::clicked, this, &FilterListPanel::ClearFiltersClick);
+    connect(c.ButtonUp, &QAbstractButton::clicked, this, &FilterListPanel::ButtonUpClick);
+    connect(c.ButtonDown, &QAbstractButton::clicked, this, &FilterListPanel::ButtonDownClick);
+    connect(c.ImportFiltersBtn, &QAbstractButton::clicked, this,
+            &FilterListPanel::ImportFiltersBtnClick);
+    connect(c.ExportFiltersBtn, &QAbstractButton::clicked, this,
+            &FilterListPanel::ExportFiltersBtnClick);
+}
+
+bool FilterListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_controls.ListViewFilters && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        RemoveFiltersClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FilterListPanel::AddFilterBtnClick()
+{
+    PopupBelow(m_menu, m_controls.AddFilterBtn);
+}
+
+void FilterListPanel::runFilterDialog(FilterKind kind)
+{
+    std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
+    PrepareDialog(dialog.get());
+    if (m_editMode && !readSelectedRow(kind))
+        return;
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const FilterEntry row = RememberedFilterRow(kind, m_settings);
+    AddFilter(row.kind, row.params);
+}
+
+bool FilterListPanel::readSelectedRow(FilterKind kind)
+{
+    const int row = firstSelectedRow();
+    if (row < 0)
+        return false;
+    const ParsedFilterParams parsed =
+        ParseFilterParams(m_rows.rows().at(row).params, FilterKeys(kind));
+    // Values read before a bad one are kept, as the reading stores each pair as it goes.
+    RememberFilterValues(kind, parsed.values, m_settings);
+    if (parsed.error) {
+        Q_EMIT errorRequested(parsed.error->message());
+        return false;
+    }
+    return true;
+}
+
+void FilterListPanel::More1Click()
+{
+    // The whole text, address included, is the key the language files translate.
+    const QString text = QStringLiteral("Write to %1 and we'll add requested filter.")
+                             .arg(QLatin1String(kSupportEmailAddress));
+    Q_EMIT noticeRequested(TranslateMessage(text));
+}
+
+void FilterListPanel::ButtonEditClick()
+{
+    m_editMode = true;
+    const auto clearMode = qScopeGuard([this] { m_editMode = false; });
+    const int row = firstSelectedRow();
+    if (row < 0)
+        return;
+    const QString keyword = m_rows.rows().at(row).kind;
+    for (FilterKind kind : kEditOrder) {
+        if (keyword == FilterKindKeyword(kind)) {
+            runFilterDialog(kind);
+            return;
+        }
+    }
+}
+
+void FilterListPanel::AddFilter(const QString &name, const QString &parameters)
+{
+    const FilterEntry entry{name, parameters};
+    int written = -1;
+    if (m_editMode) {
+        written = firstSelectedRow();
+        if (written < 0)
+            return;
+        m_rows.replace(written, entry);
+    } else {
+        written = m_rows.rowCount();
+        m_rows.append({entry});
+        setRowSelected(written, true);
+        if (m_rows.rowCount() > 1) {
+            setRowSelected(firstSelectedRow(), false);
+            setRowSelected(written, true);
+        }
+    }
+    if (name == FilterKindKeyword(FilterKind::LandscapePortrait) && m_rows.rowCount() > 1 &&
+        written > 0) {
+        m_rows.moveRows({}, written, 1, {}, 0);
+        written = 0;
+        setRowSelected(0, true);
+    }
+    const QModelIndex shown = m_rows.index(written, 0);
+    m_controls.ListViewFilters->selectionModel()->setCurrentIndex(shown,
+                                                                  QItemSelectionModel::NoUpdate);
+    m_controls.ListViewFilters->scrollTo(shown);
+}
+
+QList<bool> FilterListPanel::selectedRows() const
+{
+    const QItemSelectionModel *selection = m_controls.ListViewFilters->selectionModel();
+    QList<bool> selected(m_rows.rowCount(), false);
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selected[row] = true;
+    }
+    return selected;
+}
+
+int FilterListPanel::firstSelectedRow() const
+{
+    return int(selectedRows().indexOf(true));
+}
+
+void FilterListPanel::selectRows(const QList<bool> &selected)
+{
+    QItemSelection selection;
+    for (int row = 0; row < selected.size();) {
+        if (!selected[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < selected.size() && selected[row])
+            ++row;
+        selection.select(m_rows.index(first, 0), m_rows.index(row - 1, 0));
+    }
+    m_controls.ListViewFilters->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FilterListPanel::setRowSelected(int row, bool selected)
+{
+    if (row < 0 || row >= m_rows.rowCount())
+        return;
+    m_controls.ListViewFilters->selectionModel()->select(
+        m_rows.index(row, 0),
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+            QItemSelectionModel::Rows);
+}
+
+void FilterListPanel::moveSelected(int step)
+{
+    // Rows exchange their texts and the selection moves with the position, one pass in the
+    // direction of the move, so a selected neighbour is exchanged with an edge row that stays.
+    QList<bool> selected = selectedRows();
+    FilterList rows = m_rows.rows();
+    const int n = int(rows.size());
+    const auto exchange = [&](int from, int to) {
+        rows.swapItemsAt(from, to);
+        selected[from] = false;
+        selected[to] = true;
+    };
+    if (step < 0) {
+        for (int i = 1; i < n; ++i) {
+            if (selected[i])
+                exchange(i, i - 1);
+        }
+    } else {
+        for (int i = n - 2; i >= 0; --i) {
+            if (selected[i])
+                exchange(i, i + 1);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (rows[i] != m_rows.rows().at(i))
+            m_rows.replace(i, rows[i]);
+    }
+    selectRows(selected);
+    m_controls.ListViewFilters->setFocus();
+}
+
+void FilterListPanel::ButtonUpClick()
+{
+    moveSelected(-1);
+}
+
+void FilterListPanel::ButtonDownClick()
+{
+    moveSelected(+1);
+}
+
+void FilterListPanel::RemoveFiltersClick()
+{
+    const QList<bool> selected = selectedRows();
+    for (int row = int(selected.size()) - 1; row >= 0;) {
+        if (!selected[row]) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row >= 0 && selected[row])
+            --row;
+        m_rows.removeRows(row + 1, last - row);
+    }
+}
+
+void FilterListPanel::ClearFiltersClick()
+{
+    m_rows.clear();
+}
+
+void FilterListPanel::ImportFiltersBtnClick()
+{
+    const QString path =
+        askListFile(m_window, QFileDialog::AcceptOpen,
+                    TranslateMessage(QStringLiteral("Load the Filters List from the file ...")));
+    if (!path.isEmpty())
+        loadList(path);
+}
+
+void FilterListPanel::ExportFiltersBtnClick()
+{
+    const QString path =
+        askListFile(m_window, QFileDialog::AcceptSave,
+                    TranslateMessage(QStringLiteral("Save the Filters List to the file ...")));
+    if (!path.isEmpty())
+        saveList(path);
+}
+
+bool FilterListPanel::loadList(const QString &path)
+{
+    FilterList rows;
+    QString error;
+    if (!ReadFilterListFile(path, rows, &error)) {
+        Q_EMIT errorRequested(error);
+        return false;
+    }
+    m_rows.append(rows); // one insertion, so the view repaints once
+    return true;
+}
+
+bool FilterListPanel::saveList(const QString &path)
+{
+    QString error;
+    if (!WriteFilterListFile(path, m_rows.rows(), &error)) {
+        Q_EMIT errorRequested(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace quarrow

@@ -1,0 +1,19 @@
+#include "tformfilesize.h"
+
+#include "appsettings.h"
+#include "ui_tformfilesize.h"
+
+namespace quarrow {
+
+TFormFileSize::TFormFileSize(AppSettings &settings, QWidget *parent)
+    : FilterDialog(settings, parent), ui(std::make_unique<Ui::TFormFileSize>())
+{
+    ui->setupUi(this);
+    bindCondition(ui->ComboBoxCond, &AppSettings::FileSizeCond);
+    bindNumber(ui->EditFileSizeVal, &AppSettings::FileSizeVal);
+    finishSetUp(ui->BitBtnOk);
+}
+
+TFormFileSize::~TFormFileSize() = default;
+
+} // namespace quarrow

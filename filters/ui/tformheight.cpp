@@ -1,0 +1,19 @@
+#include "tformheight.h"
+
+#include "appsettings.h"
+#include "ui_tformheight.h"
+
+namespace quarrow {
+
+TFormHeight::TFormHeight(AppSettings &settings, QWidget *parent)
+    : FilterDialog(settings, parent), ui(std::make_unique<Ui::TFormHeight>())
+{
+    ui->setupUi(this);
+    bindCondition(ui->ComboBoxCond, &AppSettings::Height1Cond);
+    bindNumber(ui->EditHeightCond, &AppSettings::HeightCond);
+    finishSetUp(ui->BitBtnOk);
+}
+
+TFormHeight::~TFormHeight() = default;
+
+} // namespace quarrow

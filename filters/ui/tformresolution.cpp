@@ -1,0 +1,19 @@
+#include "tformresolution.h"
+
+#include "appsettings.h"
+#include "ui_tformresolution.h"
+
+namespace quarrow {
+
+TFormResolution::TFormResolution(AppSettings &settings, QWidget *parent)
+    : FilterDialog(settings, parent), ui(std::make_unique<Ui::TFormResolution>())
+{
+    ui->setupUi(this);
+    bindCondition(ui->ComboBoxCond, &AppSettings::ResolutCond);
+    bindNumber(ui->EditResolutVal, &AppSettings::ResolutVal);
+    finishSetUp(ui->BitBtnOk);
+}
+
+TFormResolution::~TFormResolution() = default;
+
+} // namespace quarrow

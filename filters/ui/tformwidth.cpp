@@ -1,0 +1,19 @@
+#include "tformwidth.h"
+
+#include "appsettings.h"
+#include "ui_tformwidth.h"
+
+namespace quarrow {
+
+TFormWidth::TFormWidth(AppSettings &settings, QWidget *parent)
+    : FilterDialog(settings, parent), ui(std::make_unique<Ui::TFormWidth>())
+{
+    ui->setupUi(this);
+    bindCondition(ui->ComboBoxCond, &AppSettings::Width1Cond);
+    bindNumber(ui->EditWidthCond, &AppSettings::WidthCond);
+    finishSetUp(ui->BitBtnOk);
+}
+
+TFormWidth::~TFormWidth() = default;
+
+} // namespace quarrow

@@ -1,0 +1,220 @@
+// The seven filter dialogs on their own: how they are built, what the show handler makes of
+// the remembered values and what OK stores back.
+#include "appsettings.h"
+#include "filterdialog.h"
+#include "filterdialogs.h"
+#include "orientationpictures.h"
+#include "tformcolorformat.h"
+#include "tformlandscapeportrait.h"
+#include "tformwidthheight.h"
+
+#include <limits>
+#include <memory>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace quarrow;
+
+Q_DECLARE_METATYPE(quarrow::FilterKind)
+
+namespace {
+
+std::unique_ptr<FilterDialog> create(FilterKind kind, AppSettings &settings)
+{
+    return std::unique_ptr<FilterDialog>(CreateFilterDialog(kind, settings, nullptr));
+}
+
+void clickOk(QDialog *dialog)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestFilterDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void builtAsTheFormSays_data();
+    void builtAsTheFormSays();
+    void conditionShownAndStored_data();
+    void conditionShownAndStored();
+    void sharedWidthAndHeight();
+    void colorGroupClamps_data();
+    void colorGroupClamps();
+    void orientationPicture();
+};
+
+void TestFilterDialogs::builtAsTheFormSays_data()
+{
+    QTest::addColumn<FilterKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("numbers");
+    for (FilterKind kind : MenuFilterKinds()) {
+        AppSettings settings;
+        const auto dialog = create(kind, settings);
+        const int numbers =
+            kind == FilterKind::WidthHeight                                            ? 2
+            : kind == FilterKind::LandscapePortrait || kind == FilterKind::ColorFormat ? 0
+                                                                                       : 1;
+        QTest::newRow(qPrintable(dialog->objectName())) << kind << dialog->objectName() << numbers;
+    }
+}
+
+// One "OK" that is the default button and no Cancel; fixed size; condition lists that cannot
+// be typed into; number fields over the whole int range with step 1.
+void TestFilterDialogs::builtAsTheFormSays()
+{
+    QFETCH(FilterKind, kind);
+    QFETCH(int, numbers);
+    AppSettings settings;
+    const auto dialog = create(kind, settings);
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("OK"));
+    QVERIFY(buttons.first()->isDefault());
+    QCOMPARE(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    for (QComboBox *list : dialog->findChildren<QComboBox *>()) {
+        QVERIFY(!list->isEditable());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(2), QStringLiteral("Equals"));
+    }
+    const QList<QSpinBox *> fields = dialog->findChildren<QSpinBox *>();
+    QCOMPARE(fields.size(), numbers);
+    for (QSpinBox *field : fields) {
+        QCOMPARE(field->minimum(), std::numeric_limits<int>::min());
+        QCOMPARE(field->maximum(), std::numeric_limits<int>::max());
+        QCOMPARE(field->singleStep(), 1);
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+void TestFilterDialogs::conditionShownAndStored_data()
+{
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("chosen"); ///< -2: leave the list as shown
+    QTest::addColumn<int>("stored");
+    QTest::newRow("larger than") << 0 << 0 << -2 << 0;
+    QTest::newRow("equals") << 2 << 2 << -2 << 2;
+    QTest::newRow("code 3 shows none, OK stores -1") << 3 << -1 << -2 << -1;
+    QTest::newRow("code -7 shows none, OK stores -1") << -7 << -1 << -2 << -1;
+    QTest::newRow("out of range, then chosen") << 9 << -1 << 1 << 1;
+}
+
+// Shown on "File Size", whose condition and number behave as those of every condition dialog.
+void TestFilterDialogs::conditionShownAndStored()
+{
+    QFETCH(int, remembered);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(int, stored);
+    AppSettings settings;
+    settings.FileSizeCond = remembered;
+    settings.FileSizeVal = -25;
+    const auto dialog = create(FilterKind::FileSize, settings);
+    dialog->show();
+    auto *list = dialog->findChild<QComboBox *>("ComboBoxCond");
+    auto *number = dialog->findChild<QSpinBox *>("EditFileSizeVal");
+    QCOMPARE(list->currentIndex(), shown);
+    QCOMPARE(number->value(), -25);
+    if (chosen != -2)
+        list->setCurrentIndex(chosen);
+    number->setValue(std::numeric_limits<int>::min());
+    clickOk(dialog.get());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(settings.FileSizeCond, stored);
+    QCOMPARE(settings.FileSizeVal, std::numeric_limits<int>::min());
+}
+
+// "Width and Height" shows and stores the same width and height as "Width" and "Height", with
+// a condition of its own.
+void TestFilterDialogs::sharedWidthAndHeight()
+{
+    AppSettings settings;
+    settings.WidthCond = 640;
+    settings.HeightCond = 480;
+    settings.Width1Cond = 2;
+    TFormWidthHeight dialog(settings);
+    dialog.show();
+    QCOMPARE(dialog.findChild<QComboBox *>("ComboBoxCond")->currentIndex(), 0);
+    QCOMPARE(dialog.findChild<QSpinBox *>("EditWidthCond")->value(), 640);
+    QCOMPARE(dialog.findChild<QSpinBox *>("EditHeightCond")->value(), 480);
+    dialog.findChild<QSpinBox *>("EditWidthCond")->setValue(1920);
+    dialog.findChild<QComboBox *>("ComboBoxCond")->setCurrentIndex(1);
+    clickOk(&dialog);
+    QCOMPARE(settings.WidthCond, 1920);
+    QCOMPARE(settings.WidthHeightCond, 1);
+    QCOMPARE(settings.Width1Cond, 2);
+}
+
+void TestFilterDialogs::colorGroupClamps_data()
+{
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("default 24 bit") << 1 << 1;
+    QTest::newRow("monochrome") << 3 << 3;
+    QTest::newRow("above the last: the last") << 7 << 3;
+    QTest::newRow("-1: none") << -1 << -1;
+    QTest::newRow("below -1: none") << -20 << -1;
+}
+
+// The radio group limits the remembered index to its items; OK stores what is shown.
+void TestFilterDialogs::colorGroupClamps()
+{
+    QFETCH(int, remembered);
+    QFETCH(int, shown);
+    AppSettings settings;
+    settings.ColorFormatCond = remembered;
+    TFormColorFormat dialog(settings);
+    dialog.show();
+    QCOMPARE(RadioItemIndex(dialog.colorGroup()), shown);
+    clickOk(&dialog);
+    QCOMPARE(settings.ColorFormatCond, shown);
+}
+
+// The picture follows the orientation chosen: a wide one for landscape, a tall one for portrait.
+void TestFilterDialogs::orientationPicture()
+{
+    for (int index : {0, 1}) {
+        const QImage picture = OrientationPicture(index).toImage();
+        QCOMPARE(picture.size(), QSize(128, 128));
+        int left = 128, right = -1, top = 128, bottom = -1;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 0)
+                    continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        const bool wide = right - left > bottom - top;
+        QCOMPARE(wide, index == 0);
+    }
+    QVERIFY(OrientationPicture(2).isNull());
+
+    AppSettings settings;
+    settings.LandscPortrCond = true;
+    TFormLandscapePortrait dialog(settings);
+    dialog.show();
+    auto *image = dialog.findChild<QLabel *>("ImageOrient");
+    QCOMPARE(RadioItemIndex(dialog.orientationGroup()), 1);
+    QCOMPARE(image->pixmap().size(), QSize(100, 100));
+    const QImage portrait = image->pixmap().toImage();
+    dialog.findChild<QAbstractButton *>("RadioLandscape")->click();
+    QVERIFY(image->pixmap().toImage() != portrait);
+    clickOk(&dialog);
+    QCOMPARE(settings.LandscPortrCond, false);
+}
+
+QTEST_MAIN(TestFilterDialogs)
+#include "tst_filterdialogs.moc"

@@ -1,0 +1,575 @@
+// The "2 - FILTERS" page inside the real main window: the menu, the seven dialogs, Edit,
+// the list commands and list files, driven as a user would.
+#include "../filelist/modaldriver.h"
+#include "appsettings.h"
+#include "filterdialog.h"
+#include "filterlistfile.h"
+#include "filterlistmodel.h"
+#include "filterlistpanel.h"
+#include "plainmessage.h"
+#include "tformcolorformat.h"
+#include "tformlandscapeportrait.h"
+#include "tquarrow_form1.h"
+#include "ui_tquarrow_form1.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quarrow;
+
+Q_DECLARE_METATYPE(quarrow::FilterKind)
+
+namespace {
+
+using Rows = QList<QStringList>; ///< {kind, parameters} per row, for readable tables
+
+FilterList toList(const Rows &rows)
+{
+    FilterList list;
+    for (const QStringList &row : rows)
+        list.append({row.value(0), row.value(1)});
+    return list;
+}
+
+QList<int> selectedRowsOf(QTableView *view)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void selectOnly(QTableView *view, const QList<int> &rows)
+{
+    view->selectionModel()->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/** Clicks "OK" of the dialog that opens next, after running @p check on it. */
+void okNextDialog(std::function<void(FilterDialog *)> check = {})
+{
+    OnNextModal([check](QWidget *modal) {
+        auto *dialog = qobject_cast<FilterDialog *>(modal);
+        QVERIFY(dialog);
+        if (check)
+            check(dialog);
+        QTest::mouseClick(Find<QPushButton>(dialog, "BitBtnOk"), Qt::LeftButton);
+    });
+}
+
+/** Picks @p path in the file dialog that opens next. */
+void pickInNextFileDialog(const QString &path, QString *title = nullptr)
+{
+    OnNextModal([path, title](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        if (title)
+            *title = dialog->windowTitle();
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+/** Counts the filter dialogs shown while it lives, and closes any at once. */
+class DialogWatcher : public QObject
+{
+public:
+    DialogWatcher() { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<FilterDialog *>(watched)) {
+            ++shown;
+            QTimer::singleShot(0, static_cast<QDialog *>(watched), &QDialog::reject);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestFiltersTab : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuOpensBelowButton();
+    void defaultRows_data();
+    void defaultRows();
+    void editRoundTrip_data();
+    void editRoundTrip();
+    void editClosedWithoutOk();
+    void editConversionError();
+    void editDoesNothing_data();
+    void editDoesNothing();
+    void addSelectsNewRow();
+    void orientationGoesFirst_data();
+    void orientationGoesFirst();
+    void upDown_data();
+    void upDown();
+    void removeAndClear();
+    void moreNamesTheAddress();
+    void loadTwiceAndSaveRoundTrip();
+    void saveAddsExtension();
+    void listFileErrors();
+    void largeListLoadsInOneInsertion();
+    void columnsAndCaptions();
+
+private:
+    TQuarrow_Form1 &window() { return *m_window; }
+    FilterListPanel &panel() { return *m_window->findChild<FilterListPanel *>(); }
+    QTableView *view() { return m_window->controls().ListViewFilters; }
+    FilterList rows() { return m_window->filterListModel().rows(); }
+
+    std::unique_ptr<TQuarrow_Form1> m_window;
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+    MessageHandler m_oldHandler;
+};
+
+void TestFiltersTab::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void TestFiltersTab::init()
+{
+    m_messages.clear();
+    m_oldHandler = SetMessageHandler(
+        [this](QWidget *, MessageKind, const QString &text) { m_messages.append(text); });
+    m_window = std::make_unique<TQuarrow_Form1>();
+    m_window->show();
+    m_window->controls().PageControl1->setCurrentWidget(m_window->controls().TabFilters);
+}
+
+void TestFiltersTab::cleanup()
+{
+    m_window.reset();
+    SetMessageHandler(m_oldHandler);
+}
+
+void TestFiltersTab::menuOpensBelowButton()
+{
+    QAbstractButton *button = window().controls().AddFilterBtn;
+    QMenu *menu = panel().FiltersPopupMenu();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(menu->isVisible());
+    // The menu is kept on the screen, which may move it to the left but never up or down.
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height() + 2));
+    QCOMPARE(menu->pos().y(), below.y());
+    QVERIFY(menu->pos().x() == below.x() ||
+            menu->geometry().right() == menu->screen()->geometry().right());
+    QStringList texts;
+    for (QAction *item : menu->actions())
+        texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(texts, (QStringList{"Landscape or Portrait ...", "Width and Height ...", "Width ...",
+                                 "Height ...", "Color Format ...", "File Size ...",
+                                 "Resolution ...", "-", "More ..."}));
+    menu->close();
+}
+
+void TestFiltersTab::defaultRows_data()
+{
+    QTest::addColumn<FilterKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("WidthHeight") << FilterKind::WidthHeight << "Width and Height"
+                                 << QStringList{"WidthHeight",
+                                                "WidthHeightCond=0;WidthCond=100;HeightCond=100;"};
+    QTest::newRow("Width") << FilterKind::Width << "Width"
+                           << QStringList{"Width", "Width1Cond=0;WidthCond=100;"};
+    QTest::newRow("Height") << FilterKind::Height << "Height"
+                            << QStringList{"Height", "Height1Cond=0;HeightCond=100;"};
+    QTest::newRow("LandscapePortrait") << FilterKind::LandscapePortrait << "Landscape or Portrait"
+                                       << QStringList{"LandscapePortrait", "Orientation=0;"};
+    QTest::newRow("ColorFormat") << FilterKind::ColorFormat << "Color format (Color depth)"
+                                 << QStringList{"ColorFormat", "Color=1;"};
+    QTest::newRow("FileSize") << FilterKind::FileSize << "File Size"
+                              << QStringList{"FileSize", "FileSizeCond=0;FileSizeVal=100;"};
+    QTest::newRow("Resolution") << FilterKind::Resolution << "Resolution (DPI)"
+                                << QStringList{"Resolution", "ResolutCond=0;ResolutVal=200;"};
+}
+
+// The menu item opens its dialog on the remembered defaults; OK appends the row, selected.
+void TestFiltersTab::defaultRows()
+{
+    QFETCH(FilterKind, kind);
+    QFETCH(QString, title);
+    QFETCH(QStringList, row);
+    window().filterListModel().setRows(toList({{"Height", "x"}}));
+    QString shownTitle;
+    okNextDialog([&shownTitle](FilterDialog *dialog) { shownTitle = dialog->windowTitle(); });
+    panel().menuItem(kind)->trigger();
+    QCOMPARE(shownTitle, title);
+    const int at = kind == FilterKind::LandscapePortrait ? 0 : 1;
+    QCOMPARE(rows().size(), 2);
+    QCOMPARE(rows().at(at), toList({row}).first());
+    QCOMPARE(selectedRowsOf(view()), QList<int>{at});
+    QVERIFY(!panel().FilterEditMode());
+}
+
+void TestFiltersTab::editRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QList<int>>("shown"); ///< condition or radio index, then the numbers
+    QTest::addColumn<QString>("written");
+    QTest::newRow("width") << QStringList{"Width", "Width1Cond=2;WidthCond=-640;"}
+                           << QList<int>{2, -640} << "Width1Cond=2;WidthCond=-640;";
+    QTest::newRow("height pair without ';' ignored")
+        << QStringList{"Height", "Height1Cond=1;HeightCond=480"} << QList<int>{1, 100}
+        << "Height1Cond=1;HeightCond=100;";
+    QTest::newRow("condition out of range shows none, stores -1")
+        << QStringList{"Width", "Width1Cond=5;WidthCond=30;"} << QList<int>{-1, 30}
+        << "Width1Cond=-1;WidthCond=30;";
+    QTest::newRow("height inside WidthHeightCond")
+        << QStringList{"WidthHeight", "HeightCond=50;WidthHeightCond=1;WidthCond=7;"}
+        << QList<int>{1, 7, 1} << "WidthHeightCond=1;WidthCond=7;HeightCond=1;";
+    QTest::newRow("empty pair stops the reading")
+        << QStringList{"FileSize", "FileSizeCond=2;;FileSizeVal=9;"} << QList<int>{2, 100}
+        << "FileSizeCond=2;FileSizeVal=100;";
+    QTest::newRow("resolution") << QStringList{"Resolution", "ResolutVal=300;ResolutCond=1;"}
+                                << QList<int>{1, 300} << "ResolutCond=1;ResolutVal=300;";
+    QTest::newRow("colour above the last item")
+        << QStringList{"ColorFormat", "Color=7;"} << QList<int>{3} << "Color=3;";
+    QTest::newRow("colour below -1 shows none, stores -1")
+        << QStringList{"ColorFormat", "Color=-4;"} << QList<int>{-1} << "Color=-1;";
+    QTest::newRow("orientation 5 is portrait")
+        << QStringList{"LandscapePortrait", "Orientation=5;"} << QList<int>{1} << "Orientation=1;";
+    QTest::newRow("no parameters: remembered values")
+        << QStringList{"Height", ""} << QList<int>{0, 100} << "Height1Cond=0;HeightCond=100;";
+}
+
+// Edit opens the row's dialog on the row's values; OK writes the row back in place.
+void TestFiltersTab::editRoundTrip()
+{
+    QFETCH(QStringList, row);
+    QFETCH(QList<int>, shown);
+    QFETCH(QString, written);
+    window().filterListModel().setRows(toList({{"Width", "Width1Cond=1;WidthCond=5;"}, row}));
+    selectOnly(view(), {1});
+    QList<int> seen;
+    okNextDialog([&seen](FilterDialog *dialog) {
+        if (auto *color = qobject_cast<TFormColorFormat *>(dialog))
+            seen << RadioItemIndex(color->colorGroup());
+        else if (auto *orient = qobject_cast<TFormLandscapePortrait *>(dialog))
+            seen << RadioItemIndex(orient->orientationGroup());
+        else
+            seen << Find<QComboBox>(dialog, "ComboBoxCond")->currentIndex();
+        // In form order: the width before the height.
+        for (QSpinBox *number : dialog->findChildren<QSpinBox *>())
+            seen << number->value();
+    });
+    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QCOMPARE(seen, shown);
+    const int at = row.first() == "LandscapePortrait" ? 0 : 1;
+    QCOMPARE(rows().size(), 2);
+    QCOMPARE(rows().at(at), (FilterEntry{row.first(), written}));
+    QVERIFY(!panel().FilterEditMode());
+}
+
+// Closing the dialog by its close box leaves the row, but the next Add starts from its values.
+void TestFiltersTab::editClosedWithoutOk()
+{
+    const FilterList before = toList({{"FileSize", "FileSizeCond=2;FileSizeVal=77;"}});
+    window().filterListModel().setRows(before);
+    selectOnly(view(), {0});
+    bool closed = false;
+    OnNextModal([&closed](QWidget *modal) {
+        closed = true;
+        modal->close();
+    });
+    Q_EMIT view()->doubleClicked(view()->model()->index(0, 1));
+    QVERIFY(closed);
+    QCOMPARE(rows(), before);
+    QVERIFY(!panel().FilterEditMode());
+    okNextDialog();
+    panel().menuItem(FilterKind::FileSize)->trigger();
+    QCOMPARE(rows().last(), (FilterEntry{"FileSize", "FileSizeCond=2;FileSizeVal=77;"}));
+}
+
+// A value that is not a whole number: the error box, no dialog, the row unchanged.
+void TestFiltersTab::editConversionError()
+{
+    const FilterList before = toList({{"Width", "Width1Cond=1;WidthCond=12px;"}});
+    window().filterListModel().setRows(before);
+    selectOnly(view(), {0});
+    DialogWatcher watcher;
+    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QCOMPARE(watcher.shown, 0);
+    QCOMPARE(m_messages, QStringList{"'12px' is not a valid integer value"});
+    QCOMPARE(rows(), before);
+    QVERIFY(!panel().FilterEditMode());
+    QCOMPARE(window().settings().Width1Cond, 1); // read before the bad pair, as the reading goes
+}
+
+void TestFiltersTab::editDoesNothing_data()
+{
+    QTest::addColumn<Rows>("list");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("nothing selected")
+        << Rows{{"Width", "Width1Cond=0;WidthCond=1;"}} << QList<int>{};
+    QTest::newRow("keyword in lower case")
+        << Rows{{"width", "Width1Cond=0;WidthCond=1;"}} << QList<int>{0};
+    QTest::newRow("garbage row") << Rows{{"#*?", "=;;=;x"}} << QList<int>{0};
+}
+
+void TestFiltersTab::editDoesNothing()
+{
+    QFETCH(Rows, list);
+    QFETCH(QList<int>, selected);
+    window().filterListModel().setRows(toList(list));
+    selectOnly(view(), selected);
+    DialogWatcher watcher;
+    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QCOMPARE(watcher.shown, 0);
+    QCOMPARE(rows(), toList(list));
+    QVERIFY(m_messages.isEmpty());
+}
+
+// The first of the rows selected before loses its selection to the new row; the others keep it.
+void TestFiltersTab::addSelectsNewRow()
+{
+    window().filterListModel().setRows(toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}}));
+    selectOnly(view(), {1, 3});
+    panel().AddFilter("Width", "Width1Cond=0;WidthCond=1;");
+    QCOMPARE(selectedRowsOf(view()), (QList<int>{3, 4}));
+    panel().AddFilter("Width", "Width1Cond=0;WidthCond=1;"); // no duplicate check
+    QCOMPARE(rows().size(), 6);
+    QCOMPARE(rows().at(4), rows().at(5));
+}
+
+void TestFiltersTab::orientationGoesFirst_data()
+{
+    QTest::addColumn<Rows>("list");
+    QTest::addColumn<int>("edit"); ///< row to edit, or -1 to add through the menu
+    QTest::addColumn<Rows>("expected");
+    const Rows three{{"A", "a"}, {"B", "b"}, {"C", "c"}};
+    QTest::newRow("added to three rows")
+        << three << -1
+        << Rows{{"LandscapePortrait", "Orientation=0;"}, {"A", "a"}, {"B", "b"}, {"C", "c"}};
+    QTest::newRow("added to an empty list")
+        << Rows{} << -1 << Rows{{"LandscapePortrait", "Orientation=0;"}};
+    QTest::newRow("edited in third place")
+        << Rows{{"A", "a"}, {"B", "b"}, {"LandscapePortrait", "Orientation=1;"}} << 2
+        << Rows{{"LandscapePortrait", "Orientation=1;"}, {"A", "a"}, {"B", "b"}};
+}
+
+void TestFiltersTab::orientationGoesFirst()
+{
+    QFETCH(Rows, list);
+    QFETCH(int, edit);
+    QFETCH(Rows, expected);
+    window().filterListModel().setRows(toList(list));
+    selectOnly(view(), edit < 0 ? QList<int>{1} : QList<int>{edit});
+    okNextDialog();
+    if (edit < 0)
+        panel().menuItem(FilterKind::LandscapePortrait)->trigger();
+    else
+        panel().ButtonEditClick();
+    QCOMPARE(rows(), toList(expected));
+    QVERIFY(selectedRowsOf(view()).contains(0));
+}
+
+void TestFiltersTab::upDown_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("moves"); ///< "u" for Up, "d" for Down, in order
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::newRow("middle up") << QList<int>{1} << "u"
+                               << "BACD" << QList<int>{0};
+    QTest::newRow("middle up, then down") << QList<int>{1} << "ud"
+                                          << "ABCD" << QList<int>{1};
+    QTest::newRow("block moves as a whole") << QList<int>{1, 2} << "u"
+                                            << "BCAD" << QList<int>{0, 1};
+    QTest::newRow("block down") << QList<int>{1, 2} << "d"
+                                << "ADBC" << QList<int>{2, 3};
+    QTest::newRow("first and second up: only the upper stays selected") << QList<int>{0, 1} << "u"
+                                                                        << "BACD" << QList<int>{0};
+    QTest::newRow("first alone up") << QList<int>{0} << "u"
+                                    << "ABCD" << QList<int>{0};
+    QTest::newRow("last alone down") << QList<int>{3} << "d"
+                                     << "ABCD" << QList<int>{3};
+    QTest::newRow("last two down") << QList<int>{2, 3} << "d"
+                                   << "ABDC" << QList<int>{3};
+    QTest::newRow("nothing selected") << QList<int>{} << "ud"
+                                      << "ABCD" << QList<int>{};
+}
+
+void TestFiltersTab::upDown()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, moves);
+    QFETCH(QString, order);
+    QFETCH(QList<int>, selectedAfter);
+    window().filterListModel().setRows(
+        toList({{"A", "a;"}, {"B", "b;"}, {"C", "c;"}, {"D", "d;"}}));
+    selectOnly(view(), selected);
+    for (QChar move : moves) {
+        QTest::mouseClick(move == u'u' ? window().controls().ButtonUp
+                                       : window().controls().ButtonDown,
+                          Qt::LeftButton);
+    }
+    QString got;
+    for (const FilterEntry &row : rows()) {
+        QCOMPARE(row.params, row.kind.toLower() + u';'); // texts travel together
+        got += row.kind;
+    }
+    QCOMPARE(got, order);
+    QCOMPARE(selectedRowsOf(view()), selectedAfter);
+    QTRY_VERIFY(view()->hasFocus());
+}
+
+void TestFiltersTab::removeAndClear()
+{
+    window().filterListModel().setRows(
+        toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}}));
+    QTest::mouseClick(window().controls().RemoveFilters, Qt::LeftButton);
+    QCOMPARE(rows().size(), 5);
+    selectOnly(view(), {0, 2, 3});
+    QTest::mouseClick(window().controls().RemoveFilters, Qt::LeftButton);
+    QCOMPARE(rows(), toList({{"B", ""}, {"E", ""}}));
+    selectOnly(view(), {1});
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_Delete);
+    QCOMPARE(rows(), toList({{"B", ""}}));
+    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QVERIFY(rows().isEmpty());
+    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QVERIFY(rows().isEmpty());
+}
+
+void TestFiltersTab::moreNamesTheAddress()
+{
+    window().filterListModel().setRows(toList({{"A", ""}}));
+    QAction *more = panel().FiltersPopupMenu()->findChild<QAction *>("More1");
+    QVERIFY(more);
+    more->trigger();
+    QCOMPARE(m_messages,
+             QStringList{"Write to support@example.org and we'll add requested filter."});
+    QCOMPARE(rows(), toList({{"A", ""}}));
+}
+
+// Load appends (twice gives twice), and Save writes the rows back byte for byte.
+void TestFiltersTab::loadTwiceAndSaveRoundTrip()
+{
+    const QString source = m_dir.filePath("source.filters");
+    const QByteArray bytes = "Width\r\nWidth1Cond=0;WidthCond=100;\r\nLandscapePortrait\r\n"
+                             "Orientation=0;\r\nunknown\r\n\r\nColorFormat\r\nColor=x;\r\n";
+    writeBytes(source, bytes);
+    window().filterListModel().setRows(toList({{"Height", "Height1Cond=1;HeightCond=2;"}}));
+    selectOnly(view(), {0});
+    QSignalSpy inserted(&window().filterListModel(), &QAbstractItemModel::rowsInserted);
+    QString title;
+    pickInNextFileDialog(source, &title);
+    QTest::mouseClick(window().controls().ImportFiltersBtn, Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Load the Filters List from the file ..."));
+    pickInNextFileDialog(source);
+    QTest::mouseClick(window().controls().ImportFiltersBtn, Qt::LeftButton);
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(rows().size(), 9);
+    QCOMPARE(rows().at(3), (FilterEntry{"unknown", ""}));
+    QCOMPARE(rows().at(8), (FilterEntry{"ColorFormat", "Color=x;"}));
+    QCOMPARE(selectedRowsOf(view()), QList<int>{0});
+
+    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QVERIFY(panel().loadList(source));
+    const QString copy = m_dir.filePath("copy.txt");
+    pickInNextFileDialog(copy, &title);
+    QTest::mouseClick(window().controls().ExportFiltersBtn, Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Save the Filters List to the file ..."));
+    QCOMPARE(readAll(copy), bytes);
+}
+
+void TestFiltersTab::saveAddsExtension()
+{
+    window().filterListModel().setRows(toList({{"Width", "Width1Cond=0;WidthCond=1;"}}));
+    pickInNextFileDialog(m_dir.filePath("mylist"));
+    QTest::mouseClick(window().controls().ExportFiltersBtn, Qt::LeftButton);
+    QVERIFY(QFile::exists(m_dir.filePath("mylist.filters")));
+    QCOMPARE(readAll(m_dir.filePath("mylist.filters")),
+             QByteArray("Width\r\nWidth1Cond=0;WidthCond=1;\r\n"));
+}
+
+// Unreadable or unwritable files: the error box names the file, the list and any old file
+// stay as they were.
+void TestFiltersTab::listFileErrors()
+{
+    const FilterList before = toList({{"Width", "Width1Cond=0;WidthCond=1;"}});
+    window().filterListModel().setRows(before);
+    const QString missing = m_dir.filePath("missing.filters");
+    QVERIFY(!panel().loadList(missing));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QDir::toNativeSeparators(missing)),
+             qPrintable(m_messages.first()));
+    QCOMPARE(rows(), before);
+
+    const QString folder = m_dir.filePath("a-folder.filters");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!panel().saveList(folder));
+    QVERIFY(!panel().saveList(m_dir.filePath("no/such/folder/list.filters")));
+    QCOMPARE(m_messages.size(), 3);
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(rows(), before);
+}
+
+void TestFiltersTab::largeListLoadsInOneInsertion()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += "Width\r\nWidth1Cond=0;WidthCond=" + QByteArray::number(i) + ";\r\n";
+    const QString path = m_dir.filePath("large.filters");
+    writeBytes(path, bytes);
+    QSignalSpy inserted(&window().filterListModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&window().filterListModel(), &QAbstractItemModel::modelReset);
+    QVERIFY(panel().loadList(path));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(view()->model()->rowCount(), 100000);
+    QCOMPARE(rows().last().params, QStringLiteral("Width1Cond=0;WidthCond=99999;"));
+}
+
+void TestFiltersTab::columnsAndCaptions()
+{
+    QTableView *list = view();
+    QCOMPARE(list->horizontalHeader()->sectionSize(0), 224);
+    QVERIFY(list->horizontalHeader()->sectionSize(1) >= 373 ||
+            list->horizontalHeader()->stretchLastSection());
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    window().filterListModel().setRows(toList({{"Width", "  Width1Cond=0; WidthCond=1;"}}));
+    QCOMPARE(list->model()->index(0, 1).data().toString(),
+             QStringLiteral("  Width1Cond=0; WidthCond=1;"));
+}
+
+QTEST_MAIN(TestFiltersTab)
+#include "tst_filterstab.moc"
