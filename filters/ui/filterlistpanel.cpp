@@ -15,10 +15,12 @@
 #include <memory>
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace quarrow {
@@ -48,10 +50,14 @@ const FilterKind kEditOrder[] = {FilterKind::WidthHeight, FilterKind::LandscapeP
                                  FilterKind::Resolution,  FilterKind::Width,
                                  FilterKind::Height};
 
-/** Asks for a list file with the window's file dialog; empty when the user cancels. */
-QString askListFile(QWidget *window, QFileDialog::AcceptMode mode, const QString &title)
+/**
+ * Asks for a list file with the window's file dialog, starting in @p folder; empty when the
+ * user cancels.
+ */
+QString askListFile(QWidget *window, QFileDialog::AcceptMode mode, const QString &title,
+                    const QString &folder)
 {
-    QFileDialog dialog(window, title);
+    QFileDialog dialog(window, title, folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -67,7 +73,8 @@ QString askListFile(QWidget *window, QFileDialog::AcceptMode mode, const QString
 
 FilterListPanel::FilterListPanel(const FilterListControls &controls, FilterListModel &rows,
                                  AppSettings &settings, QWidget *window)
-    : QObject(window), m_controls(controls), m_rows(rows), m_settings(settings), m_window(window)
+    : QObject(window), m_controls(controls), m_rows(rows), m_settings(settings), m_window(window),
+      m_listFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
     buildMenu();
     setUpView();
@@ -328,20 +335,24 @@ void FilterListPanel::ClearFiltersClick()
 
 void FilterListPanel::ImportFiltersBtnClick()
 {
-    const QString path =
-        askListFile(m_window, QFileDialog::AcceptOpen,
-                    TranslateMessage(QStringLiteral("Load the Filters List from the file ...")));
-    if (!path.isEmpty())
-        loadList(path);
+    const QString path = askListFile(
+        m_window, QFileDialog::AcceptOpen,
+        TranslateMessage(QStringLiteral("Load the Filters List from the file ...")), m_listFolder);
+    if (path.isEmpty())
+        return;
+    m_listFolder = QFileInfo(path).absolutePath();
+    loadList(path);
 }
 
 void FilterListPanel::ExportFiltersBtnClick()
 {
-    const QString path =
-        askListFile(m_window, QFileDialog::AcceptSave,
-                    TranslateMessage(QStringLiteral("Save the Filters List to the file ...")));
-    if (!path.isEmpty())
-        saveList(path);
+    const QString path = askListFile(
+        m_window, QFileDialog::AcceptSave,
+        TranslateMessage(QStringLiteral("Save the Filters List to the file ...")), m_listFolder);
+    if (path.isEmpty())
+        return;
+    m_listFolder = QFileInfo(path).absolutePath();
+    saveList(path);
 }
 
 bool FilterListPanel::loadList(const QString &path)

@@ -115,6 +115,7 @@ private:
     QWidget *m_window;
     QMenu *m_menu = nullptr;
     QList<QAction *> m_kindItems;
+    QString m_listFolder; ///< where the list file dialogs open: Documents, then the last used
     bool m_editMode = false;
 };
 
