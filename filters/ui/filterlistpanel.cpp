@@ -258,8 +258,10 @@ void FilterListPanel::selectRows(const QList<bool> &selected)
             ++row;
         selection.select(m_rows.index(first, 0), m_rows.index(row - 1, 0));
     }
-    m_controls.ListViewFilters->selectionModel()->select(
-        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Clearing first spares Qt comparing every old range with every new one.
+    QItemSelectionModel *model = m_controls.ListViewFilters->selectionModel();
+    model->clearSelection();
+    model->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void FilterListPanel::setRowSelected(int row, bool selected)
@@ -316,16 +318,24 @@ void FilterListPanel::ButtonDownClick()
 void FilterListPanel::RemoveFiltersClick()
 {
     const QList<bool> selected = selectedRows();
-    for (int row = int(selected.size()) - 1; row >= 0;) {
-        if (!selected[row]) {
-            --row;
-            continue;
-        }
-        const int last = row;
-        while (row >= 0 && selected[row])
-            --row;
-        m_rows.removeRows(row + 1, last - row);
+    const qsizetype first = selected.indexOf(true);
+    if (first < 0)
+        return;
+    const qsizetype last = selected.lastIndexOf(true);
+    // The selection goes first: Qt updates every selected range on every removal.
+    m_controls.ListViewFilters->selectionModel()->clearSelection();
+    if (!selected.mid(first, last - first + 1).contains(false)) {
+        m_rows.removeRows(int(first), int(last - first + 1));
+        return;
     }
+    // Scattered rows: one pass over the list instead of one removal per block.
+    FilterList kept;
+    kept.reserve(selected.size());
+    for (qsizetype row = 0; row < selected.size(); ++row) {
+        if (!selected[row])
+            kept.append(m_rows.rows().at(row));
+    }
+    m_rows.setRows(std::move(kept));
 }
 
 void FilterListPanel::ClearFiltersClick()
