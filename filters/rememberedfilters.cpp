@@ -1,47 +1,13 @@
 #include "rememberedfilters.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 
 #include <QList>
 
 namespace quarrow {
 
 namespace {
-
-// The one place a row is made from chosen values; the command line builds its rows the same way.
-FilterEntry row(FilterKind kind, const QList<int> &values)
-{
-    return {FilterKindKeyword(kind), FormatFilterParams(kind, values)};
-}
-
-FilterEntry WidthHeightRow(int condition, int width, int height)
-{
-    return row(FilterKind::WidthHeight, {condition, width, height});
-}
-FilterEntry WidthRow(int condition, int width)
-{
-    return row(FilterKind::Width, {condition, width});
-}
-FilterEntry HeightRow(int condition, int height)
-{
-    return row(FilterKind::Height, {condition, height});
-}
-FilterEntry LandscapePortraitRow(bool portrait)
-{
-    return row(FilterKind::LandscapePortrait, {portrait ? 1 : 0});
-}
-FilterEntry ColorFormatRow(int colorIndex)
-{
-    return row(FilterKind::ColorFormat, {colorIndex});
-}
-FilterEntry FileSizeRow(int condition, int kilobytes)
-{
-    return row(FilterKind::FileSize, {condition, kilobytes});
-}
-FilterEntry ResolutionRow(int condition, int dpi)
-{
-    return row(FilterKind::Resolution, {condition, dpi});
-}
 
 /** The whole-number remembered values of @p kind, in the kind's key order. */
 QList<int AppSettings::*> numberFields(FilterKind kind)
