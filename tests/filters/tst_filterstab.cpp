@@ -7,6 +7,7 @@
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
 #include "plainmessage.h"
+#include "settingslocations.h"
 #include "tformcolorformat.h"
 #include "tformlandscapeportrait.h"
 #include "tquarrow_form1.h"
@@ -15,6 +16,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void listFileErrors();
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
+    void germanLanguage();
 
 private:
     TQuarrow_Form1 &window() { return *m_window; }
@@ -157,10 +160,17 @@ private:
 void TestFiltersTab::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // The window finds its languages beside the executable.
+    for (const char *language : {"English.lng", "German.lng"}) {
+        const QString target = QDir(QCoreApplication::applicationDirPath()).filePath(language);
+        QFile::remove(target);
+        QVERIFY(QFile::copy(QDir(QStringLiteral(QUARROW_LANGUAGE_DIR)).filePath(language), target));
+    }
 }
 
 void TestFiltersTab::init()
 {
+    QFile::remove(UserSettingsFilePath());
     m_messages.clear();
     m_oldHandler = SetMessageHandler(
         [this](QWidget *, MessageKind, const QString &text) { m_messages.append(text); });
@@ -569,6 +579,27 @@ void TestFiltersTab::columnsAndCaptions()
     window().filterListModel().setRows(toList({{"Width", "  Width1Cond=0; WidthCond=1;"}}));
     QCOMPARE(list->model()->index(0, 1).data().toString(),
              QStringLiteral("  Width1Cond=0; WidthCond=1;"));
+}
+
+// A language change reaches the menu and the column captions; a dialog opened afterwards
+// shows its texts and conditions in that language.
+void TestFiltersTab::germanLanguage()
+{
+    QComboBox *languages = window().controls().ComboBoxLang;
+    languages->setCurrentIndex(languages->findText(QStringLiteral("German")));
+    QVERIFY(languages->currentIndex() >= 0);
+    window().ComboBoxLangChange();
+    QCOMPARE(panel().menuItem(FilterKind::Width)->text(), QStringLiteral("Breite ..."));
+    QCOMPARE(view()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Filtername"));
+    QStringList texts;
+    okNextDialog([&texts](FilterDialog *dialog) {
+        texts << dialog->windowTitle() << Find<QLabel>(dialog, "LabelWidth")->text()
+              << Find<QComboBox>(dialog, "ComboBoxCond")->itemText(0);
+    });
+    panel().menuItem(FilterKind::Width)->trigger();
+    QCOMPARE(texts, (QStringList{"Breite", "Breite:", "Größer als"}));
+    QCOMPARE(rows().last().kind, QStringLiteral("Width")); // rows are never translated
 }
 
 QTEST_MAIN(TestFiltersTab)
