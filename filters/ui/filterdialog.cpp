@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -49,6 +50,10 @@ void FilterDialog::bindNumber(QSpinBox *field, int AppSettings::*value)
 {
     field->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     field->setSingleStep(1);
+    // Qt shows group separators for the lowest int even when told not to; the locale never does.
+    QLocale plain = field->locale();
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    field->setLocale(plain);
     bind([this, field, value] { field->setValue(m_settings.*value); },
          [this, field, value] {
              field->interpretText();

@@ -130,6 +130,7 @@ void TestFilterDialogs::conditionShownAndStored()
     if (chosen != -2)
         list->setCurrentIndex(chosen);
     number->setValue(std::numeric_limits<int>::min());
+    QCOMPARE(number->text(), QStringLiteral("-2147483648"));
     clickOk(dialog.get());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(settings.FileSizeCond, stored);
