@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
     void germanLanguage();
+    void languageTemplate();
 
 private:
     TQuarrow_Form1 &window() { return *m_window; }
@@ -600,6 +602,26 @@ void TestFiltersTab::germanLanguage()
     panel().menuItem(FilterKind::Width)->trigger();
     QCOMPARE(texts, (QStringList{"Breite", "Breite:", "Größer als"}));
     QCOMPARE(rows().last().kind, QStringLiteral("Width")); // rows are never translated
+}
+
+// The hidden "LNG" button writes the menu with the main window and each filter dialog as a
+// form of its own.
+void TestFiltersTab::languageTemplate()
+{
+    const QString native = QDir(QCoreApplication::applicationDirPath()).filePath("Native.lng");
+    QFile::remove(native);
+    window().Button1Click();
+    QStringDecoder decode(QStringConverter::Utf16LE);
+    const QString text = decode(readAll(native));
+    for (const char *line :
+         {"Quarrow_Form1.LandscapeorPortrait1.text=Landscape or Portrait ...",
+          "Quarrow_Form1.More1.text=More ...", "FormWidthHeight.LabelHeightUnit.text=pixels",
+          "FormLandscapePortrait.RadioPortrait.text=Portrait",
+          "FormColorFormat.RadioColor1.text=Monochrome (black-and-white)",
+          "FormFileSize.windowTitle=File Size", "FormResolution.LabelResolutionUnit.text=DPI",
+          "FormHeight.BitBtnOk.text=OK"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+    QFile::remove(native);
 }
 
 QTEST_MAIN(TestFiltersTab)
