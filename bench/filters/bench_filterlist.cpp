@@ -1,19 +1,21 @@
-// Times the filter list commands on a large list in the real main window: loading a list file
+// Times the filter list commands on a large list in the filter page's panel: loading a list file
 // of ROWS rows (default 100000) with its repaint, Down with every row selected, Up with one,
 // and Remove with every other row selected. Usage: bench_filterlist [ROWS]
 // (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
+#include "appsettings.h"
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
-#include "tquarrow_form1.h"
 
 #include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 using namespace quarrow;
 
@@ -58,12 +60,26 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = writeList(dir, rows);
 
-    TQuarrow_Form1 window;
+    // The page's controls in a plain window, as the main window lays them out.
+    AppSettings settings;
+    FilterListModel model;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new QTableView;
+    layout->addWidget(view);
+    FilterListControls c;
+    c.ListViewFilters = view;
+    for (QAbstractButton **button :
+         {&c.AddFilterBtn, &c.ButtonEdit, &c.RemoveFilters, &c.ClearFilters, &c.ButtonUp,
+          &c.ButtonDown, &c.ImportFiltersBtn, &c.ExportFiltersBtn}) {
+        *button = new QPushButton;
+        layout->addWidget(*button);
+    }
+    auto *panel = new FilterListPanel(c, model, settings, &window);
+    window.resize(914, 654);
     window.show();
     QCoreApplication::processEvents();
-    auto *panel = window.findChild<FilterListPanel *>();
-    auto *view = window.findChild<QTableView *>(QStringLiteral("ListViewFilters"));
-    QSignalSpy inserted(&window.filterListModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
     std::printf("rows %d\n", rows);
     const qint64 load = timed([&] { panel->loadList(path); });
