@@ -11,7 +11,9 @@
 #include "langchanger.h"
 #include "languagelist.h"
 #include "plainmessage.h"
+#include "resultgrid.h"
 #include "resultlistmodel.h"
+#include "resultpanel.h"
 #include "settings.h"
 #include "templateforms.h"
 #include "translatemessage.h"
@@ -69,6 +71,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     setWindowTitle(QGuiApplication::applicationDisplayName());
     attachFileListPanel();
     attachFilterListPanel();
+    attachResultPanel();
     FormCreate();
 }
 
@@ -133,6 +136,20 @@ void TQuarrow_Form1::attachFilterListPanel()
             [this](const QString &text) { ShowErrorBox(this, text); });
 }
 
+void TQuarrow_Form1::attachResultPanel()
+{
+    SearchControls c{ui->StartBtn,     ui->StopBtn, ui->ProgressBar1, ui->LabelFilesResult,
+                     ui->PageControl1, ui->TabList, ui->TabFilters,   ui->TabResult};
+    SearchMessages messages{[this](const QString &text) { ShowPlainMessage(this, text); },
+                            [this](const QString &text) { ShowErrorBox(this, text); }};
+    m_resultPanel =
+        new ResultPanel(c, *m_fileList, *m_filterList, *m_resultList, std::move(messages), this);
+    connect(this, &TQuarrow_Form1::shuttingDown, m_resultPanel, &ResultPanel::shutdown);
+    m_resultGrid = new ResultGrid(
+        {ui->ImageEnMView1, ui->btnZoomIn, ui->btnZoomOut, ui->ViewButton1, ui->ProgressBar1},
+        *m_resultList, m_settings, this);
+}
+
 void TQuarrow_Form1::setUpIcons()
 {
     QTabWidget *pages = ui->PageControl1;
@@ -195,6 +212,7 @@ void TQuarrow_Form1::FormShow()
     ui->LabelFiles->setText(FileCountPrefix() + QString::number(m_fileList->rowCount()));
     ui->ProgressBar1->hide();
     ui->JvCheckBoxDefault->setChecked(m_settings.FiltersListDefault);
+    m_resultGrid->applyStoredStyle();
     m_settings.Extension = m_settings.Extension.toLower();
     raise();
     activateWindow();

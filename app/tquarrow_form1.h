@@ -15,7 +15,9 @@ class FileListModel;
 class FileListPanel;
 class FilterListModel;
 class FilterListPanel;
+class ResultGrid;
 class ResultListModel;
+class ResultPanel;
 class TLangChanger;
 
 /**
@@ -48,6 +50,11 @@ public:
     FilterListModel &filterListModel() { return *m_filterList; }
     /** ResultList: the survivors of the last search, in grid order. */
     ResultListModel &resultListModel() { return *m_resultList; }
+
+    /** START and STOP (results/). */
+    ResultPanel &resultPanel() { return *m_resultPanel; }
+    /** The result grid: styles, zoom, thumbnails (results/). */
+    ResultGrid &resultGrid() { return *m_resultGrid; }
 
     /** The program's version text, e.g. "3.24.8.23". */
     QString versionText() const { return m_versionText; }
@@ -88,6 +95,7 @@ private:
     void setUpControls();
     void attachFileListPanel();
     void attachFilterListPanel();
+    void attachResultPanel();
     void setUpIcons();
     void connectHandlers();
     void loadDefaultFilterList();
@@ -102,8 +110,10 @@ private:
     FileListModel *m_fileList;
     FilterListModel *m_filterList;
     ResultListModel *m_resultList;
-    FileListPanel *m_fileListPanel = nullptr; ///< page "1 - FILES" (filelist/)
+    FileListPanel *m_fileListPanel = nullptr;     ///< page "1 - FILES" (filelist/)
     FilterListPanel *m_filterListPanel = nullptr; ///< page "2 - FILTERS" (filters/)
+    ResultPanel *m_resultPanel = nullptr;         ///< START and STOP (results/)
+    ResultGrid *m_resultGrid = nullptr;           ///< page "3 - RESULT" (results/)
     QString m_versionText;
     QString m_defaultFilterListPath;
     bool m_shown = false;

@@ -118,6 +118,7 @@ QFuture<FileFacts> SearchRun::readFacts()
         if (stat) {
             facts.exists = true;
             facts.size = stat->size;
+            facts.modifiedNs = stat->modifiedNs;
             facts.properties = propertiesOf(entry, *stat);
         }
         return facts;

@@ -34,6 +34,7 @@ struct FileFacts
 {
     bool exists = false;
     qint64 size = 0;
+    qint64 modifiedNs = 0;      ///< last modification, nanoseconds since the epoch
     ImageProperties properties; ///< not valid when the file is missing or unreadable
 };
 

@@ -1,3 +1,4 @@
+#include "magickpixels.h"
 #include "probes.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ constexpr std::size_t MagickMaxArea = 128'000'000;
 // The time one ping may take. ImageMagick's own time limit cannot serve: it counts from the
 // start of the process.
 constexpr std::chrono::seconds PingTimeLimit{5};
+
+// Formats the probes read themselves but only ImageMagick decodes among our libraries (for
+// thumbnails), each through its own code or a linked library, never another program.
+constexpr std::string_view DecodedCoders[] = {
+    "BMP", "CUR", "DCX", "DDS", "GIF", "HEIC", "ICO", "J2K", "JP2",  "JPC",  "JPEG", "PAM",
+    "PBM", "PCX", "PGM", "PNG", "PNM", "PPM",  "PSD", "TGA", "TIFF", "WBMP", "WEBP"};
 
 void initialiseMagick()
 {
@@ -102,6 +109,13 @@ const char *allowed(const std::string &coder)
 {
     const auto *found = std::find(std::begin(AllowedCoders), std::end(AllowedCoders), coder);
     return found == std::end(AllowedCoders) ? nullptr : found->data();
+}
+
+bool decodable(const std::string &coder)
+{
+    return allowed(coder) != nullptr ||
+           std::find(std::begin(DecodedCoders), std::end(DecodedCoders), coder) !=
+               std::end(DecodedCoders);
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const Source &src, std::size_t limit)
@@ -200,6 +214,41 @@ ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
     ImageProperties p = pingBlob(src, coder);
     p.format = format;
     return p;
+}
+
+std::optional<DecodedPixels> decodeWithMagick(std::span<const std::uint8_t> bytes,
+                                              const std::string &extension, int maxSide)
+{
+    if (bytes.empty() || maxSide <= 0)
+        return std::nullopt;
+    ensureMagick();
+    const std::vector<std::uint8_t> head(bytes.begin(),
+                                         bytes.begin() + std::min(bytes.size(), MagicBytes));
+    const std::string coder = detectCoder(head, extension.empty() ? "probe" : "probe." + extension);
+    if (!decodable(coder))
+        return std::nullopt;
+    try {
+        Magick::Image image;
+        PingClock clock{std::chrono::steady_clock::now() + PingTimeLimit};
+        MagickCore::SetImageInfoProgressMonitor(image.imageInfo(), beforeDeadline, &clock);
+        image.quiet(true);
+        image.subRange(1);
+        image.magick(coder);
+        image.read(Magick::Blob(bytes.data(), bytes.size()));
+        if (clock.expired || image.columns() == 0 || image.rows() == 0)
+            return std::nullopt;
+        if (int(image.columns()) > maxSide || int(image.rows()) > maxSide)
+            image.thumbnail(Magick::Geometry(std::size_t(maxSide), std::size_t(maxSide)));
+        DecodedPixels pixels;
+        pixels.width = int(image.columns());
+        pixels.height = int(image.rows());
+        pixels.rgba.resize(std::size_t(pixels.width) * std::size_t(pixels.height) * 4);
+        image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel,
+                    pixels.rgba.data());
+        return pixels;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace quarrow::imageinfo

@@ -7,10 +7,23 @@ namespace quarrow {
 
 ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent) {}
 
+ResultFacts ResultListModel::factsAt(int row) const
+{
+    return row >= 0 && row < m_facts.size() ? m_facts.at(row) : ResultFacts{};
+}
+
 void ResultListModel::setFiles(QStringList files)
 {
+    setResults(std::move(files), {});
+}
+
+void ResultListModel::setResults(QStringList files, QList<ResultFacts> facts)
+{
+    Q_ASSERT(facts.isEmpty() || facts.size() == files.size());
     beginResetModel();
     m_files = std::move(files);
+    m_facts = std::move(facts);
+    m_facts.resize(m_files.size());
     endResetModel();
 }
 
@@ -25,6 +38,7 @@ bool ResultListModel::removeRows(int row, int count, const QModelIndex &parent)
         return false;
     beginRemoveRows({}, row, row + count - 1);
     m_files.remove(row, count);
+    m_facts.remove(row, count);
     endRemoveRows();
     return true;
 }
@@ -44,7 +58,9 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return QFileInfo(path).fileName();
     case Qt::ToolTipRole:
-        return QDir::toNativeSeparators(path);
+        return ResultHint(path, m_facts.at(index.row()));
+    case PathRole:
+        return path;
     default:
         return {};
     }

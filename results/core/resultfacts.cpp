@@ -1,0 +1,77 @@
+#include "resultfacts.h"
+
+#include "translatemessage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+namespace quarrow {
+
+namespace {
+
+QString Labelled(const QString &label, const QString &value)
+{
+    return label + QStringLiteral(": ") + value;
+}
+
+} // namespace
+
+QString ReadableSize(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QString::number(bytes) + u' ' + TranslateMessage(QStringLiteral("bytes"));
+    // Decimal units, one decimal, as file managers show them ("1.2 MB").
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+QString DimensionsText(const ResultFacts &facts)
+{
+    if (!facts.properties.valid)
+        return {};
+    return QStringLiteral("%1 x %2").arg(facts.properties.width).arg(facts.properties.height);
+}
+
+QString DimensionsAndSizeText(const ResultFacts &facts)
+{
+    if (!facts.known)
+        return {};
+    const QString dimensions = DimensionsText(facts);
+    const QString size = ReadableSize(facts.size);
+    return dimensions.isEmpty() ? size : dimensions + QStringLiteral(", ") + size;
+}
+
+QString DateText(const ResultFacts &facts)
+{
+    if (!facts.known || !facts.modified.isValid())
+        return {};
+    return QLocale::c().toString(facts.modified.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString ResultHint(const QString &path, const ResultFacts &facts)
+{
+    const QFileInfo info(path);
+    QStringList lines{info.fileName(), Labelled(TranslateMessage(QStringLiteral("Folder")),
+                                                QDir::toNativeSeparators(info.absolutePath()))};
+    if (!info.suffix().isEmpty())
+        lines << Labelled(TranslateMessage(QStringLiteral("Format")), info.suffix().toUpper());
+    if (!facts.known)
+        return lines.join(u'\n');
+    const ImageProperties &p = facts.properties;
+    if (p.valid) {
+        lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")), DimensionsText(facts));
+        lines << Labelled(TranslateMessage(QStringLiteral("Bits per pixel")),
+                          QString::number(p.bitsPerPixel()));
+        if (p.dpiX > 0)
+            lines << Labelled(TranslateMessage(QStringLiteral("Resolution")),
+                              QString::number(p.dpiX) + QStringLiteral(" dpi"));
+    } else {
+        lines << TranslateMessage(QStringLiteral("The image cannot be read."));
+    }
+    lines << Labelled(TranslateMessage(QStringLiteral("File size")), ReadableSize(facts.size));
+    lines << Labelled(TranslateMessage(QStringLiteral("Modified")), DateText(facts));
+    return lines.join(u'\n');
+}
+
+} // namespace quarrow

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "imageproperties.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace quarrow {
+
+/** What the search learnt about one result file: its size, its date and its properties. */
+struct ResultFacts
+{
+    bool known = false; ///< false when the search read nothing for this file
+    qint64 size = 0;
+    QDateTime modified;
+    ImageProperties properties;
+};
+
+/** A byte count in the units people read: "512 bytes", "1.2 MB". */
+QString ReadableSize(qint64 bytes);
+
+/** "1920 x 1080", or an empty text when the properties are not known. */
+QString DimensionsText(const ResultFacts &facts);
+
+/** "1920 x 1080, 1.2 MB"; only the size when the dimensions are not known. */
+QString DimensionsAndSizeText(const ResultFacts &facts);
+
+/** The modification date as "2026-12-14 18:05", or an empty text. */
+QString DateText(const ResultFacts &facts);
+
+/**
+ * The hover hint of a result: file name, folder, format, dimensions, bits per pixel,
+ * resolution, size and date, from the facts the search read (the file is not opened).
+ */
+QString ResultHint(const QString &path, const ResultFacts &facts);
+
+} // namespace quarrow

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "resultfacts.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QStringList>
+
+namespace quarrow {
+
+/**
+ * ResultList, the survivors of the last search in grid order, each with the facts the search
+ * read about it. Every change goes through the model with the exact signals, so the grid
+ * always shows exactly this list.
+ */
+class ResultListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        PathRole = Qt::UserRole + 1, ///< the full path (QString)
+    };
+
+    explicit ResultListModel(QObject *parent = nullptr);
+
+    /** The result files in grid order. */
+    const QStringList &files() const { return m_files; }
+    /** The facts of row @p row; unknown facts when the list was given without them. */
+    ResultFacts factsAt(int row) const;
+
+    /** Replaces the whole list (a search's survivors) without facts. */
+    void setFiles(QStringList files);
+    /** Replaces the whole list; @p facts holds one entry per file, in the same order. */
+    void setResults(QStringList files, QList<ResultFacts> facts);
+    /** Empties the list. */
+    void clear();
+
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QStringList m_files;
+    QList<ResultFacts> m_facts;
+};
+
+} // namespace quarrow

@@ -1,0 +1,33 @@
+#include "magickdecode.h"
+
+#include "magickpixels.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quarrow {
+
+namespace {
+
+// The long-tail formats are rarely this large; a larger file is not read into memory whole.
+constexpr qint64 MaxFileBytes = 256 << 20;
+
+} // namespace
+
+QImage DecodeWithMagick(const QString &path, int side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > MaxFileBytes)
+        return {};
+    const QByteArray bytes = file.readAll();
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    const auto pixels = imageinfo::decodeWithMagick(
+        {data, std::size_t(bytes.size())}, QFileInfo(path).suffix().toLower().toStdString(), side);
+    if (!pixels)
+        return {};
+    const QImage view(pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4,
+                      QImage::Format_RGBA8888);
+    return view.copy();
+}
+
+} // namespace quarrow

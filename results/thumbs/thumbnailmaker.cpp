@@ -1,0 +1,124 @@
+#include "thumbnailmaker.h"
+
+#include "exifpreview.h"
+#include "magickdecode.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTransform>
+
+namespace quarrow {
+
+namespace {
+
+// Decoded pictures larger than this are refused, whatever the header claims.
+constexpr int AllocationLimitMiB = 512;
+
+QImage Oriented(QImage image, QImageIOHandler::Transformations orientation)
+{
+    if (orientation == QImageIOHandler::TransformationNone || image.isNull())
+        return image;
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = image.mirrored(orientation & QImageIOHandler::TransformationMirror,
+                           orientation & QImageIOHandler::TransformationFlip);
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+QImage FitInto(const QImage &image, int side)
+{
+    if (image.width() <= side && image.height() <= side)
+        return image;
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool SameAspect(QSize a, QSize b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const double ra = double(a.width()) / a.height();
+    const double rb = double(b.width()) / b.height();
+    return std::abs(ra - rb) <= 0.02 * ra;
+}
+
+/** The embedded preview, when it is as large as the thumbnail and shows the whole image. */
+QImage EmbeddedPreview(const QString &path, QSize stored, int side,
+                       QImageIOHandler::Transformations orientation)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = ExifPreviewBytes(file);
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (std::max(size.width(), size.height()) < side || !SameAspect(size, stored))
+        return {};
+    return Oriented(reader.read(), orientation);
+}
+
+QImage ScaledDecode(QImageReader &reader, QSize stored, int side)
+{
+    if (stored.isValid() && (stored.width() > side || stored.height() > side))
+        reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+Thumbnail Made(QImage image, ThumbnailSource source, int side)
+{
+    return {FitInto(image, side), source, {}};
+}
+
+Thumbnail MakeFresh(const QString &path, int side, const ThumbnailOptions &options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, ThumbnailSource::None, file.errorString()};
+    QImageReader::setAllocationLimit(AllocationLimitMiB);
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (reader.canRead()) {
+        const QSize stored = reader.size();
+        const QImageIOHandler::Transformations orientation = reader.transformation();
+        if (options.embeddedPreviews) {
+            // Read through a file of its own: the decoder keeps its place in `file`.
+            QImage preview = EmbeddedPreview(path, stored, side, orientation);
+            if (!preview.isNull())
+                return Made(preview, ThumbnailSource::EmbeddedPreview, side);
+        }
+        QImage image = ScaledDecode(reader, stored, side);
+        if (!image.isNull())
+            return Made(image, ThumbnailSource::ScaledDecode, side);
+    }
+    QImage image = DecodeWithMagick(path, side);
+    if (!image.isNull())
+        return Made(image, ThumbnailSource::Magick, side);
+    return {{}, ThumbnailSource::None, reader.errorString()};
+}
+
+} // namespace
+
+Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options)
+{
+    const QFileInfo info(path);
+    const int bucket = SharedThumbnailCache::bucketFor(side);
+    const bool shared =
+        options.cache && bucket == side && info.isFile() && !options.cache->contains(path);
+    if (shared) {
+        if (std::optional<QImage> cached = options.cache->read(path, info.lastModified(), bucket))
+            return {*cached, ThumbnailSource::SharedCache, {}};
+    }
+    Thumbnail made = MakeFresh(path, side, options);
+    if (shared && !made.image.isNull())
+        options.cache->write(path, info.lastModified(), bucket, made.image);
+    return made;
+}
+
+} // namespace quarrow

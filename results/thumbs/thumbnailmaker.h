@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sharedthumbnailcache.h"
+
+#include <QImage>
+#include <QString>
+
+namespace quarrow {
+
+/** Where a thumbnail came from, fastest first. */
+enum class ThumbnailSource
+{
+    None,            ///< nothing could show the file
+    SharedCache,     ///< the desktop's shared thumbnail cache
+    EmbeddedPreview, ///< a preview stored in the file (EXIF thumbnail, camera RAW preview)
+    ScaledDecode,    ///< the image decoded at (about) the thumbnail's size
+    Magick,          ///< the general decoder for the formats Qt does not read
+};
+
+/** A finished thumbnail: upright, no larger than asked; a null image with an error when none. */
+struct Thumbnail
+{
+    QImage image;
+    ThumbnailSource source = ThumbnailSource::None;
+    QString error;
+};
+
+/** How thumbnails are made. */
+struct ThumbnailOptions
+{
+    const SharedThumbnailCache *cache = nullptr; ///< null: the shared cache is not used
+    bool embeddedPreviews = true;
+};
+
+/**
+ * Makes the thumbnail of @p path that fits a square of @p side pixels, from the fastest source
+ * that serves it: the shared cache (read when valid, written when a thumbnail is made), an
+ * embedded preview at least that large with the image's aspect ratio, a scaled decode, and
+ * the general decoder. EXIF orientation is applied. Safe to call from any thread; never
+ * throws, and a broken file gives a result with an error.
+ */
+Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
+
+} // namespace quarrow

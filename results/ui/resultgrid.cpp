@@ -1,0 +1,265 @@
+#include "resultgrid.h"
+
+#include "appsettings.h"
+#include "resultdelegate.h"
+#include "resultlistmodel.h"
+#include "thumbnailloader.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace quarrow {
+
+namespace {
+
+// Zoom per wheel notch, in percent points.
+constexpr double WheelZoomStep = 10;
+
+QString ActionName(const DisplayStyle &style)
+{
+    return QString::fromLatin1(style.name) + u'1';
+}
+
+} // namespace
+
+ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &results,
+                       AppSettings &settings, QWidget *window)
+    : QObject(window), m_c(controls), m_results(results), m_settings(settings),
+      m_loader(new ThumbnailLoader(this)), m_delegate(new ResultDelegate(*m_loader, this)),
+      m_repaint(new QTimer(this)), m_prefetch(new QTimer(this)),
+      m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
+    QListView *view = m_c.ImageEnMView1;
+    view->setModel(&m_results);
+    view->setItemDelegate(m_delegate);
+    view->setViewMode(QListView::IconMode);
+    view->setMovement(QListView::Static);
+    view->setResizeMode(QListView::Adjust);
+    view->setUniformItemSizes(true);
+    view->setLayoutMode(QListView::Batched);
+    view->setBatchSize(2000);
+    view->setSpacing(0);
+    view->setMouseTracking(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+
+    // Thumbnails that arrive together are painted together.
+    m_repaint->setSingleShot(true);
+    m_repaint->setInterval(30);
+    connect(m_repaint, &QTimer::timeout, view->viewport(), qOverload<>(&QWidget::update));
+    m_prefetch->setSingleShot(true);
+    m_prefetch->setInterval(50);
+    connect(m_prefetch, &QTimer::timeout, this, &ResultGrid::prefetchAhead);
+
+    connect(m_loader, &ThumbnailLoader::thumbnailReady, m_repaint, qOverload<>(&QTimer::start));
+    connect(m_loader, &ThumbnailLoader::progress, this, &ResultGrid::onThumbnailProgress);
+    connect(m_loader, &ThumbnailLoader::finishedWork, this, &ResultGrid::onThumbnailsDone);
+    connect(&m_results, &QAbstractItemModel::modelReset, m_loader, &ThumbnailLoader::clear);
+    connect(&m_results, &QAbstractItemModel::modelReset, m_prefetch, qOverload<>(&QTimer::start));
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ResultGrid::onScrolled);
+    connect(view, &QAbstractItemView::doubleClicked, this, &ResultGrid::ImageEnMView1DblClick);
+    connect(m_c.btnZoomIn, &QAbstractButton::clicked, this, &ResultGrid::btnZoomInClick);
+    connect(m_c.btnZoomOut, &QAbstractButton::clicked, this, &ResultGrid::btnZoomOutClick);
+    connect(m_c.ViewButton1, &QAbstractButton::clicked, this, &ResultGrid::ViewButton1Click);
+    buildMenu(window);
+    relayout();
+}
+
+ResultGrid::~ResultGrid() = default;
+
+void ResultGrid::buildMenu(QWidget *window)
+{
+    m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("ViewPopupMenu1"));
+    for (int i = 0; i < DisplayStyleCount; ++i) {
+        const DisplayStyle &style = DisplayStyles()[i];
+        QAction *action = m_menu->addAction(QString::fromLatin1(style.name));
+        action->setObjectName(ActionName(style));
+        action->setCheckable(true);
+        const int number = style.number;
+        connect(action, &QAction::triggered, this, [this, number] { applyStyle(number); });
+    }
+}
+
+QList<QAction *> ResultGrid::styleActions() const
+{
+    return m_menu->actions();
+}
+
+void ResultGrid::applyStoredStyle()
+{
+    if (DisplayStyleFor(m_settings.DisplayStyle))
+        applyStyle(m_settings.DisplayStyle);
+}
+
+void ResultGrid::applyStyle(int number)
+{
+    const std::optional<DisplayStyle> style = DisplayStyleFor(number);
+    if (!style)
+        return;
+    QListView *view = m_c.ImageEnMView1;
+    view->setUpdatesEnabled(false);
+    m_settings.DisplayStyle = number;
+    m_delegate->setStyle(*style);
+    m_zoom = BoundedZoom(style->zoom, screenHeight());
+    relayout();
+    view->setUpdatesEnabled(true);
+}
+
+void ResultGrid::setZoom(double percent)
+{
+    m_zoom = BoundedZoom(percent, screenHeight());
+    relayout();
+}
+
+void ResultGrid::btnZoomInClick()
+{
+    setZoom(ZoomedIn(m_zoom, screenHeight()));
+}
+
+void ResultGrid::btnZoomOutClick()
+{
+    setZoom(ZoomedOut(m_zoom, screenHeight()));
+}
+
+int ResultGrid::screenHeight() const
+{
+    const QScreen *screen = m_c.ImageEnMView1->screen();
+    return screen ? screen->size().height() : 1080;
+}
+
+void ResultGrid::relayout()
+{
+    QListView *view = m_c.ImageEnMView1;
+    m_delegate->setCellSide(CellSideAt(m_zoom));
+    const int available = std::max(1, view->viewport()->width() - 1);
+    const CellLayout layout = m_delegate->style().layout;
+    if (layout == CellLayout::Rows) {
+        view->setViewMode(QListView::ListMode);
+        m_delegate->setCellWidth(available - CellGap);
+    } else {
+        view->setViewMode(QListView::IconMode);
+        m_delegate->setCellWidth(m_delegate->cellSide());
+        if (layout == CellLayout::WideGrid) {
+            // As many columns as fit, each stretched so together they fill the width.
+            const int minimum = m_delegate->cellSide() * 3 / 2 + CellGap;
+            const int columns = std::max(1, available / minimum);
+            m_delegate->setCellWidth(available / columns - CellGap);
+        }
+    }
+    const QSize cell = m_delegate->cellSize(view->font());
+    view->setGridSize(cell + QSize(CellGap, CellGap));
+    view->setWrapping(layout != CellLayout::Rows);
+    view->setFlow(layout == CellLayout::Rows ? QListView::TopToBottom : QListView::LeftToRight);
+    view->doItemsLayout();
+    view->viewport()->update();
+}
+
+void ResultGrid::ViewButton1Click()
+{
+    markCurrentStyle();
+    QAbstractButton *button = m_c.ViewButton1;
+    m_menu->popup(button->mapToGlobal(QPoint(0, button->height() + 2)));
+}
+
+void ResultGrid::markCurrentStyle()
+{
+    const QList<QAction *> actions = styleActions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i]->setChecked(DisplayStyles()[i].number == m_settings.DisplayStyle);
+}
+
+void ResultGrid::ImageEnMView1DblClick()
+{
+    const QModelIndex current = m_c.ImageEnMView1->currentIndex();
+    const QString path = current.data(ResultListModel::PathRole).toString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_opener(QUrl::fromLocalFile(path));
+}
+
+bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    QListView *view = m_c.ImageEnMView1;
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == view->viewport())
+            view->setFocus(Qt::MouseFocusReason);
+        break;
+    case QEvent::Wheel: {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (watched != view->viewport() || (wheel->modifiers() & Qt::ControlModifier))
+            break; // Ctrl with the wheel scrolls, as the view does by itself
+        const int notches = wheel->angleDelta().y() / 120;
+        if (notches != 0)
+            setZoom(m_zoom + notches * WheelZoomStep);
+        return true;
+    }
+    case QEvent::Resize:
+        if (watched == view->viewport() && m_delegate->style().layout != CellLayout::Grid)
+            QTimer::singleShot(0, this, &ResultGrid::relayout);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ResultGrid::onScrolled(int value)
+{
+    m_scrollingUp = value < m_lastScroll;
+    m_lastScroll = value;
+    // Work queued for cells now out of sight waits behind none of the visible ones.
+    m_loader->cancelQueued();
+    m_prefetch->start();
+}
+
+void ResultGrid::prefetchAhead()
+{
+    QListView *view = m_c.ImageEnMView1;
+    const QRect area = view->viewport()->rect();
+    const QModelIndex first = view->indexAt(area.topLeft() + QPoint(CellGap, CellGap));
+    QModelIndex last = view->indexAt(area.bottomRight() - QPoint(CellGap, CellGap));
+    if (!first.isValid())
+        return;
+    if (!last.isValid())
+        last = m_results.index(m_results.rowCount() - 1);
+    const int screen = last.row() - first.row() + 1;
+    const int from = m_scrollingUp ? std::max(0, first.row() - screen) : last.row() + 1;
+    const int to = m_scrollingUp ? first.row() : std::min(m_results.rowCount(), from + screen);
+    QPixmap unused;
+    for (int row = from; row < to; ++row)
+        m_loader->thumbnail(m_results.files().at(row), m_delegate->pictureSide(), &unused, true);
+}
+
+void ResultGrid::onThumbnailProgress(int percent)
+{
+    if (!m_c.ProgressBar1)
+        return;
+    if (!m_barShown) {
+        m_barShown = true;
+        m_c.ProgressBar1->show();
+    }
+    m_c.ProgressBar1->setValue(percent);
+}
+
+void ResultGrid::onThumbnailsDone()
+{
+    if (!m_c.ProgressBar1 || !m_barShown)
+        return;
+    m_barShown = false;
+    m_c.ProgressBar1->setValue(0);
+    m_c.ProgressBar1->hide();
+}
+
+} // namespace quarrow

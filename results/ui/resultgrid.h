@@ -1,0 +1,104 @@
+#pragma once
+
+#include "displaystyle.h"
+
+#include <functional>
+#include <QObject>
+#include <QUrl>
+
+class QAbstractButton;
+class QAction;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace quarrow {
+
+struct AppSettings;
+class ResultDelegate;
+class ResultListModel;
+class ThumbnailLoader;
+
+/** The controls of the result grid on page "3 - RESULT". */
+struct ResultGridControls
+{
+    QListView *ImageEnMView1 = nullptr;
+    QAbstractButton *btnZoomIn = nullptr;
+    QAbstractButton *btnZoomOut = nullptr;
+    QAbstractButton *ViewButton1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr; ///< follows the thumbnails of the current screen
+};
+
+/**
+ * The result grid: shows ResultList in one of the four display styles with a zoom, the display
+ * menu, opening a file by double-click, the wheel zoom and the focus on mouse entry. Thumbnails
+ * are made off the GUI thread: the visible cells first, then the next screen in the direction
+ * of scrolling; queued work for cells scrolled away is dropped.
+ */
+class ResultGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Opens a file with the desktop's program; replaceable for tests. */
+    using Opener = std::function<void(const QUrl &)>;
+
+    ResultGrid(const ResultGridControls &controls, ResultListModel &results, AppSettings &settings,
+               QWidget *window);
+    ~ResultGrid() override;
+
+    /** Applies the stored DisplayStyle once at start-up; 1 or an unknown value applies none. */
+    void applyStoredStyle();
+    /** Applies style @p number (0, 2, 3, 4) with its own zoom and remembers it. */
+    void applyStyle(int number);
+
+    /** The zoom in percent (100: cells of 130 pixels). */
+    double zoom() const { return m_zoom; }
+    void setZoom(double percent);
+
+    /** The display menu (ViewPopupMenu1) and its four items in menu order. */
+    QMenu *menu() const { return m_menu; }
+    QList<QAction *> styleActions() const;
+
+    ThumbnailLoader &loader() { return *m_loader; }
+    ResultDelegate &delegate() { return *m_delegate; }
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+
+public Q_SLOTS:
+    void btnZoomInClick();
+    void btnZoomOutClick();
+    /** Opens the display menu below its button with the current style marked. */
+    void ViewButton1Click();
+    /** Opens the file of the current thumbnail; a missing file does nothing. */
+    void ImageEnMView1DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu(QWidget *window);
+    void markCurrentStyle();
+    void relayout();
+    void onScrolled(int value);
+    void prefetchAhead();
+    void onThumbnailProgress(int percent);
+    void onThumbnailsDone();
+    int screenHeight() const;
+
+    ResultGridControls m_c;
+    ResultListModel &m_results;
+    AppSettings &m_settings;
+    ThumbnailLoader *m_loader;
+    ResultDelegate *m_delegate;
+    QMenu *m_menu = nullptr;
+    QTimer *m_repaint;
+    QTimer *m_prefetch;
+    Opener m_opener;
+    double m_zoom = 100;
+    int m_lastScroll = 0;
+    bool m_scrollingUp = false;
+    bool m_barShown = false;
+};
+
+} // namespace quarrow
