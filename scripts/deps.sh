@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential binutils cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libgl-dev
-  libraw-dev libmagick++-6.q16-dev imagemagick
+  libraw-dev libmagick++-6.q16-dev libtiff-dev imagemagick
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
   libimage-exiftool-perl python3-pil   # what bench/run-bench.sh compares with

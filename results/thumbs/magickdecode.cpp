@@ -14,6 +14,11 @@ constexpr qint64 MaxFileBytes = 256 << 20;
 
 } // namespace
 
+void PrepareMagick()
+{
+    imageinfo::prepareMagick();
+}
+
 QImage DecodeWithMagick(const QString &path, int side)
 {
     QFile file(path);

@@ -73,12 +73,10 @@ std::optional<QImage> SharedThumbnailCache::read(const QString &file, const QDat
     QImageReader reader(thumbnailPath(file, bucket), "png");
     if (!reader.canRead())
         return std::nullopt;
-    // The texts come before the pixels in the files we and file managers write.
-    if (reader.text(UriKey) != QString::fromLatin1(UriOf(file)) ||
-        reader.text(MTimeKey) != MTimeOf(modified))
-        return std::nullopt;
+    // The reader's own text() splits keys at the first ':', so the keys are read from the image.
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || image.text(UriKey) != QString::fromLatin1(UriOf(file)) ||
+        image.text(MTimeKey) != MTimeOf(modified))
         return std::nullopt;
     return image;
 }

@@ -1,5 +1,7 @@
 #include "thumbnailloader.h"
 
+#include "magickdecode.h"
+
 #include <atomic>
 #include <QRunnable>
 
@@ -23,6 +25,7 @@ ThumbnailLoader::ThumbnailLoader(QObject *parent)
     : QObject(parent), m_options(std::make_shared<ThumbnailOptions>())
 {
     m_options->cache = &m_sharedCache;
+    PrepareMagick();
     // Decoding is CPU work: one worker per core, and the GUI thread keeps a core's share.
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     setBudgetBytes(DefaultBudgetBytes);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tiffio.h>
 #include <vector>
 
 namespace quarrow::imageinfo {
@@ -44,6 +45,25 @@ constexpr std::string_view DecodedCoders[] = {
     "BMP", "CUR", "DCX", "DDS", "GIF", "HEIC", "ICO", "J2K", "JP2",  "JPC",  "JPEG", "PAM",
     "PBM", "PCX", "PGM", "PNG", "PNM", "PPM",  "PSD", "TGA", "TIFF", "WBMP", "WEBP"};
 
+// ImageMagick's TIFF coder installs libtiff's process-wide error handlers when it is loaded,
+// and those handlers expect ImageMagick's per-thread state: any other libtiff user in the
+// process (Qt's TIFF plug-in, which makes our thumbnails) would then abort on its first
+// damaged file. Load the coder once, at start, and put the handlers back as they were.
+void keepTiffHandlers()
+{
+    const TIFFErrorHandler error = TIFFSetErrorHandler(nullptr);
+    const TIFFErrorHandler warning = TIFFSetWarningHandler(nullptr);
+    const TIFFErrorHandlerExt errorExt = TIFFSetErrorHandlerExt(nullptr);
+    const TIFFErrorHandlerExt warningExt = TIFFSetWarningHandlerExt(nullptr);
+    MagickCore::ExceptionInfo *exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::GetMagickInfo("TIFF", exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    TIFFSetErrorHandler(error);
+    TIFFSetWarningHandler(warning);
+    TIFFSetErrorHandlerExt(errorExt);
+    TIFFSetWarningHandlerExt(warningExt);
+}
+
 void initialiseMagick()
 {
     Magick::InitializeMagick(nullptr);
@@ -56,6 +76,7 @@ void initialiseMagick()
     Magick::ResourceLimits::height(MagickMaxSide);
     Magick::ResourceLimits::listLength(16);
     Magick::ResourceLimits::thread(1);
+    keepTiffHandlers();
 }
 
 void ensureMagick()
@@ -214,6 +235,11 @@ ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
     ImageProperties p = pingBlob(src, coder);
     p.format = format;
     return p;
+}
+
+void prepareMagick()
+{
+    ensureMagick();
 }
 
 std::optional<DecodedPixels> decodeWithMagick(std::span<const std::uint8_t> bytes,

@@ -17,6 +17,12 @@ struct DecodedPixels
 };
 
 /**
+ * Sets the general decoder up now (it is otherwise set up on first use). Call it before other
+ * threads use libtiff: setting up swaps libtiff's process-wide handlers for a moment.
+ */
+void prepareMagick();
+
+/**
  * Decodes the first image in @p bytes with the general decoder, scaled to fit a square of
  * @p maxSide pixels. Only the formats of the property reader's allow-list are decoded (none
  * that runs other programs or opens other files); @p extension ("psd", may be empty) helps

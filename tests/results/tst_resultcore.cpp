@@ -1,0 +1,181 @@
+// The texts of the result cells and hints, the display styles and the zoom arithmetic.
+#include "displaystyle.h"
+#include "resultfacts.h"
+
+#include <QtTest>
+
+using namespace quarrow;
+
+namespace {
+
+ResultFacts PhotoFacts()
+{
+    ResultFacts facts;
+    facts.known = true;
+    facts.size = 1234567;
+    facts.modified = QDateTime(QDate(2026, 3, 4), QTime(5, 6), QTimeZone::systemTimeZone());
+    facts.properties = {true, 1920, 1080, 8, 3, 72};
+    return facts;
+}
+
+} // namespace
+
+class TestResultCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readableSize_data();
+    void readableSize();
+    void styleTexts_data();
+    void styleTexts();
+    void styleNumbers_data();
+    void styleNumbers();
+    void zoomSteps();
+    void zoomBounds_data();
+    void zoomBounds();
+    void hintFromReadFacts();
+    void unknownFactsGiveNoMadeUpTexts();
+};
+
+void TestResultCore::readableSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0 bytes";
+    QTest::newRow("below a kilobyte") << qint64(999) << "999 bytes";
+    QTest::newRow("kilobytes") << qint64(1500) << "1.5 kB";
+    QTest::newRow("megabytes") << qint64(1234567) << "1.2 MB";
+    QTest::newRow("gigabytes") << qint64(5'600'000'000) << "5.6 GB";
+}
+
+void TestResultCore::readableSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(ReadableSize(bytes), text);
+}
+
+void TestResultCore::styleTexts_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("bottom");
+    const QString path = QDir::toNativeSeparators(QStringLiteral("/photos/trip/beach.jpg"));
+    QTest::newRow("Flat") << 0 << "beach.jpg"
+                          << "1920 x 1080"
+                          << "1.2 MB";
+    QTest::newRow("FlatAndWide") << 2 << "beach.jpg" << path << "1920 x 1080, 1.2 MB";
+    QTest::newRow("Columns") << 3 << "beach.jpg"
+                             << "2026-03-04 05:06"
+                             << "1920 x 1080, 1.2 MB";
+    QTest::newRow("Filenames") << 4 << ""
+                               << ""
+                               << "beach.jpg";
+}
+
+void TestResultCore::styleTexts()
+{
+    QFETCH(int, style);
+    QFETCH(QString, top);
+    QFETCH(QString, info);
+    QFETCH(QString, bottom);
+    const std::optional<DisplayStyle> s = DisplayStyleFor(style);
+    QVERIFY(s);
+    const QString path = QStringLiteral("/photos/trip/beach.jpg");
+    const ResultFacts facts = PhotoFacts();
+    QCOMPARE(CellTextOf(s->top, path, facts), top);
+    QCOMPARE(CellTextOf(s->info, path, facts), info);
+    QCOMPARE(CellTextOf(s->bottom, path, facts), bottom);
+}
+
+void TestResultCore::styleNumbers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name"); // empty: no style
+    QTest::newRow("0") << 0 << "Flat";
+    QTest::newRow("1, the large flat style without a menu item") << 1 << "";
+    QTest::newRow("2") << 2 << "FlatAndWide";
+    QTest::newRow("3") << 3 << "Columns";
+    QTest::newRow("4") << 4 << "Filenames";
+    QTest::newRow("5") << 5 << "";
+    QTest::newRow("negative") << -1 << "";
+}
+
+void TestResultCore::styleNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    const std::optional<DisplayStyle> style = DisplayStyleFor(number);
+    QCOMPARE(style.has_value(), !name.isEmpty());
+    if (style)
+        QCOMPARE(QString::fromLatin1(style->name), name);
+}
+
+void TestResultCore::zoomSteps()
+{
+    const int screen = 1080;
+    QCOMPARE(ZoomedIn(100, screen), 110.0);
+    QCOMPARE(ZoomedOut(100, screen), 90.0);
+    // The two steps are not inverse: in, then out, leaves 99 % of the zoom.
+    QVERIFY(qFuzzyCompare(ZoomedOut(ZoomedIn(80, screen), screen), 80 * 0.99));
+    QCOMPARE(CellSideAt(100), ThumbCellSize);
+    QCOMPARE(CellSideAt(50), 65);
+}
+
+void TestResultCore::zoomBounds_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("side");
+    QTest::newRow("inside") << 200.0 << 260;
+    QTest::newRow("too small") << 1.0 << MinThumbSide;
+    QTest::newRow("zero") << 0.0 << MinThumbSide;
+    QTest::newRow("larger than the screen") << 10000.0 << 900;
+    QTest::newRow("not a number") << qQNaN() << ThumbCellSize;
+}
+
+void TestResultCore::zoomBounds()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, side);
+    QCOMPARE(CellSideAt(BoundedZoom(zoom, 900)), side);
+    // Repeated steps stay within the bounds too.
+    double z = zoom;
+    for (int i = 0; i < 100; ++i)
+        z = ZoomedOut(z, 900);
+    QCOMPARE(CellSideAt(z), MinThumbSide);
+}
+
+void TestResultCore::hintFromReadFacts()
+{
+    const QString hint = ResultHint(QStringLiteral("/photos/trip/beach.jpg"), PhotoFacts());
+    const QStringList lines = hint.split(u'\n');
+    QCOMPARE(lines.value(0), "beach.jpg");
+    QCOMPARE(lines.value(1), "Folder: " + QDir::toNativeSeparators("/photos/trip"));
+    QVERIFY2(hint.contains("Format: JPG"), qPrintable(hint));
+    QVERIFY2(hint.contains("Dimensions: 1920 x 1080"), qPrintable(hint));
+    QVERIFY2(hint.contains("Bits per pixel: 24"), qPrintable(hint));
+    QVERIFY2(hint.contains("Resolution: 72 dpi"), qPrintable(hint));
+    QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
+    QVERIFY2(hint.contains("Modified: 2026-03-04 05:06"), qPrintable(hint));
+}
+
+void TestResultCore::unknownFactsGiveNoMadeUpTexts()
+{
+    ResultFacts unreadable = PhotoFacts();
+    unreadable.properties = {};
+    QCOMPARE(CellTextOf(CellText::Dimensions, "a.jpg", unreadable), QString());
+    QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.jpg", unreadable), "1.2 MB");
+    const QString hint = ResultHint("/x/a.jpg", unreadable);
+    QVERIFY(hint.contains("The image cannot be read."));
+    QVERIFY(!hint.contains("Dimensions"));
+
+    const ResultFacts nothing;
+    QCOMPARE(CellTextOf(CellText::FileSize, "a.jpg", nothing), QString());
+    QCOMPARE(CellTextOf(CellText::Date, "a.jpg", nothing), QString());
+    QCOMPARE(CellTextOf(CellText::FileName, "/x/a.jpg", nothing), "a.jpg");
+}
+
+QTEST_GUILESS_MAIN(TestResultCore)
+#include "tst_resultcore.moc"

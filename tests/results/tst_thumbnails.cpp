@@ -1,0 +1,361 @@
+// Thumbnails: which source serves a file, the upright picture, the shared desktop cache, broken
+// files, and the loader's cache budget and cancelling. The images are written by the tests.
+#include "sharedthumbnailcache.h"
+#include "thumbnailloader.h"
+#include "thumbnailmaker.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace quarrow;
+
+namespace {
+
+QImage Filled(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void Put16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void Put32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+void PutEntry(QByteArray &out, quint16 tag, quint16 type, quint32 value)
+{
+    Put16(out, tag);
+    Put16(out, type);
+    Put32(out, 1);
+    if (type == 3) {
+        Put16(out, quint16(value));
+        Put16(out, 0);
+    } else {
+        Put32(out, value);
+    }
+}
+
+/** An APP1 "Exif" segment with the orientation in IFD0 and @p preview (JPEG) in IFD1. */
+QByteArray ExifSegment(int orientation, const QByteArray &preview)
+{
+    QByteArray tiff("II*\0", 4);
+    Put32(tiff, 8);
+    Put16(tiff, 1); // IFD0 at 8
+    PutEntry(tiff, 0x0112, 3, quint32(orientation));
+    const quint32 ifd1 = 8 + 2 + 12 + 4;
+    Put32(tiff, preview.isEmpty() ? 0 : ifd1);
+    if (!preview.isEmpty()) {
+        Put16(tiff, 3);
+        PutEntry(tiff, 0x0103, 3, 6);
+        PutEntry(tiff, 0x0201, 4, ifd1 + 2 + 3 * 12 + 4);
+        PutEntry(tiff, 0x0202, 4, quint32(preview.size()));
+        Put32(tiff, 0);
+        tiff += preview;
+    }
+    QByteArray segment("\xFF\xE1", 2);
+    const quint16 length = quint16(2 + 6 + tiff.size());
+    segment.append(char(length >> 8)).append(char(length & 0xFF));
+    segment += QByteArray("Exif\0\0", 6) + tiff;
+    return segment;
+}
+
+/** A JPEG of @p size in blue with an EXIF block (orientation, optional red preview). */
+QByteArray JpegWithExif(QSize size, int orientation, QSize previewSize = {})
+{
+    const QByteArray main = Encoded(Filled(size, Qt::blue), "jpeg");
+    const QByteArray preview =
+        previewSize.isValid() ? Encoded(Filled(previewSize, Qt::red), "jpeg") : QByteArray();
+    return main.left(2) + ExifSegment(orientation, preview) + main.mid(2);
+}
+
+/** An uncompressed SGI image (a format only the general decoder reads here). */
+QByteArray SgiImage(int width, int height)
+{
+    QByteArray header(512, '\0');
+    auto put16 = [&](int at, quint16 v) { qToBigEndian(v, header.data() + at); };
+    auto put32 = [&](int at, quint32 v) { qToBigEndian(v, header.data() + at); };
+    put16(0, 474);
+    header[2] = 0; // verbatim
+    header[3] = 1; // one byte per sample
+    put16(4, 3);
+    put16(6, quint16(width));
+    put16(8, quint16(height));
+    put16(10, 3);
+    put32(12, 0);
+    put32(16, 255);
+    QByteArray pixels(width * height * 3, char(200));
+    return header + pixels;
+}
+
+bool IsRed(const QImage &image)
+{
+    const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+    return c.red() > 200 && c.blue() < 60;
+}
+
+} // namespace
+
+class TestThumbnails : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void sourceChoice_data();
+    void sourceChoice();
+    void uprightByOrientation_data();
+    void uprightByOrientation();
+    void sharedCacheMissThenHit();
+    void staleAndForeignEntriesAreRemade();
+    void brokenFilesGiveNoThumbnail_data();
+    void brokenFilesGiveNoThumbnail();
+    void hostileFixturesNeverCrash();
+    void loaderKeepsItsBudget();
+    void loaderDropsQueuedWork();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestThumbnails::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestThumbnails::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestThumbnails::sourceChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("embedded");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QSize>("size");
+    const QSize photo(1600, 1200);
+    const auto preview = int(ThumbnailSource::EmbeddedPreview);
+    const auto decode = int(ThumbnailSource::ScaledDecode);
+    QTest::newRow("preview as large as the cell")
+        << "a.jpg" << JpegWithExif(photo, 1, {160, 120}) << true << preview << QSize(128, 96);
+    QTest::newRow("preview smaller than the cell")
+        << "b.jpg" << JpegWithExif(photo, 1, {80, 60}) << true << decode << QSize(128, 96);
+    QTest::newRow("preview of another shape")
+        << "c.jpg" << JpegWithExif(photo, 1, {160, 160}) << true << decode << QSize(128, 96);
+    QTest::newRow("previews not wanted")
+        << "d.jpg" << JpegWithExif(photo, 1, {160, 120}) << false << decode << QSize(128, 96);
+    QTest::newRow("jpeg without preview")
+        << "e.jpg" << Encoded(Filled(photo, Qt::blue), "jpeg") << true << decode << QSize(128, 96);
+    QTest::newRow("png, content not extension decides")
+        << "f.jpg" << Encoded(Filled({300, 600}, Qt::blue), "png") << true << decode
+        << QSize(64, 128);
+    QTest::newRow("small image kept at its size")
+        << "g.png" << Encoded(Filled({40, 30}, Qt::blue), "png") << true << decode << QSize(40, 30);
+    QTest::newRow("long tail through the general decoder")
+        << "h.sgi" << SgiImage(300, 150) << true << int(ThumbnailSource::Magick) << QSize(128, 64);
+}
+
+void TestThumbnails::sourceChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, embedded);
+    QFETCH(int, source);
+    QFETCH(QSize, size);
+    const Thumbnail t = MakeThumbnail(write(name, bytes), 128, {nullptr, embedded});
+    QCOMPARE(int(t.source), source);
+    QCOMPARE(t.image.size(), size);
+    QCOMPARE(IsRed(t.image), source == int(ThumbnailSource::EmbeddedPreview));
+}
+
+void TestThumbnails::uprightByOrientation_data()
+{
+    QTest::addColumn<QSize>("preview");
+    QTest::addColumn<int>("source");
+    QTest::newRow("decoded") << QSize() << int(ThumbnailSource::ScaledDecode);
+    QTest::newRow("embedded preview") << QSize(400, 200) << int(ThumbnailSource::EmbeddedPreview);
+}
+
+void TestThumbnails::uprightByOrientation()
+{
+    QFETCH(QSize, preview);
+    QFETCH(int, source);
+    // Stored 800 x 400, orientation 6: shown turned a quarter, so taller than wide.
+    const QString path = write("turned.jpg", JpegWithExif({800, 400}, 6, preview));
+    const Thumbnail t = MakeThumbnail(path, 128, {});
+    QCOMPARE(int(t.source), source);
+    QCOMPARE(t.image.size(), QSize(64, 128));
+}
+
+void TestThumbnails::sharedCacheMissThenHit()
+{
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    const QString path = write("photo.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
+    const ThumbnailOptions options{&cache, true};
+
+    const Thumbnail first = MakeThumbnail(path, 128, options);
+    QCOMPARE(int(first.source), int(ThumbnailSource::ScaledDecode));
+    const QString entry = cache.thumbnailPath(path, 128);
+    QVERIFY2(entry.contains("/thumbnails/normal/"), qPrintable(entry));
+    QCOMPARE(QFileInfo(entry).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    QImage stored(entry);
+    QCOMPARE(stored.text("Thumb::URI"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    QCOMPARE(stored.text("Thumb::MTime"),
+             QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    QCOMPARE(
+        QFileInfo(entry).fileName(),
+        QCryptographicHash::hash(QUrl::fromLocalFile(path).toEncoded(), QCryptographicHash::Md5)
+                .toHex() +
+            ".png");
+
+    const Thumbnail second = MakeThumbnail(path, 128, options);
+    QCOMPARE(int(second.source), int(ThumbnailSource::SharedCache));
+    QCOMPARE(second.image.size(), QSize(128, 64));
+
+    // A size between the cache's sizes is made fresh and leaves the cache alone.
+    QCOMPARE(int(MakeThumbnail(path, 100, options).source), int(ThumbnailSource::ScaledDecode));
+    QVERIFY(!QFile::exists(cache.thumbnailPath(path, 256)));
+    QCOMPARE(int(MakeThumbnail(path, 256, options).source), int(ThumbnailSource::ScaledDecode));
+    QVERIFY(QFile::exists(cache.thumbnailPath(path, 256)));
+}
+
+void TestThumbnails::staleAndForeignEntriesAreRemade()
+{
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    const QString path = write("photo.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
+    const ThumbnailOptions options{&cache, true};
+    QVERIFY(!MakeThumbnail(path, 128, options).image.isNull());
+
+    // The file changes: the entry's time no longer matches, so it is made again and replaced.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime later = QFileInfo(path).lastModified().addSecs(60);
+    QVERIFY(file.setFileTime(later, QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(int(MakeThumbnail(path, 128, options).source), int(ThumbnailSource::ScaledDecode));
+    QCOMPARE(QImage(cache.thumbnailPath(path, 128)).text("Thumb::MTime"),
+             QString::number(later.toSecsSinceEpoch()));
+    QCOMPARE(int(MakeThumbnail(path, 128, options).source), int(ThumbnailSource::SharedCache));
+
+    // An entry written for another URI is not taken.
+    QImage foreign = Filled({128, 64}, Qt::red);
+    foreign.setText("Thumb::URI", "file:///somewhere/else.png");
+    foreign.setText("Thumb::MTime", QString::number(later.toSecsSinceEpoch()));
+    QVERIFY(foreign.save(cache.thumbnailPath(path, 128), "png"));
+    const Thumbnail t = MakeThumbnail(path, 128, options);
+    QCOMPARE(int(t.source), int(ThumbnailSource::ScaledDecode));
+    QVERIFY(!IsRed(t.image));
+}
+
+void TestThumbnails::brokenFilesGiveNoThumbnail_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("noise") << QByteArray(4096, '\x5A');
+    QTest::newRow("jpeg start only") << QByteArray("\xFF\xD8\xFF\xE1\x00\x10Exif\0\0II*\0", 20);
+    QTest::newRow("png signature only") << QByteArray("\x89PNG\r\n\x1A\n", 8);
+}
+
+void TestThumbnails::brokenFilesGiveNoThumbnail()
+{
+    QFETCH(QByteArray, bytes);
+    const Thumbnail t = MakeThumbnail(write("broken.jpg", bytes), 128, {});
+    QVERIFY(t.image.isNull());
+    QCOMPARE(int(t.source), int(ThumbnailSource::None));
+    QVERIFY(!t.error.isEmpty());
+    QVERIFY(MakeThumbnail(m_dir->filePath("missing.jpg"), 128, {}).image.isNull());
+}
+
+void TestThumbnails::hostileFixturesNeverCrash()
+{
+    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
+    const QDir bad(fixtures + "/images/bad");
+    if (fixtures.isEmpty() || !bad.exists())
+        QSKIP("the fixtures' bad/ folder is not there");
+    const QFileInfoList files = bad.entryInfoList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &file : files) {
+        const Thumbnail t = MakeThumbnail(file.filePath(), 128, {});
+        QVERIFY(t.image.width() <= 128 && t.image.height() <= 128);
+    }
+}
+
+void TestThumbnails::loaderKeepsItsBudget()
+{
+    ThumbnailLoader loader;
+    loader.setOptions({nullptr, true});
+    loader.setBudgetBytes(100 << 10); // one 128 x 128 thumbnail (64 KiB) fits, two do not
+    QStringList paths;
+    for (int i = 0; i < 3; ++i)
+        paths << write(QStringLiteral("p%1.png").arg(i),
+                       Encoded(Filled({256, 256}, Qt::blue), "png"));
+    paths << write("broken.png", QByteArray(100, 'x'));
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
+    QPixmap pixmap;
+    for (const QString &path : paths)
+        QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Pending);
+    // Asking again while queued queues nothing more.
+    QCOMPARE(loader.thumbnail(paths[0], 120, &pixmap), ThumbnailLoader::State::Pending);
+    QTRY_COMPARE(ready.size(), 4);
+    QTRY_COMPARE(done.size(), 1);
+    int kept = 0;
+    for (int i = 0; i < 3; ++i)
+        kept += loader.thumbnail(paths[i], 120, &pixmap) == ThumbnailLoader::State::Ready;
+    QCOMPARE(kept, 1);
+    QCOMPARE(pixmap.size(), QSize(128, 128));
+    QCOMPARE(loader.thumbnail(paths[3], 120, &pixmap), ThumbnailLoader::State::Failed);
+}
+
+void TestThumbnails::loaderDropsQueuedWork()
+{
+    ThumbnailLoader loader;
+    loader.setOptions({nullptr, true});
+    const QByteArray bytes = Encoded(Filled({1200, 900}, Qt::blue), "jpeg");
+    QPixmap pixmap;
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
+    const int count = 200;
+    for (int i = 0; i < count; ++i)
+        loader.thumbnail(write(QStringLiteral("q%1.jpg").arg(i), bytes), 120, &pixmap);
+    loader.cancelQueued();
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY2(ready.size() < count, "queued work was made after it was dropped");
+    // A dropped request is made when it is asked for again.
+    ready.clear();
+    QCOMPARE(loader.thumbnail(m_dir->filePath("q199.jpg"), 120, &pixmap),
+             ThumbnailLoader::State::Pending);
+    QTRY_COMPARE(ready.size(), 1);
+}
+
+QTEST_MAIN(TestThumbnails)
+#include "tst_thumbnails.moc"
