@@ -59,6 +59,9 @@ public:
     /** True from START until the run has ended and its result is shown. */
     bool isRunning() const { return m_running; }
 
+    /** The runner of the passes (for its signals); null after shutdown(). */
+    SearchRunner *runner() const { return m_runner.get(); }
+
     /** Stops a run and waits for it; ResultList is not touched afterwards. */
     void shutdown();
 
