@@ -2,6 +2,7 @@
 
 #include "exifpreview.h"
 #include "magickdecode.h"
+#include "rawpreview.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -64,6 +65,38 @@ QImage EmbeddedPreview(const QString &path, QSize stored, int side,
     return Oriented(reader.read(), orientation);
 }
 
+QImageIOHandler::Transformations OrientationOfFlip(int flip)
+{
+    switch (flip) {
+    case 3:
+        return QImageIOHandler::TransformationRotate180;
+    case 5:
+        return QImageIOHandler::TransformationRotate270;
+    case 6:
+        return QImageIOHandler::TransformationRotate90;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+}
+
+/** The preview a camera stored in a RAW file, on the same terms as an EXIF preview. */
+QImage RawPreviewImage(const QString &path, int side)
+{
+    const auto preview = imageinfo::readRawPreview(QFile::encodeName(path).toStdString());
+    if (!preview)
+        return {};
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(preview->jpeg.data()), qsizetype(preview->jpeg.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (std::max(size.width(), size.height()) < side ||
+        !SameAspect(size, {preview->imageWidth, preview->imageHeight}))
+        return {};
+    return Oriented(reader.read(), OrientationOfFlip(preview->flip));
+}
+
 QImage ScaledDecode(QImageReader &reader, QSize stored, int side)
 {
     if (stored.isValid() && (stored.width() > side || stored.height() > side))
@@ -81,6 +114,11 @@ Thumbnail MakeFresh(const QString &path, int side, const ThumbnailOptions &optio
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, ThumbnailSource::None, file.errorString()};
+    if (options.embeddedPreviews) {
+        QImage preview = RawPreviewImage(path, side);
+        if (!preview.isNull())
+            return Made(preview, ThumbnailSource::EmbeddedPreview, side);
+    }
     QImageReader::setAllocationLimit(AllocationLimitMiB);
     QImageReader reader(&file);
     reader.setAutoTransform(true);

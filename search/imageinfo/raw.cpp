@@ -1,6 +1,7 @@
 #include "jpeg.h"
 #include "probes.h"
 #include "raw_x3f.h"
+#include "rawpreview.h"
 #include "tiff.h"
 
 #include <algorithm>
@@ -215,6 +216,31 @@ ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
     if (p)
         p->dpiX = rawDpi(src);
     return p;
+}
+
+std::optional<RawPreview> readRawPreview(const std::filesystem::path &path)
+{
+    // Previews are a few MiB at most; a larger claim is not believed.
+    constexpr unsigned MaxPreviewBytes = 64u << 20;
+    if (!hasRawExtension(path))
+        return std::nullopt;
+    LibRaw &raw = threadLibRaw();
+    std::optional<RawPreview> result;
+    try {
+        if (raw.open_file(path.c_str()) == LIBRAW_SUCCESS && raw.unpack_thumb() == LIBRAW_SUCCESS) {
+            const libraw_thumbnail_t &t = raw.imgdata.thumbnail;
+            const auto &s = raw.imgdata.sizes;
+            if (t.tformat == LIBRAW_THUMBNAIL_JPEG && t.thumb && t.tlength > 0 &&
+                t.tlength <= MaxPreviewBytes) {
+                const auto *bytes = reinterpret_cast<const std::uint8_t *>(t.thumb);
+                result = RawPreview{{bytes, bytes + t.tlength}, s.width, s.height, s.flip};
+            }
+        }
+    } catch (...) {
+        result.reset();
+    }
+    raw.recycle();
+    return result;
 }
 
 } // namespace quarrow::imageinfo

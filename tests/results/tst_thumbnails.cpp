@@ -131,6 +131,7 @@ private Q_SLOTS:
     void brokenFilesGiveNoThumbnail_data();
     void brokenFilesGiveNoThumbnail();
     void hostileFixturesNeverCrash();
+    void rawFixturesNeverCrash();
     void loaderKeepsItsBudget();
     void loaderDropsQueuedWork();
 
@@ -306,6 +307,21 @@ void TestThumbnails::hostileFixturesNeverCrash()
     for (const QFileInfo &file : files) {
         const Thumbnail t = MakeThumbnail(file.filePath(), 128, {});
         QVERIFY(t.image.width() <= 128 && t.image.height() <= 128);
+    }
+}
+
+// The RAW fixtures have their image data and previews stripped: the preview path must pass
+// them on to the other sources without harm.
+void TestThumbnails::rawFixturesNeverCrash()
+{
+    const QString fixtures = qEnvironmentVariable("QUARROW_FIXTURES");
+    const QDir raw(fixtures + "/images/raw");
+    if (fixtures.isEmpty() || !raw.exists())
+        QSKIP("the fixtures' raw/ folder is not there");
+    for (const QFileInfo &file : raw.entryInfoList(QDir::Files)) {
+        const Thumbnail t = MakeThumbnail(file.filePath(), 128, {});
+        QVERIFY(t.image.width() <= 128 && t.image.height() <= 128);
+        QVERIFY(t.source != ThumbnailSource::Magick);
     }
 }
 
