@@ -12,6 +12,9 @@
 #                                             RAW, HEIF/AVIF and other Magick++ formats
 #   bench/make-corpus.sh tree   DIR [COUNT]   COUNT empty files (default 100000) in nested
 #                                             folders, nine in ten named *.jpg
+#   bench/make-corpus.sh photos DIR [COUNT]   COUNT large JPEGs (default 200, 4000 x 3000,
+#                                             no embedded previews): a few distinct
+#                                             pictures copied until COUNT is reached
 #
 # Needs ImageMagick's convert (Debian package imagemagick); "camera" also python3 and the
 # fixtures (QUARROW_FIXTURES, default ../shared/fixtures beside the repository). DIR is
@@ -26,7 +29,7 @@ CAMERA_DISTINCT=${CAMERA_DISTINCT:-24}
 PER_FOLDER=${PER_FOLDER:-50}
 
 usage() {
-    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -165,12 +168,26 @@ make_tree() {
     done
 }
 
+make_photos() {
+    local dir=$1 count=$2 n
+    for ((n = 0; n < 8 && n < count; n++)); do
+        "$CONVERT" -size 4000x3000 -seed "$n" plasma:fractal -blur 0x3 -quality 90 \
+            "$dir/photo$n.jpg" &
+        if (((n + 1) % $(nproc) == 0)); then wait; fi
+    done
+    wait
+    for ((n = 8; n < count; n++)); do
+        cp "$dir/photo$((n % 8)).jpg" "$dir/photo$n.jpg"
+    done
+}
+
 [[ $# -ge 2 ]] || usage
 mode=$1 dir=$2
 case $mode in
 images) count=${3:-10000} ;;
 camera) count=${3:-2000} ;;
 tree) count=${3:-100000} ;;
+photos) count=${3:-200} ;;
 *) usage ;;
 esac
 rm -rf "$dir"

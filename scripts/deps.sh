@@ -8,7 +8,7 @@ packages=(
   libraw-dev libmagick++-6.q16-dev libtiff-dev imagemagick
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
-  libimage-exiftool-perl python3-pil   # what bench/run-bench.sh compares with
+  libimage-exiftool-perl python3-pil libvips-tools   # what bench/run-bench.sh compares with
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -99,8 +99,12 @@ QImage RawPreviewImage(const QString &path, int side)
 
 QImage ScaledDecode(QImageReader &reader, QSize stored, int side)
 {
-    if (stored.isValid() && (stored.width() > side || stored.height() > side))
+    if (stored.isValid() && (stored.width() > side || stored.height() > side)) {
         reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio));
+        // Below 50 the JPEG decoder takes its fast integer transform and plain upsampling,
+        // which a picture shrunk this far cannot show.
+        reader.setQuality(40);
+    }
     return reader.read();
 }
 

@@ -224,19 +224,33 @@ void ResultGrid::onScrolled(int value)
     m_prefetch->start();
 }
 
+std::pair<int, int> ResultGrid::visibleRows() const
+{
+    const QListView *view = m_c.ImageEnMView1;
+    const QSize cell = view->gridSize();
+    const QSize area = view->viewport()->size();
+    if (cell.isEmpty() || area.isEmpty() || m_results.rowCount() == 0)
+        return {0, -1};
+    // Worked out from the layout, which every style keeps regular (points that fall into the
+    // gaps between cells would find no index).
+    const int perLine =
+        view->flow() == QListView::TopToBottom ? 1 : std::max(1, area.width() / cell.width());
+    const int top = view->verticalScrollBar()->value();
+    const int firstLine = top / cell.height();
+    const int lines = (top + area.height()) / cell.height() - firstLine + 1;
+    const int first = std::min(m_results.rowCount() - 1, firstLine * perLine);
+    const int last = std::min(m_results.rowCount() - 1, first + lines * perLine - 1);
+    return {first, last};
+}
+
 void ResultGrid::prefetchAhead()
 {
-    QListView *view = m_c.ImageEnMView1;
-    const QRect area = view->viewport()->rect();
-    const QModelIndex first = view->indexAt(area.topLeft() + QPoint(CellGap, CellGap));
-    QModelIndex last = view->indexAt(area.bottomRight() - QPoint(CellGap, CellGap));
-    if (!first.isValid())
+    const auto [first, last] = visibleRows();
+    if (first > last)
         return;
-    if (!last.isValid())
-        last = m_results.index(m_results.rowCount() - 1);
-    const int screen = last.row() - first.row() + 1;
-    const int from = m_scrollingUp ? std::max(0, first.row() - screen) : last.row() + 1;
-    const int to = m_scrollingUp ? first.row() : std::min(m_results.rowCount(), from + screen);
+    const int screen = last - first + 1;
+    const int from = m_scrollingUp ? std::max(0, first - screen) : last + 1;
+    const int to = m_scrollingUp ? first : std::min(m_results.rowCount(), from + screen);
     QPixmap unused;
     for (int row = from; row < to; ++row)
         m_loader->thumbnail(m_results.files().at(row), m_delegate->pictureSide(), &unused, true);

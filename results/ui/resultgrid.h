@@ -5,6 +5,7 @@
 #include <functional>
 #include <QObject>
 #include <QUrl>
+#include <utility>
 
 class QAbstractButton;
 class QAction;
@@ -60,6 +61,9 @@ public:
     /** The display menu (ViewPopupMenu1) and its four items in menu order. */
     QMenu *menu() const { return m_menu; }
     QList<QAction *> styleActions() const;
+
+    /** The first and last row with a cell on screen; first > last when there is none. */
+    std::pair<int, int> visibleRows() const;
 
     ThumbnailLoader &loader() { return *m_loader; }
     ResultDelegate &delegate() { return *m_delegate; }

@@ -1,0 +1,140 @@
+// A search in the real window followed by a scroll of the result grid from top to bottom.
+// Prints the search time, how long after the run's end the first screen of thumbnails is
+// complete, the longest GUI-thread stall (the largest gap between the ticks of a 10 ms timer,
+// from START to the end of the scroll) and the peak resident memory.
+// Usage: bench_resultgrid FOLDER   (under xvfb-run or with QT_QPA_PLATFORM=offscreen). Runs
+// with a throw-away HOME, so the settings and the shared thumbnail cache start empty.
+#include "filelistmodel.h"
+#include "filterlistmodel.h"
+#include "resultdelegate.h"
+#include "resultgrid.h"
+#include "resultlistmodel.h"
+#include "resultpanel.h"
+#include "thumbnailloader.h"
+#include "tquarrow_form1.h"
+
+#include <cstdio>
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace quarrow;
+
+namespace {
+
+long PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+QStringList FilesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+/** Whether every cell on screen shows its thumbnail (or its "cannot show" note). */
+bool ScreenComplete(ResultGrid &grid, const ResultListModel &results)
+{
+    const auto [first, last] = grid.visibleRows();
+    QPixmap pixmap;
+    for (int row = first; row <= last; ++row) {
+        if (grid.loader().thumbnail(results.files().at(row), grid.delegate().pictureSide(),
+                                    &pixmap) == ThumbnailLoader::State::Pending)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        qunsetenv(name);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_resultgrid FOLDER\n");
+        return 2;
+    }
+    const QStringList files = FilesUnder(QString::fromLocal8Bit(argv[1]));
+    TQuarrow_Form1 window;
+    window.resize(1024, 768);
+    window.show();
+    window.fileListModel().setFiles(files);
+    window.filterListModel().setRows({{"Width", "Width1Cond=0;WidthCond=200;"},
+                                      {"ColorFormat", "Color=1;"},
+                                      {"FileSize", "FileSizeCond=0;FileSizeVal=10;"}});
+    QListView *view = window.findChild<QListView *>(QStringLiteral("ImageEnMView1"));
+    ResultGrid &grid = window.resultGrid();
+
+    QElapsedTimer sinceTick, clock;
+    qint64 longest = 0, searchMs = 0, firstScreenMs = -1;
+    QTimer ticker, poll, scroll;
+    ticker.setInterval(10);
+    const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 gap = sinceTick.restart();
+        longest = std::max(longest, gap);
+        if (verbose && gap > 30)
+            std::fprintf(stderr, "stall of %lld ms at %lld ms\n", (long long)gap,
+                         (long long)clock.elapsed());
+    });
+    scroll.setInterval(16);
+    QObject::connect(&scroll, &QTimer::timeout, [&] {
+        QScrollBar *bar = view->verticalScrollBar();
+        if (bar->value() >= bar->maximum()) {
+            scroll.stop();
+            longest = std::max(longest, sinceTick.elapsed());
+            std::printf("files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
+                        "after the run, longest GUI stall: %lld ms, peak resident: %ld MiB\n",
+                        (long long)files.size(), window.resultListModel().rowCount(),
+                        (long long)searchMs, (long long)firstScreenMs, (long long)longest,
+                        PeakResidentKiB() / 1024);
+            app.quit();
+            return;
+        }
+        bar->setValue(bar->value() + bar->pageStep() / 2);
+    });
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!ScreenComplete(grid, window.resultListModel()))
+            return;
+        poll.stop();
+        firstScreenMs = clock.elapsed();
+        if (verbose)
+            std::fprintf(stderr, "first screen complete\n");
+        scroll.start();
+    });
+    QObject::connect(&window.resultPanel(), &ResultPanel::searchEnded, [&] {
+        searchMs = clock.restart();
+        if (verbose)
+            std::fprintf(stderr, "search ended\n");
+        poll.start();
+    });
+    QTimer::singleShot(100, [&] {
+        ticker.start();
+        sinceTick.start();
+        clock.start();
+        window.resultPanel().StartBtnClick();
+    });
+    return app.exec();
+}
