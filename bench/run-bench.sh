@@ -7,9 +7,12 @@
 #  2. a search with three filters;
 #  3. a folder walk of 100,000 files against find(1), both as processes and in-process;
 #  4. the window during "Add Folder" of those 100,000 files: the time until the list is on
-#     screen and the longest GUI-thread stall (bar: 100 ms).
+#     screen and the longest GUI-thread stall (bar: 100 ms);
+#  5. thumbnails of large JPEGs against vipsthumbnail, from embedded previews and from the
+#     warm shared cache, and the result page after a search of the fast-path corpus (first
+#     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built.
 #
-#   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR]
+#   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR] [PHOTOS_DIR]
 #
 # BUILD_DIR holds the built quarrow-find, quarrow_readloop, bench_folderwalk and
 # bench_folderadd (default: build). Missing corpora are made with bench/make-corpus.sh
@@ -24,6 +27,7 @@ build=${1:-build}
 images=${2:-/tmp/quarrow-bench/images}
 camera=${3:-/tmp/quarrow-bench/camera}
 tree=${4:-/tmp/quarrow-bench/tree}
+photos=${5:-/tmp/quarrow-bench/photos}
 runs=${RUNS:-3}
 find_bin=$build/cli/quarrow-find
 readloop=$build/bench/quarrow_readloop
@@ -190,3 +194,52 @@ for ((i = 0; i < runs; i++)); do
     ((stall > worst)) && worst=$stall
 done
 echo "longest stall over $runs runs: $worst ms ($( ((worst <= 100)) && echo "within" || echo "above") the 100 ms bar)"
+
+thumbs_bin=$build/bench/results/bench_thumbnails
+grid_bin=$build/bench/results/bench_resultgrid
+[[ -x $thumbs_bin && -x $grid_bin ]] || exit 0
+[[ -d $photos ]] || "$here/make-corpus.sh" photos "$photos"
+threads=$(nproc)
+echo
+echo "Thumbnails (130-pixel cells, made at 128), $threads threads, best of $runs runs"
+printf '| %-52s | %6s | %8s | %8s |\n' "command" "files" "best s" "files/s"
+echo "|------------------------------------------------------|--------|----------|----------|"
+thumb_row() {
+    awk -v n="$1" -v f="$2" -v t="$3" 'BEGIN { printf "| %-52s | %6d | %8.3f | %8.1f |\n", n, f, t, f / t }'
+}
+# best_pass LINE FILE...: the best time bench_thumbnails reports on its output line LINE
+# (1 fresh, 2 filling the shared cache, 3 warm shared cache).
+best_pass() {
+    local line=$1 best="" i t
+    shift
+    for ((i = 0; i < runs; i++)); do
+        t=$("$thumbs_bin" --threads "$threads" "$@" | sed -n "$((line + 1))p" | awk '{ print $(NF - 12) }')
+        [[ -n $t ]] || fail "bench_thumbnails failed"
+        if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+    done
+    echo "$best"
+}
+mapfile -t photo_files < <(find "$photos" -type f -name '*.jpg' | sort)
+mapfile -t camera_jpegs < <(find "$camera" -type f -name '*.jpg' | sort | head -500)
+thumb_row "bench_thumbnails, large JPEGs, scaled decode" "${#photo_files[@]}" \
+    "$(best_pass 1 "${photo_files[@]}")"
+if command -v vipsthumbnail >/dev/null; then
+    vips_all() {
+        printf '%s\0' "${photo_files[@]}" | VIPS_CONCURRENCY=1 xargs -0 -P "$threads" -n 25 \
+            vipsthumbnail --size 130 -o "$work/%s.jpg"
+    }
+    read -r best _ _ <<<"$(timed any vips_all)"
+    thumb_row "vipsthumbnail --size 130, the same files" "${#photo_files[@]}" "$best"
+fi
+thumb_row "bench_thumbnails, camera JPEGs with EXIF previews" "${#camera_jpegs[@]}" \
+    "$(best_pass 1 "${camera_jpegs[@]}")"
+thumb_row "bench_thumbnails, camera JPEGs, warm shared cache" "${#camera_jpegs[@]}" \
+    "$(best_pass 3 "${camera_jpegs[@]}")"
+echo
+
+echo "Result page: a search of $images with three filters in the window (offscreen), then a"
+echo "scroll from top to bottom; bars: first screen 300 ms, stall 50 ms, resident 256 MiB"
+for ((i = 0; i < runs; i++)); do
+    QT_QPA_PLATFORM=offscreen "$grid_bin" "$images" 2>/dev/null | sed 's/^/  /' ||
+        fail "bench_resultgrid failed"
+done
