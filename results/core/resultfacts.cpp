@@ -22,8 +22,18 @@ QString ReadableSize(qint64 bytes)
 {
     if (bytes < 1000)
         return QString::number(bytes) + u' ' + TranslateMessage(QStringLiteral("bytes"));
-    // Decimal units, one decimal, as file managers show them ("1.2 MB").
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    // Decimal units with one decimal, as file managers show them ("1.2 MB").
+    const QString units[] = {TranslateMessage(QStringLiteral("kB")),
+                             TranslateMessage(QStringLiteral("MB")),
+                             TranslateMessage(QStringLiteral("GB")),
+                             TranslateMessage(QStringLiteral("TB"))};
+    double value = double(bytes) / 1000;
+    int unit = 0;
+    while (value >= 999.95 && unit < 3) {
+        value /= 1000;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1) + u' ' + units[unit];
 }
 
 QString DimensionsText(const ResultFacts &facts)
