@@ -45,23 +45,20 @@ constexpr std::string_view DecodedCoders[] = {
     "BMP", "CUR", "DCX", "DDS", "GIF", "HEIC", "ICO", "J2K", "JP2",  "JPC",  "JPEG", "PAM",
     "PBM", "PCX", "PGM", "PNG", "PNM", "PPM",  "PSD", "TGA", "TIFF", "WBMP", "WEBP"};
 
-// ImageMagick's TIFF coder installs libtiff's process-wide error handlers when it is loaded,
+// ImageMagick's TIFF coder installs libtiff's process-wide message handlers when it is loaded,
 // and those handlers expect ImageMagick's per-thread state: any other libtiff user in the
 // process (Qt's TIFF plug-in, which makes our thumbnails) would then abort on its first
-// damaged file. Load the coder once, at start, and put the handlers back as they were.
+// damaged file. Load the coder once, at start, and leave libtiff without handlers, so it
+// neither aborts nor prints to the console.
 void keepTiffHandlers()
 {
-    const TIFFErrorHandler error = TIFFSetErrorHandler(nullptr);
-    const TIFFErrorHandler warning = TIFFSetWarningHandler(nullptr);
-    const TIFFErrorHandlerExt errorExt = TIFFSetErrorHandlerExt(nullptr);
-    const TIFFErrorHandlerExt warningExt = TIFFSetWarningHandlerExt(nullptr);
     MagickCore::ExceptionInfo *exception = MagickCore::AcquireExceptionInfo();
     MagickCore::GetMagickInfo("TIFF", exception);
     MagickCore::DestroyExceptionInfo(exception);
-    TIFFSetErrorHandler(error);
-    TIFFSetWarningHandler(warning);
-    TIFFSetErrorHandlerExt(errorExt);
-    TIFFSetWarningHandlerExt(warningExt);
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandlerExt(nullptr);
+    TIFFSetWarningHandlerExt(nullptr);
 }
 
 void initialiseMagick()
