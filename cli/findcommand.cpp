@@ -50,16 +50,6 @@ void report(const FindStreams &streams, const QString &message)
     write(streams.err, QStringLiteral("quarrow-find: ") + message + u'\n');
 }
 
-NativePath nativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return path.toStdWString();
-#else
-    const QByteArray bytes = EncodeFileName(path);
-    return NativePath(bytes.constData(), std::size_t(bytes.size()));
-#endif
-}
-
 #ifdef Q_OS_WIN
 QByteArray nameBytes(const NativePath &path)
 {
@@ -155,7 +145,7 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams,
     control.pathTooLong = [&tooLong](const QString &) { ++tooLong; };
     QStringList files;
     for (const QString &path : options.paths) {
-        if (const QString problem = pathTrouble(nativePath(path)); !problem.isEmpty()) {
+        if (const QString problem = pathTrouble(NativeFileName(path)); !problem.isEmpty()) {
             report(streams, QStringLiteral("%1: %2").arg(shown(path), problem));
             trouble = true;
             continue;
@@ -175,7 +165,7 @@ SearchOutcome search(const QStringList &files, const FilterList &rows, const Fin
     std::vector<NativePath> native;
     native.reserve(std::size_t(files.size()));
     for (const QString &f : files)
-        native.push_back(nativePath(f));
+        native.push_back(NativeFileName(f));
 
     SearchOutcome outcome;
     QEventLoop loop;

@@ -88,4 +88,14 @@ QByteArray EncodeFileName(QStringView name)
     return out;
 }
 
+std::filesystem::path::string_type NativeFileName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toStdWString();
+#else
+    const QByteArray bytes = EncodeFileName(path);
+    return {bytes.constData(), std::size_t(bytes.size())};
+#endif
+}
+
 } // namespace quarrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,5 +18,8 @@ QString DecodeFileName(QByteArrayView bytes);
 
 /** The bytes of a path made by DecodeFileName() (or any text): the inverse of it. */
 QByteArray EncodeFileName(QStringView name);
+
+/** @p path as the file system spells it: its bytes on POSIX, UTF-16 on Windows. */
+std::filesystem::path::string_type NativeFileName(const QString &path);
 
 } // namespace quarrow

@@ -16,16 +16,6 @@ namespace quarrow {
 
 namespace {
 
-NativePath NativePathOf(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return path.toStdWString();
-#else
-    const QByteArray bytes = EncodeFileName(path);
-    return NativePath(bytes.constData(), std::size_t(bytes.size()));
-#endif
-}
-
 ResultFacts ResultFactsOf(const FileFacts &facts)
 {
     if (!facts.exists)
@@ -86,7 +76,7 @@ void ResultPanel::StartBtnClick()
     std::vector<NativePath> native;
     native.reserve(std::size_t(m_paths.size()));
     for (const QString &path : std::as_const(m_paths))
-        native.push_back(NativePathOf(path));
+        native.push_back(NativeFileName(path));
     // The rows are read as each pass begins, so edits during the run count for later passes.
     m_runner->start(std::move(native), [this](int row) -> std::optional<FilterEntry> {
         if (row < 0 || row >= m_filters.rowCount())
