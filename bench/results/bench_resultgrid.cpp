@@ -27,6 +27,12 @@ using namespace quarrow;
 
 namespace {
 
+// What the result page must keep: the thumbnail cache's 64 MiB and the program itself fit
+// well inside the memory bound.
+constexpr int FirstScreenBoundMs = 300;
+constexpr int StallBoundMs = 50;
+constexpr int ResidentBoundMiB = 256;
+
 long PeakResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -104,11 +110,17 @@ int main(int argc, char *argv[])
         if (bar->value() >= bar->maximum()) {
             scroll.stop();
             longest = std::max(longest, sinceTick.elapsed());
+            const long residentMiB = PeakResidentKiB() / 1024;
             std::printf("files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
                         "after the run, longest GUI stall: %lld ms, peak resident: %ld MiB\n",
                         (long long)files.size(), window.resultListModel().rowCount(),
                         (long long)searchMs, (long long)firstScreenMs, (long long)longest,
-                        PeakResidentKiB() / 1024);
+                        residentMiB);
+            const bool within = firstScreenMs <= FirstScreenBoundMs && longest <= StallBoundMs &&
+                                residentMiB <= ResidentBoundMiB;
+            std::printf("bounds (first screen %d ms, stall %d ms, resident %d MiB): %s\n",
+                        FirstScreenBoundMs, StallBoundMs, ResidentBoundMiB,
+                        within ? "kept" : "NOT kept");
             app.quit();
             return;
         }

@@ -27,23 +27,8 @@ public:
         return u16(2) == 42;
     }
 
-    std::optional<quint32> u16(qint64 offset) const
-    {
-        const QByteArray b = bytes(offset, 2);
-        if (b.size() != 2)
-            return std::nullopt;
-        return m_little ? qFromLittleEndian<quint16>(b.constData())
-                        : qFromBigEndian<quint16>(b.constData());
-    }
-
-    std::optional<quint32> u32(qint64 offset) const
-    {
-        const QByteArray b = bytes(offset, 4);
-        if (b.size() != 4)
-            return std::nullopt;
-        return m_little ? qFromLittleEndian<quint32>(b.constData())
-                        : qFromBigEndian<quint32>(b.constData());
-    }
+    std::optional<quint32> u16(qint64 offset) const { return number<quint16>(offset); }
+    std::optional<quint32> u32(qint64 offset) const { return number<quint32>(offset); }
 
     QByteArray bytes(qint64 offset, qint64 count) const
     {
@@ -79,6 +64,14 @@ public:
     }
 
 private:
+    template <typename T> std::optional<quint32> number(qint64 offset) const
+    {
+        const QByteArray b = bytes(offset, sizeof(T));
+        if (b.size() != qsizetype(sizeof(T)))
+            return std::nullopt;
+        return m_little ? qFromLittleEndian<T>(b.constData()) : qFromBigEndian<T>(b.constData());
+    }
+
     QIODevice &m_file;
     qint64 m_base;
     qint64 m_end;

@@ -145,22 +145,37 @@ Thumbnail MakeFresh(const QString &path, int side, const ThumbnailOptions &optio
     return {{}, ThumbnailSource::None, reader.errorString()};
 }
 
+bool UsesSharedCache(const QString &path, const QFileInfo &info, int side,
+                     const ThumbnailOptions &options)
+{
+    return options.cache && SharedThumbnailCache::bucketFor(side) == side && info.isFile() &&
+           !options.cache->contains(path);
+}
+
 } // namespace
 
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options)
 {
     const QFileInfo info(path);
-    const int bucket = SharedThumbnailCache::bucketFor(side);
-    const bool shared =
-        options.cache && bucket == side && info.isFile() && !options.cache->contains(path);
+    const bool shared = UsesSharedCache(path, info, side, options);
     if (shared) {
-        if (std::optional<QImage> cached = options.cache->read(path, info.lastModified(), bucket))
+        if (std::optional<QImage> cached = options.cache->read(path, info.lastModified(), side))
             return {*cached, ThumbnailSource::SharedCache, {}};
     }
     Thumbnail made = MakeFresh(path, side, options);
-    if (shared && !made.image.isNull())
-        options.cache->write(path, info.lastModified(), bucket, made.image);
+    if (shared && options.writeCache)
+        StoreThumbnail(path, side, made, options);
     return made;
+}
+
+void StoreThumbnail(const QString &path, int side, const Thumbnail &made,
+                    const ThumbnailOptions &options)
+{
+    const QFileInfo info(path);
+    if (made.image.isNull() || made.source == ThumbnailSource::SharedCache ||
+        !UsesSharedCache(path, info, side, options))
+        return;
+    options.cache->write(path, info.lastModified(), side, made.image);
 }
 
 } // namespace quarrow

@@ -30,6 +30,7 @@ struct ThumbnailOptions
 {
     const SharedThumbnailCache *cache = nullptr; ///< null: the shared cache is not used
     bool embeddedPreviews = true;
+    bool writeCache = true; ///< false: the caller stores new thumbnails (StoreThumbnail)
 };
 
 /**
@@ -40,5 +41,12 @@ struct ThumbnailOptions
  * throws, and a broken file gives a result with an error.
  */
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
+
+/**
+ * Stores a thumbnail MakeThumbnail() made fresh in the shared cache (only when the options
+ * name one and @p side is one of its sizes); lets a caller show the thumbnail first.
+ */
+void StoreThumbnail(const QString &path, int side, const Thumbnail &made,
+                    const ThumbnailOptions &options);
 
 } // namespace quarrow
