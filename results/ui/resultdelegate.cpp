@@ -143,6 +143,9 @@ void ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const Q
                            shown.height());
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawPixmap(target, pixmap);
+        // A thin frame keeps white and tiny pictures visible as pictures.
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawRect(target.adjusted(-1, -1, 0, 0));
         break;
     }
     case ThumbnailLoader::State::Pending:

@@ -64,7 +64,9 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     connect(m_loader, &ThumbnailLoader::thumbnailReady, m_repaint, qOverload<>(&QTimer::start));
     connect(m_loader, &ThumbnailLoader::progress, this, &ResultGrid::onThumbnailProgress);
     connect(m_loader, &ThumbnailLoader::finishedWork, this, &ResultGrid::onThumbnailsDone);
+    // Work for files that left the list stops at once (a new search empties it first).
     connect(&m_results, &QAbstractItemModel::modelReset, m_loader, &ThumbnailLoader::clear);
+    connect(&m_results, &QAbstractItemModel::rowsRemoved, m_loader, &ThumbnailLoader::clear);
     connect(&m_results, &QAbstractItemModel::modelReset, m_prefetch, qOverload<>(&QTimer::start));
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ResultGrid::onScrolled);
     connect(view, &QAbstractItemView::doubleClicked, this, &ResultGrid::ImageEnMView1DblClick);
