@@ -23,10 +23,9 @@ QString ReadableSize(qint64 bytes)
     if (bytes < 1000)
         return QString::number(bytes) + u' ' + TranslateMessage(QStringLiteral("bytes"));
     // Decimal units with one decimal, as file managers show them ("1.2 MB").
-    const QString units[] = {TranslateMessage(QStringLiteral("kB")),
-                             TranslateMessage(QStringLiteral("MB")),
-                             TranslateMessage(QStringLiteral("GB")),
-                             TranslateMessage(QStringLiteral("TB"))};
+    const QString units[] = {
+        TranslateMessage(QStringLiteral("kB")), TranslateMessage(QStringLiteral("MB")),
+        TranslateMessage(QStringLiteral("GB")), TranslateMessage(QStringLiteral("TB"))};
     double value = double(bytes) / 1000;
     int unit = 0;
     while (value >= 999.95 && unit < 3) {
@@ -64,8 +63,11 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
     const QFileInfo info(path);
     QStringList lines{info.fileName(), Labelled(TranslateMessage(QStringLiteral("Folder")),
                                                 QDir::toNativeSeparators(info.absolutePath()))};
-    if (!info.suffix().isEmpty())
-        lines << Labelled(TranslateMessage(QStringLiteral("Format")), info.suffix().toUpper());
+    // The format the content declared; the name's extension only when no reader knew it.
+    const QString format = facts.properties.format ? QString::fromLatin1(facts.properties.format)
+                                                   : info.suffix().toUpper();
+    if (!format.isEmpty())
+        lines << Labelled(TranslateMessage(QStringLiteral("Format")), format);
     if (!facts.known)
         return lines.join(u'\n');
     const ImageProperties &p = facts.properties;

@@ -15,6 +15,7 @@ ResultFacts PhotoFacts()
     facts.size = 1234567;
     facts.modified = QDateTime(QDate(2026, 3, 4), QTime(5, 6), QTimeZone::systemTimeZone());
     facts.properties = {true, 1920, 1080, 8, 3, 72};
+    facts.properties.format = "PNG"; // the content decides, not the name
     return facts;
 }
 
@@ -153,7 +154,7 @@ void TestResultCore::hintFromReadFacts()
     const QStringList lines = hint.split(u'\n');
     QCOMPARE(lines.value(0), "beach.jpg");
     QCOMPARE(lines.value(1), "Folder: " + QDir::toNativeSeparators("/photos/trip"));
-    QVERIFY2(hint.contains("Format: JPG"), qPrintable(hint));
+    QVERIFY2(hint.contains("Format: PNG"), qPrintable(hint));
     QVERIFY2(hint.contains("Dimensions: 1920 x 1080"), qPrintable(hint));
     QVERIFY2(hint.contains("Bits per pixel: 24"), qPrintable(hint));
     QVERIFY2(hint.contains("Resolution: 72 dpi"), qPrintable(hint));
@@ -165,6 +166,7 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
 {
     ResultFacts unreadable = PhotoFacts();
     unreadable.properties = {};
+    QVERIFY(ResultHint("/x/a.jpg", unreadable).contains("Format: JPG"));
     QCOMPARE(CellTextOf(CellText::Dimensions, "a.jpg", unreadable), QString());
     QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.jpg", unreadable), "1.2 MB");
     const QString hint = ResultHint("/x/a.jpg", unreadable);
