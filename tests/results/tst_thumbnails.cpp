@@ -282,7 +282,9 @@ void TestThumbnails::brokenFilesGiveNoThumbnail_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("noise") << QByteArray(4096, '\x5A');
-    QTest::newRow("jpeg start only") << QByteArray("\xFF\xD8\xFF\xE1\x00\x10Exif\0\0II*\0", 20);
+    QTest::newRow("jpeg start only") << QByteArray("\xFF\xD8\xFF\xE1\x00\x10"
+                                                   "Exif\0\0II*\0",
+                                                   16);
     QTest::newRow("png signature only") << QByteArray("\x89PNG\r\n\x1A\n", 8);
 }
 
