@@ -54,20 +54,35 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
     }
     if (m_failed.contains(key))
         return State::Failed;
+    // While the right size is made, one kept at another size stands in (after a zoom).
+    *out = anyKeptSize(path);
     if (m_queued.contains(key))
         return State::Pending;
     const std::shared_ptr<const ThumbnailOptions> options = m_options;
     auto started = std::make_shared<std::atomic<bool>>(false);
     QRunnable *task = QRunnable::create([this, key, path, made, options, started] {
         started->store(true);
-        const Thumbnail result = MakeThumbnail(path, made, *options);
+        ThumbnailOptions showFirst = *options;
+        showFirst.writeCache = false;
+        const Thumbnail result = MakeThumbnail(path, made, showFirst);
         QMetaObject::invokeMethod(
             this, [this, key, path, result] { deliver(key, path, result); }, Qt::QueuedConnection);
+        // Shown first, shared afterwards.
+        StoreThumbnail(path, made, result, *options);
     });
     m_queued.insert(key, {task, started});
     ++m_batchTotal;
     m_pool.start(task, ahead ? 0 : 1);
     return State::Pending;
+}
+
+QPixmap ThumbnailLoader::anyKeptSize(const QString &path)
+{
+    for (int side : {128, 256, 512, 1024}) {
+        if (const QPixmap *kept = m_cache.object(KeyOf(path, side)))
+            return *kept;
+    }
+    return {};
 }
 
 void ThumbnailLoader::deliver(const QString &key, const QString &path, const Thumbnail &result)

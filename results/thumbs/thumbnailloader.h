@@ -44,7 +44,8 @@ public:
 
     /**
      * The thumbnail of @p path for a square of @p side pixels, or a request for it: with
-     * @p ahead, it is queued behind every thumbnail asked for without it.
+     * @p ahead, it is queued behind every thumbnail asked for without it. While it is Pending,
+     * @p out holds a thumbnail of another size when one is kept (or a null pixmap).
      */
     State thumbnail(const QString &path, int side, QPixmap *out, bool ahead = false);
 
@@ -67,6 +68,7 @@ Q_SIGNALS:
     void finishedWork();
 
 private:
+    QPixmap anyKeptSize(const QString &path);
     void deliver(const QString &key, const QString &path, const Thumbnail &result);
     void countDone();
 

@@ -132,7 +132,10 @@ void ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const Q
         box.adjusted(pictureBorder(), pictureBorder(), -pictureBorder(), -pictureBorder());
     QPixmap pixmap;
     const int side = std::max(picture.width(), picture.height());
-    switch (m_loader.thumbnail(path, side, &pixmap)) {
+    ThumbnailLoader::State state = m_loader.thumbnail(path, side, &pixmap);
+    if (state == ThumbnailLoader::State::Pending && !pixmap.isNull())
+        state = ThumbnailLoader::State::Ready; // another size stands in meanwhile
+    switch (state) {
     case ThumbnailLoader::State::Ready: {
         const QSize size = pixmap.size().scaled(picture.size(), Qt::KeepAspectRatio);
         const QSize shown = pixmap.width() <= picture.width() && pixmap.height() <= picture.height()

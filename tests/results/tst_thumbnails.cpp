@@ -134,6 +134,7 @@ private Q_SLOTS:
     void rawFixturesNeverCrash();
     void loaderKeepsItsBudget();
     void loaderDropsQueuedWork();
+    void anotherSizeStandsInWhileMade();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -373,6 +374,24 @@ void TestThumbnails::loaderDropsQueuedWork()
     QCOMPARE(loader.thumbnail(m_dir->filePath("q199.jpg"), 120, &pixmap),
              ThumbnailLoader::State::Pending);
     QTRY_COMPARE(ready.size(), 1);
+}
+
+void TestThumbnails::anotherSizeStandsInWhileMade()
+{
+    ThumbnailLoader loader;
+    loader.setOptions({nullptr, true});
+    const QString path = write("zoomed.png", Encoded(Filled({600, 600}, Qt::blue), "png"));
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    QPixmap pixmap;
+    QCOMPARE(loader.thumbnail(path, 114, &pixmap), ThumbnailLoader::State::Pending);
+    QVERIFY(pixmap.isNull());
+    QTRY_COMPARE(ready.size(), 1);
+    // Zoomed in: the larger size is made, and the smaller one is shown meanwhile.
+    QCOMPARE(loader.thumbnail(path, 200, &pixmap), ThumbnailLoader::State::Pending);
+    QCOMPARE(pixmap.size(), QSize(128, 128));
+    QTRY_COMPARE(ready.size(), 2);
+    QCOMPARE(loader.thumbnail(path, 200, &pixmap), ThumbnailLoader::State::Ready);
+    QCOMPARE(pixmap.size(), QSize(256, 256));
 }
 
 QTEST_MAIN(TestThumbnails)
