@@ -347,11 +347,17 @@ void TestThumbnails::loaderKeepsItsBudget()
     QCOMPARE(loader.thumbnail(paths[0], 120, &pixmap), ThumbnailLoader::State::Pending);
     QTRY_COMPARE(ready.size(), 4);
     QTRY_COMPARE(done.size(), 1);
+    // Which one stays depends on the order the pool finished them in.
     int kept = 0;
-    for (int i = 0; i < 3; ++i)
-        kept += loader.thumbnail(paths[i], 120, &pixmap) == ThumbnailLoader::State::Ready;
+    QPixmap keptPixmap;
+    for (int i = 0; i < 3; ++i) {
+        if (loader.thumbnail(paths[i], 120, &pixmap) == ThumbnailLoader::State::Ready) {
+            ++kept;
+            keptPixmap = pixmap;
+        }
+    }
     QCOMPARE(kept, 1);
-    QCOMPARE(pixmap.size(), QSize(128, 128));
+    QCOMPARE(keptPixmap.size(), QSize(128, 128));
     QCOMPARE(loader.thumbnail(paths[3], 120, &pixmap), ThumbnailLoader::State::Failed);
 }
 
