@@ -1,9 +1,11 @@
-// A search in the real window followed by a scroll of the result grid from top to bottom.
+// A search through the result page's panel and grid (hosted as the main window lays them out)
+// followed by a scroll of the result grid from top to bottom.
 // Prints the search time, how long after the run's end the first screen of thumbnails is
 // complete, the longest GUI-thread stall (the largest gap between the ticks of a 10 ms timer,
 // from START to the end of the scroll) and the peak resident memory.
 // Usage: bench_resultgrid FOLDER   (under xvfb-run or with QT_QPA_PLATFORM=offscreen). Runs
 // with a throw-away HOME, so the settings and the shared thumbnail cache start empty.
+#include "appsettings.h"
 #include "filelistmodel.h"
 #include "filterlistmodel.h"
 #include "resultdelegate.h"
@@ -11,17 +13,21 @@
 #include "resultlistmodel.h"
 #include "resultpanel.h"
 #include "thumbnailloader.h"
-#include "tquarrow_form1.h"
 
 #include <cstdio>
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace quarrow;
 
@@ -68,6 +74,48 @@ bool ScreenComplete(ResultGrid &grid, const ResultListModel &results)
     return true;
 }
 
+// The result page's controls, laid out as the main window has them, with the models the
+// window owns.
+struct Page
+{
+    AppSettings settings;
+    FileListModel files;
+    FilterListModel filters;
+    ResultListModel results;
+    QWidget window;
+    QTabWidget *pages = new QTabWidget;
+    QWidget *tabList = new QWidget, *tabFilters = new QWidget, *tabResult = new QWidget;
+    QListView *view = new QListView;
+    QProgressBar *bar = new QProgressBar;
+    QLabel *count = new QLabel;
+    QPushButton *start = new QPushButton, *stop = new QPushButton, *zoomIn = new QPushButton,
+                *zoomOut = new QPushButton, *display = new QPushButton;
+    ResultPanel *panel = nullptr;
+    ResultGrid *grid = nullptr;
+
+    Page()
+    {
+        view->setObjectName(QStringLiteral("ImageEnMView1"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(pages);
+        pages->addTab(tabList, QStringLiteral("1 - FILES"));
+        pages->addTab(tabFilters, QStringLiteral("2 - FILTERS"));
+        pages->addTab(tabResult, QStringLiteral("3 - RESULT"));
+        auto *resultLayout = new QVBoxLayout(tabResult);
+        for (QWidget *w : std::initializer_list<QWidget *>{count, view, zoomIn, zoomOut, display})
+            resultLayout->addWidget(w);
+        for (QWidget *w : std::initializer_list<QWidget *>{start, stop, bar})
+            layout->addWidget(w);
+        panel = new ResultPanel(
+            {start, stop, bar, count, pages, tabList, tabFilters, tabResult}, files, filters,
+            results,
+            {[](const QString &) {},
+             [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }},
+            &window);
+        grid = new ResultGrid({view, zoomIn, zoomOut, display, bar}, results, settings, &window);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,15 +130,15 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QStringList files = FilesUnder(QString::fromLocal8Bit(argv[1]));
-    TQuarrow_Form1 window;
-    window.resize(1024, 768);
-    window.show();
-    window.fileListModel().setFiles(files);
-    window.filterListModel().setRows({{"Width", "Width1Cond=0;WidthCond=200;"},
-                                      {"ColorFormat", "Color=1;"},
-                                      {"FileSize", "FileSizeCond=0;FileSizeVal=10;"}});
-    QListView *view = window.findChild<QListView *>(QStringLiteral("ImageEnMView1"));
-    ResultGrid &grid = window.resultGrid();
+    Page page;
+    page.window.resize(1024, 768);
+    page.window.show();
+    page.files.setFiles(files);
+    page.filters.setRows({{"Width", "Width1Cond=0;WidthCond=200;"},
+                          {"ColorFormat", "Color=1;"},
+                          {"FileSize", "FileSizeCond=0;FileSizeVal=10;"}});
+    QListView *view = page.view;
+    ResultGrid &grid = *page.grid;
 
     QElapsedTimer sinceTick, clock;
     qint64 longest = 0, searchMs = 0, firstScreenMs = -1;
@@ -113,9 +161,8 @@ int main(int argc, char *argv[])
             const long residentMiB = PeakResidentKiB() / 1024;
             std::printf("files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
                         "after the run, longest GUI stall: %lld ms, peak resident: %ld MiB\n",
-                        (long long)files.size(), window.resultListModel().rowCount(),
-                        (long long)searchMs, (long long)firstScreenMs, (long long)longest,
-                        residentMiB);
+                        (long long)files.size(), page.results.rowCount(), (long long)searchMs,
+                        (long long)firstScreenMs, (long long)longest, residentMiB);
             const bool within = firstScreenMs <= FirstScreenBoundMs && longest <= StallBoundMs &&
                                 residentMiB <= ResidentBoundMiB;
             std::printf("bounds (first screen %d ms, stall %d ms, resident %d MiB): %s\n",
@@ -128,7 +175,7 @@ int main(int argc, char *argv[])
     });
     poll.setInterval(2);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!ScreenComplete(grid, window.resultListModel()))
+        if (!ScreenComplete(grid, page.results))
             return;
         poll.stop();
         firstScreenMs = clock.elapsed();
@@ -136,7 +183,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "first screen complete\n");
         scroll.start();
     });
-    QObject::connect(&window.resultPanel(), &ResultPanel::searchEnded, [&] {
+    QObject::connect(page.panel, &ResultPanel::searchEnded, [&] {
         searchMs = clock.restart();
         if (verbose)
             std::fprintf(stderr, "search ended\n");
@@ -146,7 +193,7 @@ int main(int argc, char *argv[])
         ticker.start();
         sinceTick.start();
         clock.start();
-        window.resultPanel().StartBtnClick();
+        page.panel->StartBtnClick();
     });
     return app.exec();
 }
