@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quarrow {
+
+/** Why one file of an export was skipped. */
+enum class ExportFailure
+{
+    None,             ///< copied or moved (or already the target itself)
+    TargetExists,     ///< a move never replaces a file
+    SourceGone,       ///< the result no longer exists
+    PermissionDenied, ///< the source cannot be read or the folder not written
+    DiskFull,         ///< the destination ran out of room or over a size limit
+    Other,            ///< any other system error
+};
+
+/** What happened to one file of an export. */
+struct ExportOutcome
+{
+    ExportFailure failure = ExportFailure::None;
+    QString detail; ///< the system's text of the error, empty on success
+};
+
+/** The destination of @p source in @p folder: the folder and the source's file name. */
+QString ExportTarget(const QString &source, const QString &folder);
+
+/**
+ * Copies @p source into @p folder under its file name, replacing a file of that name. The copy
+ * is written to a temporary file in the folder and renamed over the target only when complete,
+ * keeps the source's modification time and permission bits, and never leaves a part-written
+ * file behind. A source that already is the target (same device and inode) is left alone.
+ */
+ExportOutcome CopyIntoFolder(const QString &source, const QString &folder);
+
+/**
+ * Moves @p source into @p folder under its file name, never replacing an existing file (also
+ * one that appears meanwhile). Across file systems the file is copied completely first and the
+ * source removed only then. A source that already is the target is left where it is.
+ */
+ExportOutcome MoveIntoFolder(const QString &source, const QString &folder);
+
+/**
+ * Writes @p files as a result list file: one path per line, each ended with CR LF, file names
+ * kept as the bytes the file system holds, replacing the file atomically. On failure returns
+ * false, leaves any old file whole and sets @p error to a text naming the file.
+ */
+bool WriteResultListFile(const QString &path, const QStringList &files, QString *error = nullptr);
+
+/** The English words for @p failure, as a message names it. */
+QString ExportFailureText(ExportFailure failure);
+
+} // namespace quarrow
