@@ -106,9 +106,32 @@ void PaintEnvelope(QPainter &p)
     p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(16, 18), QPointF(29, 8)}));
 }
 
+// A photograph under a magnifier: the program's own icon.
+void PaintApplication(QPainter &p)
+{
+    const QPen outline = p.pen();
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(2, 4, 22, 18), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Accent);
+    p.drawPolygon(QPolygonF(
+        {QPointF(4, 20), QPointF(10, 11), QPointF(14, 16), QPointF(17, 13), QPointF(22, 20)}));
+    p.setBrush(QColor(0xf0, 0xb4, 0x29));
+    p.drawEllipse(QPointF(8, 9), 2.2, 2.2);
+    QPen handle = outline;
+    handle.setWidthF(4.5);
+    p.setPen(handle);
+    p.drawLine(QPointF(25.5, 25.5), QPointF(29.5, 29.5));
+    p.setPen(outline);
+    p.setBrush(QColor(0xdc, 0xe8, 0xf6, 0xc0));
+    p.drawEllipse(QPointF(20.5, 20.5), 6.5, 6.5);
+}
+
 void Paint(QPainter &p, AppIcon which)
 {
     switch (which) {
+    case AppIcon::Application:
+        return PaintApplication(p);
     case AppIcon::FilesTab:
         return PaintSheet(p);
     case AppIcon::FiltersTab:
@@ -135,24 +158,27 @@ void Paint(QPainter &p, AppIcon which)
 
 } // namespace
 
+QImage AppIconImage(AppIcon which, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    QPen pen(Ink);
+    pen.setWidthF(size < 24 ? 2.0 : 1.6);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    Paint(painter, which);
+    return image;
+}
+
 QIcon AppIconFor(AppIcon which)
 {
     QIcon icon;
-    for (const int size : {16, 20, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        QPen pen(Ink);
-        pen.setWidthF(size < 24 ? 2.0 : 1.6);
-        pen.setJoinStyle(Qt::RoundJoin);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        Paint(painter, which);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (const int size : {16, 20, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(AppIconImage(which, size)));
     return icon;
 }
 

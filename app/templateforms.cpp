@@ -2,12 +2,15 @@
 
 #include "filterdialog.h"
 #include "filterdialogs.h"
+#include "formattables.h"
 #include "langchanger.h"
+#include "tformabout.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolder2.h"
 #include "tformbrowsefolderold.h"
 #include "tformcustomfilter.h"
 #include "tformmymessagedlg.h"
+#include "tformsettings.h"
 
 #include <memory>
 #include <QWidget>
@@ -23,6 +26,12 @@ QList<FormFactory> DialogForms(AppSettings &settings)
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolderOld(*s, owner); },
         [](QWidget *owner) -> QWidget * { return new TFormCustomFilter(owner); },
         [](QWidget *owner) -> QWidget * { return new TFormMyMessageDlg(owner); },
+        [](QWidget *owner) -> QWidget * {
+            return new TFormAbout(QStringLiteral(QUARROW_VERSION), owner);
+        },
+        [s](QWidget *owner) -> QWidget * {
+            return new TFormSettings(*s, AddFilesFilterText(), owner);
+        },
     };
     for (FilterKind kind : MenuFilterKinds())
         forms.append(

@@ -7,6 +7,7 @@
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
+#include "helppanel.h"
 #include "hiddentabstyle.h"
 #include "langchanger.h"
 #include "languagelist.h"
@@ -72,6 +73,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     attachFileListPanel();
     attachFilterListPanel();
     attachResultPanel();
+    attachHelpPanel();
     FormCreate();
 }
 
@@ -150,6 +152,16 @@ void TQuarrow_Form1::attachResultPanel()
         *m_resultList, m_settings, this);
 }
 
+void TQuarrow_Form1::attachHelpPanel()
+{
+    HelpControls c;
+    c.ButtonWeb = ui->ButtonWeb;
+    c.ButtonEMail = ui->ButtonEMail;
+    c.ButtonAbout = ui->ButtonAbout;
+    c.BitBtnSettings = ui->BitBtnSettings;
+    new HelpPanel(c, m_settings, m_versionText, this);
+}
+
 void TQuarrow_Form1::setUpIcons()
 {
     QTabWidget *pages = ui->PageControl1;
@@ -164,7 +176,7 @@ void TQuarrow_Form1::setUpIcons()
     ui->ButtonWeb->setIcon(AppIconFor(AppIcon::WebPage));
     ui->ButtonEMail->setIcon(AppIconFor(AppIcon::Email));
     ui->ButtonAbout->setIcon(AppIconFor(AppIcon::About));
-    setWindowIcon(AppIconFor(AppIcon::FilesTab));
+    setWindowIcon(AppIconFor(AppIcon::Application));
 }
 
 void TQuarrow_Form1::connectHandlers()

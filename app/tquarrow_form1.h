@@ -96,6 +96,7 @@ private:
     void attachFileListPanel();
     void attachFilterListPanel();
     void attachResultPanel();
+    void attachHelpPanel();
     void setUpIcons();
     void connectHandlers();
     void loadDefaultFilterList();

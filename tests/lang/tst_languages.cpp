@@ -8,6 +8,7 @@
 #include "lngdocument.h"
 #include "lngreflect.h"
 #include "lngtext.h"
+#include "productinfo.h"
 #include "templateforms.h"
 #include "tquarrow_form1.h"
 
@@ -24,15 +25,20 @@ namespace {
 const QStringList kShippedLanguages = {"English", "German", "French", "Spanish", "Russian"};
 
 /**
- * Texts that read the same in every language (the product name, the hidden tool), designed
- * placeholders that the program always replaces before showing, and texts without words
- * (numbers, "<<", the progress bar's "%p%").
+ * Texts that read the same in every language (the product name, the maker's notice, the
+ * addresses, the hidden tool), designed placeholders that the program always replaces before
+ * showing, and texts without words (numbers, "<<", the progress bar's "%p%").
  */
 bool isUntranslatable(const QString &text)
 {
-    static const QStringList same = {
-        QStringLiteral("Quarrow"), QStringLiteral("Quarrow " QUARROW_VERSION),
-        QStringLiteral("LNG"), QStringLiteral("MyMessageDlg"), QStringLiteral("Label")};
+    static const QStringList same = {QStringLiteral("Quarrow"),
+                                     QStringLiteral("Quarrow " QUARROW_VERSION),
+                                     QStringLiteral("LNG"),
+                                     QStringLiteral("MyMessageDlg"),
+                                     QStringLiteral("Label"),
+                                     MakerNoticeFor(QDate::currentDate()),
+                                     QString::fromLatin1(kProductWebPage),
+                                     QString::fromLatin1(kSupportAddress)};
     static const QRegularExpression placeholders(QStringLiteral("%[pvm]"));
     const QString words = QString(text).remove(placeholders);
     return same.contains(text) ||
