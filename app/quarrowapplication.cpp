@@ -8,6 +8,7 @@ QuarrowApplication::QuarrowApplication(int &argc, char **argv) : QApplication(ar
 {
     setApplicationName(QStringLiteral("Quarrow"));
     setApplicationDisplayName(QStringLiteral("Quarrow"));
+    setDesktopFileName(QStringLiteral(QUARROW_APP_ID));
 }
 
 bool QuarrowApplication::notify(QObject *receiver, QEvent *event)

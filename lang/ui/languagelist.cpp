@@ -30,7 +30,11 @@ QIcon flagIcon(int index)
 
 QString LanguageFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    // An installed program finds its languages in its data folder, which lies at a fixed
+    // place relative to the executable; a build tree or a copied folder keeps them beside it.
+    const QString exeFolder = QCoreApplication::applicationDirPath();
+    const QString installed = QDir(exeFolder).filePath(QStringLiteral(QUARROW_INSTALLED_LANGUAGES));
+    return QFileInfo(installed).isDir() ? QDir::cleanPath(installed) : exeFolder;
 }
 
 QString LanguageFilePath(const QString &language)

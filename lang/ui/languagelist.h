@@ -11,7 +11,10 @@ namespace quarrow {
 
 class TLangChanger;
 
-/** The folder of the language files: the folder of the running executable. */
+/**
+ * The folder of the language files: the installed program's language folder (share/quarrow/
+ * languages beside its bin folder) when it exists, else the folder of the running executable.
+ */
 QString LanguageFolder();
 
 /** The language file of a language: LanguageFolder() + language + ".lng". */
