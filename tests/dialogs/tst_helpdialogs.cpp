@@ -4,13 +4,13 @@
 #include "filtercombobox.h"
 #include "formattables.h"
 #include "helppanel.h"
+#include "linkcatcher.h"
 #include "productinfo.h"
 #include "tformabout.h"
 #include "tformsettings.h"
 #include "ui_tformabout.h"
 #include "ui_tformsettings.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,27 +19,6 @@
 using namespace quarrow;
 
 namespace {
-
-/** Receives the links QDesktopServices hands out, in place of a browser and a mail program. */
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LinkCatcher()
-    {
-        for (const char *scheme : {"https", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~LinkCatcher() override
-    {
-        for (const char *scheme : {"https", "mailto"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 const QString kVersion = QStringLiteral("3.24.8.23");
 
