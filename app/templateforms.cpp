@@ -2,7 +2,6 @@
 
 #include "filterdialog.h"
 #include "filterdialogs.h"
-#include "formattables.h"
 #include "langchanger.h"
 #include "tformabout.h"
 #include "tformbrowsefolder.h"
@@ -25,13 +24,12 @@ QList<FormFactory> DialogForms(AppSettings &settings)
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolder2(*s, owner); },
         [s](QWidget *owner) -> QWidget * { return new TFormBrowseFolderOld(*s, owner); },
         [](QWidget *owner) -> QWidget * { return new TFormCustomFilter(owner); },
-        [](QWidget *owner) -> QWidget * { return new TFormMyMessageDlg(owner); },
         [](QWidget *owner) -> QWidget * {
             return new TFormAbout(QStringLiteral(QUARROW_VERSION), owner);
         },
-        [s](QWidget *owner) -> QWidget * {
-            return new TFormSettings(*s, AddFilesFilterText(), owner);
-        },
+        // The drag-and-drop entries are filled in when the dialog is shown, never here.
+        [s](QWidget *owner) -> QWidget * { return new TFormSettings(*s, QString(), owner); },
+        [](QWidget *owner) -> QWidget * { return new TFormMyMessageDlg(owner); },
     };
     for (FilterKind kind : MenuFilterKinds())
         forms.append(

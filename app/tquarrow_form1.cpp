@@ -63,6 +63,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
 
     m_versionText = QStringLiteral(QUARROW_VERSION);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarrow ") + m_versionText);
+    attachHelpPanel();
     EnsureAppDataFolder();
     SetUpLanguages();
     m_defaultFilterListPath = PrepareDefaultFilterListPath();
@@ -73,7 +74,6 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     attachFileListPanel();
     attachFilterListPanel();
     attachResultPanel();
-    attachHelpPanel();
     FormCreate();
 }
 
@@ -150,16 +150,6 @@ void TQuarrow_Form1::attachResultPanel()
     m_resultGrid = new ResultGrid(
         {ui->ImageEnMView1, ui->btnZoomIn, ui->btnZoomOut, ui->ViewButton1, ui->ProgressBar1},
         *m_resultList, m_settings, this);
-}
-
-void TQuarrow_Form1::attachHelpPanel()
-{
-    HelpControls c;
-    c.ButtonWeb = ui->ButtonWeb;
-    c.ButtonEMail = ui->ButtonEMail;
-    c.ButtonAbout = ui->ButtonAbout;
-    c.BitBtnSettings = ui->BitBtnSettings;
-    new HelpPanel(c, m_settings, m_versionText, this);
 }
 
 void TQuarrow_Form1::setUpIcons()
@@ -297,6 +287,16 @@ void TQuarrow_Form1::Resetposition1Click()
 void TQuarrow_Form1::BtnHelpClick()
 {
     ui->PageControl1->setCurrentWidget(ui->TabHelp);
+}
+
+void TQuarrow_Form1::attachHelpPanel()
+{
+    HelpControls c;
+    c.ButtonWeb = ui->ButtonWeb;
+    c.ButtonEMail = ui->ButtonEMail;
+    c.ButtonAbout = ui->ButtonAbout;
+    c.BitBtnSettings = ui->BitBtnSettings;
+    new HelpPanel(c, m_settings, m_versionText, this);
 }
 
 void TQuarrow_Form1::Button1Click()

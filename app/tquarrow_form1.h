@@ -96,13 +96,13 @@ private:
     void attachFileListPanel();
     void attachFilterListPanel();
     void attachResultPanel();
-    void attachHelpPanel();
     void setUpIcons();
     void connectHandlers();
     void loadDefaultFilterList();
     void saveDefaultFilterList();
     void watchFilterListChanges();
     void SetUpLanguages();
+    void attachHelpPanel();
 
     std::unique_ptr<Ui::TQuarrow_Form1> ui;
     TLangChanger *LangChanger1 = nullptr; ///< the translator of every form (lang/)
