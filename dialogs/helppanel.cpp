@@ -1,6 +1,6 @@
 #include "helppanel.h"
 
-#include "dialogsupport.h"
+#include "languagelist.h"
 #include "formattables.h"
 #include "openlink.h"
 #include "productinfo.h"

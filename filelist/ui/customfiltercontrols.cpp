@@ -1,6 +1,6 @@
 #include "customfiltercontrols.h"
 
-#include "dialogsupport.h"
+#include "languagelist.h"
 #include "tformcustomfilter.h"
 
 #include <QAbstractButton>

@@ -4,6 +4,7 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "dialogsupport.h"
+#include "languagelist.h"
 #include "droppedpaths.h"
 #include "droppedurls.h"
 #include "filelistmodel.h"

@@ -2,7 +2,7 @@
 
 #include "appsettings.h"
 #include "contactaddresses.h"
-#include "dialogsupport.h"
+#include "languagelist.h"
 #include "filterdialog.h"
 #include "filterdialogs.h"
 #include "filterlistfile.h"

@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 
 namespace quarrow {
 
@@ -107,6 +109,19 @@ void translateDialog(QWidget *dialog)
 {
     if (TLangChanger *changer = TLangChanger::Active())
         changer->TranslateForm(dialog);
+}
+
+void PrepareDialog(QWidget *dialog)
+{
+    translateDialog(dialog);
+    dialog->adjustSize();
+    const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen()
+                                                   : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = dialog->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        dialog->move(frame.topLeft());
+    }
 }
 
 } // namespace quarrow
