@@ -12,6 +12,7 @@
 #include "langchanger.h"
 #include "languagelist.h"
 #include "plainmessage.h"
+#include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpanel.h"
@@ -142,14 +143,17 @@ void TQuarrow_Form1::attachResultPanel()
 {
     SearchControls c{ui->StartBtn,     ui->StopBtn, ui->ProgressBar1, ui->LabelFilesResult,
                      ui->PageControl1, ui->TabList, ui->TabFilters,   ui->TabResult};
-    SearchMessages messages{[this](const QString &text) { ShowPlainMessage(this, text); },
-                            [this](const QString &text) { ShowErrorBox(this, text); }};
-    m_resultPanel =
-        new ResultPanel(c, *m_fileList, *m_filterList, *m_resultList, std::move(messages), this);
+    const SearchMessages messages{[this](const QString &text) { ShowPlainMessage(this, text); },
+                                  [this](const QString &text) { ShowErrorBox(this, text); }};
+    m_resultPanel = new ResultPanel(c, *m_fileList, *m_filterList, *m_resultList, messages, this);
     connect(this, &TQuarrow_Form1::shuttingDown, m_resultPanel, &ResultPanel::shutdown);
     m_resultGrid = new ResultGrid(
         {ui->ImageEnMView1, ui->btnZoomIn, ui->btnZoomOut, ui->ViewButton1, ui->ProgressBar1},
         *m_resultList, m_settings, this);
+    m_resultExport =
+        new ResultExport({ui->ExportButton1, ui->StartBtn, ui->ProgressBar1, ui->LabelFilesResult},
+                         *m_resultList, m_settings, *m_resultPanel, messages, this);
+    connect(this, &TQuarrow_Form1::shuttingDown, m_resultExport, &ResultExport::shutdown);
 }
 
 void TQuarrow_Form1::setUpIcons()

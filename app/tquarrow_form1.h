@@ -15,6 +15,7 @@ class FileListModel;
 class FileListPanel;
 class FilterListModel;
 class FilterListPanel;
+class ResultExport;
 class ResultGrid;
 class ResultListModel;
 class ResultPanel;
@@ -55,6 +56,8 @@ public:
     ResultPanel &resultPanel() { return *m_resultPanel; }
     /** The result grid: styles, zoom, thumbnails (results/). */
     ResultGrid &resultGrid() { return *m_resultGrid; }
+    /** The "Export" menu's commands (results/). */
+    ResultExport &resultExport() { return *m_resultExport; }
 
     /** The program's version text, e.g. "3.24.8.23". */
     QString versionText() const { return m_versionText; }
@@ -115,6 +118,7 @@ private:
     FilterListPanel *m_filterListPanel = nullptr; ///< page "2 - FILTERS" (filters/)
     ResultPanel *m_resultPanel = nullptr;         ///< START and STOP (results/)
     ResultGrid *m_resultGrid = nullptr;           ///< page "3 - RESULT" (results/)
+    ResultExport *m_resultExport = nullptr;       ///< the "Export" menu (results/)
     QString m_versionText;
     QString m_defaultFilterListPath;
     bool m_shown = false;

@@ -1,0 +1,185 @@
+#include "resultexport.h"
+
+#include "appsettings.h"
+#include "languagelist.h"
+#include "resultlistmodel.h"
+#include "tformbrowsefolder2.h"
+#include "tformmymessagedlg.h"
+#include "translatemessage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPromise>
+#include <QtConcurrent>
+
+namespace quarrow {
+
+namespace {
+
+// How many skipped files the closing message names one by one.
+constexpr int kNamedSkips = 5;
+
+QAction *AddItem(QMenu *menu, const char *name, const char *text)
+{
+    QAction *action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const QString &folder,
+                bool move, const std::atomic<bool> &stop)
+{
+    ExportReport report;
+    report.total = int(files.size());
+    promise.setProgressRange(0, 100);
+    for (int i = 0; i < files.size() && !stop.load(); ++i) {
+        const ExportOutcome outcome =
+            move ? MoveIntoFolder(files[i], folder) : CopyIntoFolder(files[i], folder);
+        if (outcome.failure != ExportFailure::None)
+            report.skipped.append({files[i], outcome});
+        promise.setProgressValue(int(qint64(i) * 100 / files.size()));
+    }
+    promise.addResult(report);
+}
+
+} // namespace
+
+ResultExport::ResultExport(const ExportControls &controls, ResultListModel &results,
+                           AppSettings &settings, const ResultPanel &search,
+                           SearchMessages messages, QWidget *window)
+    : QObject(window), m_c(controls), m_results(results), m_settings(settings), m_search(search),
+      m_messages(std::move(messages)), m_window(window), m_menu(new QMenu(window))
+{
+    m_menu->setObjectName(QStringLiteral("ExportPopupMenu1"));
+    connect(AddItem(m_menu, "CopyfilestoFolder1", "Copy files to Folder ..."), &QAction::triggered,
+            this, &ResultExport::CopyfilestoFolder1Click);
+    connect(AddItem(m_menu, "MovefilestoFolder1", "Move files to Folder ..."), &QAction::triggered,
+            this, &ResultExport::MovefilestoFolder1Click);
+    connect(AddItem(m_menu, "Savelisttofile1", "Save list to file ..."), &QAction::triggered, this,
+            &ResultExport::Savelisttofile1Click);
+    connect(m_c.ExportButton1, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
+    connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, m_c.ProgressBar1,
+            &QProgressBar::setValue);
+    connect(&m_loop, &QFutureWatcher<ExportReport>::finished, this, &ResultExport::loopEnded);
+}
+
+ResultExport::~ResultExport()
+{
+    shutdown();
+}
+
+void ResultExport::shutdown()
+{
+    m_stop = true;
+    m_loop.waitForFinished();
+}
+
+void ResultExport::ExportButton1Click()
+{
+    m_menu->popup(m_c.ExportButton1->mapToGlobal(QPoint(0, m_c.ExportButton1->height() + 2)));
+}
+
+bool ResultExport::chooseFolder(const QString &caption)
+{
+    TFormBrowseFolder2 dialog(m_settings, m_window);
+    PrepareDialog(&dialog);
+    dialog.setWindowTitle(TranslateMessage(caption));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The dialog has already said why a folder it could not create is missing.
+    return !m_settings.CopyFolder.isEmpty() && QFileInfo(m_settings.CopyFolder).isDir();
+}
+
+void ResultExport::CopyfilestoFolder1Click()
+{
+    if (isRunning() || m_search.isRunning() ||
+        !chooseFolder(QStringLiteral("Copy files to Folder")))
+        return;
+    runLoop(Kind::Copy);
+}
+
+void ResultExport::MovefilestoFolder1Click()
+{
+    if (isRunning() || m_search.isRunning() ||
+        !chooseFolder(QStringLiteral("Move files to Folder")))
+        return;
+    const QString question =
+        QStringLiteral("Are you sure you want to move these files to selected folder?");
+    if (ShowMyMessageDlg(m_window, QStringLiteral("Confirm"), question) != mrYes)
+        return;
+    runLoop(Kind::Move);
+}
+
+void ResultExport::runLoop(Kind kind)
+{
+    m_kind = kind;
+    m_stop = false;
+    setBusy(true);
+    const std::atomic<bool> *stop = &m_stop;
+    m_loop.setFuture(
+        QtConcurrent::run([files = m_results.files(), folder = m_settings.CopyFolder,
+                           move = kind == Kind::Move, stop](QPromise<ExportReport> &promise) {
+            ExportLoop(promise, files, folder, move, *stop);
+        }));
+}
+
+void ResultExport::loopEnded()
+{
+    const ExportReport report = m_loop.future().resultCount() ? m_loop.result() : ExportReport{};
+    setBusy(false);
+    if (m_kind == Kind::Move) {
+        // Whatever each single move did, the result is gone from the grid.
+        m_results.clear();
+        m_c.LabelFilesResult->setText(TranslateMessage(QStringLiteral("Files")) +
+                                      QStringLiteral(": 0"));
+    }
+    if (!report.skipped.isEmpty() && !m_stop)
+        reportSkipped(report);
+    Q_EMIT exportFinished();
+}
+
+void ResultExport::setBusy(bool busy)
+{
+    m_c.ProgressBar1->setValue(0);
+    m_c.ProgressBar1->setVisible(busy);
+    m_c.StartBtn->setEnabled(!busy);
+    m_c.ExportButton1->setEnabled(!busy);
+}
+
+void ResultExport::reportSkipped(const ExportReport &report)
+{
+    const QString head = m_kind == Kind::Move ? QStringLiteral("Files not moved")
+                                              : QStringLiteral("Files not copied");
+    QString text = TranslateMessage(head) +
+                   QStringLiteral(": %1 / %2").arg(report.skipped.size()).arg(report.total);
+    for (int i = 0; i < report.skipped.size() && i < kNamedSkips; ++i) {
+        const auto &[path, outcome] = report.skipped[i];
+        text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                TranslateMessage(ExportFailureText(outcome.failure));
+    }
+    if (report.skipped.size() > kNamedSkips)
+        text += QStringLiteral("\n...");
+    m_messages.notice(text);
+}
+
+void ResultExport::Savelisttofile1Click()
+{
+    QFileDialog dialog(m_window, TranslateMessage(QStringLiteral("Save List to file ...")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(TranslateMessage(QStringLiteral("Text file")) +
+                         QStringLiteral(" (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString error;
+    if (!WriteResultListFile(dialog.selectedFiles().constFirst(), m_results.files(), &error))
+        m_messages.error(error);
+}
+
+} // namespace quarrow

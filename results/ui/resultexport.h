@@ -1,0 +1,97 @@
+#pragma once
+
+#include "fileexport.h"
+#include "resultpanel.h"
+
+#include <atomic>
+#include <QFutureWatcher>
+#include <QObject>
+
+class QAbstractButton;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QWidget;
+
+namespace quarrow {
+
+struct AppSettings;
+class ResultListModel;
+
+/** The controls the export commands use. */
+struct ExportControls
+{
+    QAbstractButton *ExportButton1 = nullptr;
+    QAbstractButton *StartBtn = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *LabelFilesResult = nullptr;
+};
+
+/** Files an export loop could not copy or move, with the reason for each. */
+struct ExportReport
+{
+    int total = 0;
+    QList<QPair<QString, ExportOutcome>> skipped;
+};
+
+/**
+ * The "Export" menu of page "3 - RESULT": copy or move every file of ResultList (in its order,
+ * never only the selection) into a folder, or save their paths as a list file. Copy and move
+ * run off the GUI thread with the progress bar per file, START and "Export" disabled until the
+ * loop ends; files that could not be copied or moved are named in one message at the end.
+ */
+class ResultExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    ResultExport(const ExportControls &controls, ResultListModel &results, AppSettings &settings,
+                 const ResultPanel &search, SearchMessages messages, QWidget *window);
+    ~ResultExport() override;
+
+    /** The menu of "Export": copy, move, save the list. */
+    QMenu *ExportPopupMenu1() const { return m_menu; }
+    /** True while a copy or move runs. */
+    bool isRunning() const { return m_loop.isRunning(); }
+
+public Q_SLOTS:
+    /** "Export": opens the menu 2 pixels below the button. */
+    void ExportButton1Click();
+    /** "Copy files to Folder ...": every result copied, replacing files of the same name. */
+    void CopyfilestoFolder1Click();
+    /** "Move files to Folder ...": after a question, every result moved, never replacing. */
+    void MovefilestoFolder1Click();
+    /** "Save list to file ...": the results' paths as a text file. */
+    void Savelisttofile1Click();
+    /** Lets the file being written finish, then stops the loop (the window is closing). */
+    void shutdown();
+
+Q_SIGNALS:
+    /** A copy or move loop has ended and its report (if any) was shown. */
+    void exportFinished();
+
+private:
+    enum class Kind
+    {
+        Copy,
+        Move
+    };
+    bool chooseFolder(const QString &caption);
+    void runLoop(Kind kind);
+    void loopEnded();
+    void setBusy(bool busy);
+    void reportSkipped(const ExportReport &report);
+
+    ExportControls m_c;
+    ResultListModel &m_results;
+    AppSettings &m_settings;
+    const ResultPanel &m_search;
+    SearchMessages m_messages;
+    QWidget *m_window;
+    QMenu *m_menu;
+    QFutureWatcher<ExportReport> m_loop;
+    Kind m_kind = Kind::Copy;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace quarrow
