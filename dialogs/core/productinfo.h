@@ -8,7 +8,7 @@ namespace quarrow {
 /** The product web page, the one place that names it. */
 inline constexpr char kProductWebPage[] = "https://www.example.org/quarrow/";
 
-/** The support mailbox, the one place that names it. */
+/** The support mailbox, the one place that names it (mail links, "More ..." of the filter menu). */
 inline constexpr char kSupportAddress[] = "support@example.org";
 
 /** The maker's notice of the About box; the current year is appended to it. */

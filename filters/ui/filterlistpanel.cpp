@@ -1,14 +1,14 @@
 #include "filterlistpanel.h"
 
 #include "appsettings.h"
-#include "contactaddresses.h"
-#include "languagelist.h"
 #include "filterdialog.h"
 #include "filterdialogs.h"
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
 #include "filterparams.h"
+#include "languagelist.h"
 #include "popupbelow.h"
+#include "productinfo.h"
 #include "rememberedfilters.h"
 #include "translatemessage.h"
 
@@ -179,7 +179,7 @@ void FilterListPanel::More1Click()
 {
     // The whole text, address included, is the key the language files translate.
     const QString text = QStringLiteral("Write to %1 and we'll add requested filter.")
-                             .arg(QLatin1String(kSupportEmailAddress));
+                             .arg(QLatin1String(kSupportAddress));
     Q_EMIT noticeRequested(TranslateMessage(text));
 }
 

@@ -3,7 +3,6 @@
 // untranslated.
 #include "appsettings.h"
 #include "captionbridge.h"
-#include "contactaddresses.h"
 #include "langchanger.h"
 #include "lngdocument.h"
 #include "lngreflect.h"
@@ -62,7 +61,7 @@ const QStringList kMessages = {
     "Save List to file ...",
     "Load the Filters List from the file ...",
     "Save the Filters List to the file ...",
-    QStringLiteral("Write to %1 and we'll add requested filter.").arg(kSupportEmailAddress),
+    QStringLiteral("Write to %1 and we'll add requested filter.").arg(kSupportAddress),
 };
 
 QString unescape(const QString &literal)
