@@ -11,6 +11,7 @@
 #include "ui_tquarrow_form1.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void moveEmptiesTheResultAndNamesSkippedFiles();
     void answeringNoMovesNothing();
     void emptyResultDoesNothing();
+    void emptyDestinationCopiesNothing();
     void savedListAddsTxt();
 
 private:
@@ -178,6 +180,32 @@ void TestResultExport::emptyResultDoesNothing()
     exportWith(window, "CopyfilestoFolder1");
     QVERIFY(QDir(dst).isEmpty());
     QVERIFY(m_messages.isEmpty());
+}
+
+// The folder dialog names a folder it cannot make; the copy then does nothing at all.
+void TestResultExport::emptyDestinationCopiesNothing()
+{
+    const QString src = m_dir->filePath("src");
+    Write(src + "/a.jpg", "a");
+    TQuarrow_Form1 window;
+    window.show();
+    window.resultListModel().setFiles({src + "/a.jpg"});
+    QString told;
+    OnNextModal([&told](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("DirectoryEdit1")->clear();
+        OnNextModal(
+            [&told](QWidget *box) {
+                told = box->findChild<QLabel *>("qt_msgbox_label")->text();
+                qobject_cast<QDialog *>(box)->accept();
+            },
+            dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+    });
+    exportWith(window, "CopyfilestoFolder1", false);
+    QVERIFY2(told.contains("Unable to create directory"), qPrintable(told));
+    QCOMPARE(Read(src + "/a.jpg"), QByteArray("a"));
+    QCOMPARE(window.resultListModel().rowCount(), 1);
+    QVERIFY(window.controls().StartBtn->isEnabled());
 }
 
 void TestResultExport::savedListAddsTxt()
