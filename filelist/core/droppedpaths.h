@@ -4,14 +4,22 @@
 #include "masklist.h"
 
 #include <QStringList>
+#include <string_view>
 
 namespace quarrow {
 
 /**
+ * What one dropped or command-line path contributes, passed to @p found: a folder gives the
+ * matching files of its whole tree (WalkFolder); any other existing path is given unchanged
+ * when the whole path matches @p masks; a path that names nothing gives nothing. @p path is
+ * bytes as the file system stores them. Returns false when stopped through @p control.
+ */
+bool WalkDroppedPath(std::string_view path, const MaskList &masks, const FoundFile &found,
+                     const WalkControl &control = {});
+
+/**
  * Appends to @p out what a list of dropped or command-line paths contributes, in the order
- * given: a folder adds the matching files of its whole tree (ScanFolderTree); any other
- * existing path is added unchanged when the whole path matches @p masks; a path that names
- * nothing adds nothing. Returns false when stopped through @p control.
+ * given (see WalkDroppedPath). Returns false when stopped through @p control.
  */
 bool AddDroppedPaths(const QStringList &paths, const MaskList &masks, QStringList &out,
                      const WalkControl &control = {});

@@ -9,7 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <QStringBuilder>
+#include <string>
 #include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
@@ -19,13 +19,6 @@ namespace quarrow {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Entry
-{
-    QString name;
-    QString key; ///< the name upper-cased unit by unit
-    bool folder = false;
-};
 
 struct FolderId
 {
@@ -81,50 +74,99 @@ Kind kindOf(int dirFd, const dirent *de)
     }
 }
 
-// Upper-casing each UTF-16 unit on its own gives one fixed order on every platform.
-QString sortKey(const QString &name)
+// A name as listed: its bytes live in the folder's name buffer.
+struct Entry
 {
-    QString key(name.size(), Qt::Uninitialized);
-    QChar *out = key.data();
-    for (QChar c : name)
-        *out++ = QChar(QChar::toUpper(c.unicode()));
-    return key;
-}
-
-QString trimmedPath(QString path)
-{
-#ifdef Q_OS_WIN
-    // The Windows file API drops trailing blanks itself; elsewhere they belong to the name.
-    return path.trimmed();
-#else
-    return path;
-#endif
-}
+    std::uint32_t offset;
+    std::uint32_t length;
+    bool folder;
+};
 
 // One folder being listed: its entries in walk order and the next one to take.
 struct Frame
 {
-    QByteArray path; ///< encoded, with a trailing separator
-    QString text;    ///< as shown and stored, with a trailing separator
+    std::string path; ///< as stored, with a trailing separator
     dev_t device = 0;
+    std::string names;
     std::vector<Entry> entries;
+    bool ascii = true; ///< every name is ASCII
     std::size_t next = 0;
+
+    std::string_view name(const Entry &e) const { return {names.data() + e.offset, e.length}; }
 };
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+}
+
+// The order of names upper-cased unit by unit, for names that are all ASCII.
+bool asciiBefore(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = upperAscii(a[i]), y = upperAscii(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// Upper-casing each UTF-16 unit on its own gives one fixed order on every platform. For ASCII
+// names that is the order of asciiBefore(), which needs no text made.
+void sortEntries(Frame &frame)
+{
+    auto &entries = frame.entries;
+    if (frame.ascii) {
+        std::sort(entries.begin(), entries.end(), [&frame](const Entry &a, const Entry &b) {
+            return asciiBefore(frame.name(a), frame.name(b));
+        });
+        return;
+    }
+    struct Keyed
+    {
+        QString key;
+        QString name;
+        Entry entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (const Entry &e : entries) {
+        const std::string_view bytes = frame.name(e);
+        QString name = DecodeFileName(bytes);
+        QString key(name.size(), Qt::Uninitialized);
+        std::transform(name.begin(), name.end(), key.begin(),
+                       [](QChar c) { return QChar(QChar::toUpper(c.unicode())); });
+        keyed.push_back({std::move(key), std::move(name), e});
+    }
+    // Names equal but for case keep their exact order.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int c = QStringView(a.key).compare(QStringView(b.key));
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = keyed[i].entry;
+}
+
+QString shownPath(const std::string &path)
+{
+    return DecodeFileName(path);
+}
 
 class Walker
 {
 public:
-    Walker(const MaskList &masks, bool recurse, QStringList &out, const WalkControl &control)
-        : m_masks(masks), m_recurse(recurse), m_out(out), m_control(control)
+    Walker(const MaskList &masks, bool recurse, const FoundFile &found, const WalkControl &control)
+        : m_masks(masks), m_recurse(recurse), m_found(found), m_control(control)
     {
     }
 
-    bool run(const QString &folder)
+    bool run(std::string_view folder)
     {
-        QString text = folder.isEmpty() ? QStringLiteral("/") : folder;
-        if (!text.endsWith(u'/'))
-            text += u'/';
-        walk(EncodeFileName(text), text);
+        std::string path = folder.empty() ? std::string("/") : std::string(folder);
+        if (path.back() != '/')
+            path += '/';
+        walk(std::move(path));
         return !cancelled();
     }
 
@@ -134,7 +176,7 @@ private:
         return m_control.cancel && m_control.cancel->load(std::memory_order_relaxed);
     }
 
-    void report(const QString &folder)
+    void report(const Frame &frame)
     {
         if (!m_control.progress)
             return;
@@ -143,7 +185,7 @@ private:
             return;
         m_reported = true;
         m_lastReport = now;
-        m_control.progress({folder, m_folderEntries});
+        m_control.progress({shownPath(frame.path), m_folderEntries});
     }
 
     // Opens the folder of @p frame and lists it, sorted. A sub-folder (one with a
@@ -152,10 +194,10 @@ private:
     {
         if (cancelled())
             return false;
-        DIR *dir = opendir(frame.path.constData());
+        DIR *dir = opendir(frame.path.c_str());
         if (!dir) {
             if (errno == ENAMETOOLONG && m_control.pathTooLong)
-                m_control.pathTooLong(frame.text);
+                m_control.pathTooLong(shownPath(frame.path));
             return false;
         }
         struct stat st;
@@ -165,88 +207,85 @@ private:
                            m_entered.insert({st.st_dev, st.st_ino}).second;
         if (enter) {
             frame.device = st.st_dev;
-            list(dir, frame.entries);
+            list(dir, frame);
         }
         closedir(dir);
         if (enter)
-            sortEntries(frame.entries);
+            sortEntries(frame);
         return enter;
     }
 
-    void list(DIR *dir, std::vector<Entry> &entries)
+    void list(DIR *dir, Frame &frame)
     {
         while (const dirent *de = readdir(dir)) {
-            if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) {
+            const char *name = de->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) {
                 ++m_folderEntries;
                 continue;
             }
             const Kind kind = kindOf(dirfd(dir), de);
             if (kind == Kind::Skip)
                 continue;
-            QString name = DecodeFileName(de->d_name);
-            QString key = sortKey(name);
-            entries.push_back({std::move(name), std::move(key), kind == Kind::Folder});
-            if ((entries.size() & 1023) == 0 && cancelled())
+            const std::size_t length = std::strlen(name);
+            frame.ascii = frame.ascii && std::all_of(name, name + length, [](char c) {
+                              return static_cast<unsigned char>(c) < 0x80;
+                          });
+            frame.entries.push_back(
+                {std::uint32_t(frame.names.size()), std::uint32_t(length), kind == Kind::Folder});
+            frame.names.append(name, length);
+            if ((frame.entries.size() & 1023) == 0 && cancelled())
                 break;
         }
     }
 
-    static void sortEntries(std::vector<Entry> &entries)
-    {
-        // Names equal but for case keep their exact order.
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-            const int c = QStringView(a.key).compare(QStringView(b.key));
-            return c != 0 ? c < 0 : a.name < b.name;
-        });
-    }
-
     // Depth first with a stack of its own: a sub-folder's files come where its entry is met.
-    void walk(const QByteArray &path, const QString &text)
+    void walk(std::string path)
     {
         std::vector<Frame> stack(1);
-        stack.back().path = path;
-        stack.back().text = text;
+        stack.back().path = std::move(path);
         if (!open(stack.back(), std::nullopt))
             return;
-        report(text);
+        report(stack.back());
         while (!stack.empty() && !cancelled()) {
             Frame &top = stack.back();
             if (top.next == top.entries.size()) {
                 stack.pop_back();
                 if (!stack.empty())
-                    report(stack.back().text);
+                    report(stack.back());
                 continue;
             }
             const Entry &e = top.entries[top.next++];
+            const std::string_view name = top.name(e);
             if (e.folder) {
                 ++m_folderEntries;
-                if (m_recurse && enterChild(stack, e))
+                if (m_recurse && enterChild(stack, name))
                     continue;
-            } else if (m_masks.matches(e.name)) {
-                m_out.append(trimmedPath(top.text % e.name));
+            } else if (m_masks.matchesName(name)) {
+                m_file.assign(top.path).append(name);
+                m_found(m_file);
             }
-            report(top.text);
+            report(top);
         }
     }
 
-    bool enterChild(std::vector<Frame> &stack, const Entry &e)
+    bool enterChild(std::vector<Frame> &stack, std::string_view name)
     {
-        const Frame &parent = stack.back();
         Frame child;
-        child.path = parent.path % EncodeFileName(e.name) % '/';
-        child.text = parent.text % e.name % u'/';
-        if (!open(child, parent.device))
+        child.path.reserve(stack.back().path.size() + name.size() + 1);
+        child.path.append(stack.back().path).append(name).push_back('/');
+        if (!open(child, stack.back().device))
             return false;
-        report(child.text);
+        report(child);
         stack.push_back(std::move(child));
         return true;
     }
 
     const MaskList &m_masks;
     const bool m_recurse;
-    QStringList &m_out;
+    const FoundFile &m_found;
     const WalkControl &m_control;
     std::unordered_set<FolderId, FolderIdHash> m_entered;
+    std::string m_file; ///< the path handed to m_found, kept to reuse its memory
     std::uint64_t m_folderEntries = 0;
     bool m_reported = false;
     Clock::time_point m_lastReport;
@@ -254,10 +293,22 @@ private:
 
 } // namespace
 
+bool WalkFolder(std::string_view folder, const MaskList &masks, bool includeSubFolders,
+                const FoundFile &found, const WalkControl &control)
+{
+    return Walker(masks, includeSubFolders, found, control).run(folder);
+}
+
+FoundFile AppendingTo(QStringList &out)
+{
+    return [&out](std::string_view path) { out.append(DecodeFileName(path)); };
+}
+
 bool ScanFolder(const QString &folder, const MaskList &masks, bool includeSubFolders,
                 QStringList &out, const WalkControl &control)
 {
-    return Walker(masks, includeSubFolders, out, control).run(folder);
+    return WalkFolder(EncodeFileName(folder).toStdString(), masks, includeSubFolders,
+                      AppendingTo(out), control);
 }
 
 bool ScanFolderTree(const QString &folder, const MaskList &masks, QStringList &out,

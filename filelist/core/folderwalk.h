@@ -8,6 +8,7 @@
 #include <functional>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace quarrow {
 
@@ -33,22 +34,35 @@ struct WalkControl
     std::function<void(const QString &folder)> pathTooLong;
 };
 
+/** Receives the path of each file a walk finds; the view is valid during the call only. */
+using FoundFile = std::function<void(std::string_view path)>;
+
 /**
- * Appends to @p out the paths of the files inside @p folder whose names match @p masks,
+ * Calls @p found with the path of each file inside @p folder whose name matches @p masks,
  * and those of its sub-folders at any depth when @p includeSubFolders is set.
  *
  * Each folder's entries are taken in name order (case-insensitive, ties broken by the exact
- * name); a sub-folder's files are appended where its entry is met. Links to folders are
+ * name); a sub-folder's files come where its entry is met. Links to folders are
  * followed, but no folder is entered twice in one walk, nor a sub-folder on a file system the
  * kernel makes up (proc, sysfs, devtmpfs, ...; @p folder itself is always read). Folders that
  * cannot be read add nothing; those whose path is too long are reported through @p control.
  * The walk keeps its own stack, so the depth of the tree is bounded by memory only. Pipes, sockets
- * and devices are never added. A path is the folder path with one trailing separator followed by
- * the name as stored (names that are not UTF-8 survive, see DecodeFileName). An empty @p folder
- * means the root folder.
+ * and devices are never passed on. @p folder and every path are bytes as the file system stores
+ * them: the folder path with one trailing separator followed by the names below it. An empty
+ * @p folder means the root folder.
  *
  * Returns false when stopped through @p control, true when the walk ran to its end. GUI-free
- * and thread-safe for distinct output lists.
+ * and thread-safe.
+ */
+bool WalkFolder(std::string_view folder, const MaskList &masks, bool includeSubFolders,
+                const FoundFile &found, const WalkControl &control = {});
+
+/** A FoundFile that appends each path to @p out as text (see DecodeFileName). */
+FoundFile AppendingTo(QStringList &out);
+
+/**
+ * WalkFolder() that appends the paths to @p out as text (names that are not UTF-8 survive,
+ * see DecodeFileName).
  */
 bool ScanFolder(const QString &folder, const MaskList &masks, bool includeSubFolders,
                 QStringList &out, const WalkControl &control = {});

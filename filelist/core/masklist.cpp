@@ -1,5 +1,7 @@
 #include "masklist.h"
 
+#include "filename.h"
+
 #include <algorithm>
 
 namespace quarrow {
@@ -45,6 +47,17 @@ char32_t codePoint(QChar c)
     return c.unicode();
 }
 
+char32_t codePoint(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool inRanges(const std::vector<char32_t> &ranges, char32_t c)
 {
     for (size_t i = 0; i + 1 < ranges.size(); i += 2) {
@@ -63,8 +76,10 @@ MaskList::MaskList(QStringView maskList) : m_text(maskList.toString())
         const qsizetype sep = maskList.indexOf(u';', start);
         const QStringView piece = sep < 0 ? maskList.mid(start) : maskList.mid(start, sep - start);
         Mask mask;
-        if (!piece.isEmpty() && parseMask(piece, mask))
+        if (!piece.isEmpty() && parseMask(piece, mask)) {
+            m_matchesAll = m_matchesAll || (mask.size() == 1 && mask[0].kind == Token::AnyRun);
             m_masks.push_back(std::move(mask));
+        }
         if (sep < 0)
             break;
         start = sep + 1;
@@ -158,8 +173,8 @@ template <class Name> bool MaskList::matchOne(const Mask &mask, const Name &name
 
 bool MaskList::matches(QStringView name) const
 {
-    if (m_masks.empty())
-        return false;
+    if (m_matchesAll || m_masks.empty())
+        return m_matchesAll;
     // Most names hold no surrogate pair: then each UTF-16 unit is one character.
     const bool pairs =
         std::any_of(name.begin(), name.end(), [](QChar c) { return c.isHighSurrogate(); });
@@ -168,6 +183,17 @@ bool MaskList::matches(QStringView name) const
                            [&](const Mask &mask) { return matchOne(mask, chars); });
     };
     return pairs ? any(codePoints(name)) : any(name);
+}
+
+bool MaskList::matchesName(std::string_view name) const
+{
+    if (m_matchesAll || m_masks.empty())
+        return m_matchesAll;
+    // An ASCII name is its own text, one byte per character.
+    if (!isAscii(name))
+        return matches(DecodeFileName(name));
+    return std::any_of(m_masks.begin(), m_masks.end(),
+                       [&](const Mask &mask) { return matchOne(mask, name); });
 }
 
 bool MatchesMaskList(QStringView name, QStringView maskList)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <string_view>
 #include <vector>
 
 namespace quarrow {
@@ -25,6 +26,8 @@ public:
 
     /** True when @p name matches at least one mask of the list. */
     bool matches(QStringView name) const;
+    /** matches() for a name as the file system stores it (bytes, see DecodeFileName). */
+    bool matchesName(std::string_view name) const;
 
     /** The text the list was built from. */
     const QString &text() const { return m_text; }
@@ -51,6 +54,7 @@ private:
 
     QString m_text;
     std::vector<Mask> m_masks;
+    bool m_matchesAll = false; ///< one mask is "*" alone
 };
 
 /** True when @p name matches one of the masks of @p maskList (see MaskList). */

@@ -114,6 +114,14 @@ void TestFolderWalk::orderAndDepth_data()
     QTest::newRow("exact case breaks ties")
         << QList<QByteArray>{"a.jpg", "A.jpg", "B.JPG", "b.jpg"} << "*" << false
         << QStringList{"A.jpg", "a.jpg", "B.JPG", "b.jpg"};
+    // A folder with names that are not ASCII is ordered by their text: upper-cased, "\u00c9"
+    // comes after every ASCII character, "\u0131" (dotless i) goes with "I".
+    QTest::newRow("names beyond ASCII")
+        << QList<QByteArray>{"\xc3\xa9.jpg", "E.jpg", "f.jpg", "_.jpg", "\xc4\xb1" "b.jpg", "ia.jpg",
+                             "sub/", "sub/Z.jpg", "sub/a.jpg"}
+        << "*" << true
+        << QStringList{"E.jpg", "f.jpg", "ia.jpg", QStringLiteral("\u0131b.jpg"), "sub/a.jpg",
+                       "sub/Z.jpg", "_.jpg", QStringLiteral("\u00e9.jpg")};
     QTest::newRow("blanks kept in names")
         << QList<QByteArray>{"my photo.jpg", "trail.jpg ", " lead.jpg", "dir two/",
                              "dir two/in.jpg"}

@@ -118,6 +118,8 @@ void TestMaskList::matches()
     QFETCH(QString, masks);
     QFETCH(bool, expected);
     QCOMPARE(MatchesMaskList(name, masks), expected);
+    // The same name as the file system stores it.
+    QCOMPARE(MaskList(masks).matchesName(EncodeFileName(name).toStdString()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestMaskList)
