@@ -130,12 +130,16 @@ QString pathTrouble(const NativePath &path)
     return QString();
 }
 
-/** The files the paths name; @p trouble is set when a path is missing or cannot be read. */
-QStringList collectFiles(const FindOptions &options, const FindStreams &streams, bool &trouble)
+/**
+ * Passes the files the paths name to @p found, in order; @p trouble is set when a path is
+ * missing or cannot be read. @p progress: show the folders being read on the terminal.
+ */
+void walkPaths(const FindOptions &options, const FindStreams &streams, bool progress,
+               const FoundFile &found, bool &trouble)
 {
     const MaskList masks(options.masks.value_or(DropMask(QString())));
     WalkControl control;
-    if (streams.showProgress) {
+    if (progress) {
         control.progress = [&streams](const WalkProgress &p) {
             std::fprintf(streams.err, "\r\033[Kreading folders: %llu entries",
                          static_cast<unsigned long long>(p.folderEntries));
@@ -143,30 +147,24 @@ QStringList collectFiles(const FindOptions &options, const FindStreams &streams,
     }
     qint64 tooLong = 0;
     control.pathTooLong = [&tooLong](const QString &) { ++tooLong; };
-    QStringList files;
     for (const QString &path : options.paths) {
-        if (const QString problem = pathTrouble(NativeFileName(path)); !problem.isEmpty()) {
+        const NativePath native = NativeFileName(path);
+        if (const QString problem = pathTrouble(native); !problem.isEmpty()) {
             report(streams, QStringLiteral("%1: %2").arg(shown(path), problem));
             trouble = true;
             continue;
         }
-        AddDroppedPaths({path}, masks, files, control);
+        WalkDroppedPath(native, masks, found, control);
     }
-    if (streams.showProgress)
+    if (progress)
         std::fputs("\r\033[K", streams.err);
     if (tooLong > 0)
         report(streams, QStringLiteral("%1 folder(s) not read: path too long").arg(tooLong));
-    return files;
 }
 
-SearchOutcome search(const QStringList &files, const FilterList &rows, const FindOptions &options,
-                     SearchRunner &runner, const FindStreams &streams)
+SearchOutcome search(std::vector<NativePath> files, const FilterList &rows,
+                     const FindOptions &options, SearchRunner &runner, const FindStreams &streams)
 {
-    std::vector<NativePath> native;
-    native.reserve(std::size_t(files.size()));
-    for (const QString &f : files)
-        native.push_back(NativeFileName(f));
-
     SearchOutcome outcome;
     QEventLoop loop;
     int row = 0;
@@ -182,7 +180,7 @@ SearchOutcome search(const QStringList &files, const FilterList &rows, const Fin
         });
     }
     runner.start(
-        std::move(native),
+        std::move(files),
         [&rows](int r) -> std::optional<FilterEntry> {
             if (r < rows.size())
                 return rows[r];
@@ -218,24 +216,34 @@ FilterList plainRows(const QList<SourcedRow> &rows)
     return plain;
 }
 
-/** Searches and prints; the number of files printed, or nothing when the run failed. */
-std::optional<qsizetype> findAndPrint(const QStringList &files, const FilterList &rows,
-                                      const FindOptions &options, const FindStreams &streams)
+/**
+ * Walks the paths, searches and prints; the number of files printed, or nothing when the run
+ * failed. @p trouble is set when a path is missing or cannot be read.
+ */
+std::optional<qsizetype> findAndPrint(const FilterList &rows, const FindOptions &options,
+                                      const FindStreams &streams, bool &trouble)
 {
     FindPrinter printer(options, streams.out, streams.terminalOut);
     if (rows.isEmpty() && options.output == FindOutput::Paths) {
-        // Nothing to test or read: the list is the answer, and 100,000 names need no run.
-        for (const QString &file : files)
-            printer.printPath(EncodeFileName(file));
+        // Nothing to test or read: each name is printed as the walk meets it. Names on the
+        // terminal show the progress themselves.
+        walkPaths(
+            options, streams, streams.showProgress && !streams.terminalOut,
+            [&printer](std::string_view path) { printer.printPath(path); }, trouble);
         return printer.printed();
     }
+    std::vector<NativePath> files;
+    walkPaths(
+        options, streams, streams.showProgress,
+        [&files](std::string_view path) { files.emplace_back(path); }, trouble);
     SearchRunner runner;
-    const SearchOutcome outcome = search(files, rows, options, runner, streams);
+    const SearchOutcome outcome = search(std::move(files), rows, options, runner, streams);
     if (outcome.status == SearchOutcome::Status::Failed) {
-        report(streams, QStringLiteral("filter %1 (%2 '%3'), testing %4: %5")
-                            .arg(outcome.failedRow + 1)
-                            .arg(shown(outcome.failedEntry.kind), shown(outcome.failedEntry.params),
-                                 shown(files.value(outcome.failedFile)), outcome.message));
+        report(streams,
+               QStringLiteral("filter %1 (%2 '%3'), testing %4: %5")
+                   .arg(outcome.failedRow + 1)
+                   .arg(shown(outcome.failedEntry.kind), shown(outcome.failedEntry.params),
+                        shown(DecodeFileName(nameBytes(outcome.failedPath))), outcome.message));
         return std::nullopt;
     }
     printSurvivors(*runner.run(), options, printer);
@@ -265,9 +273,8 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
         return FindFound;
     }
     bool trouble = false;
-    const QStringList files = collectFiles(options, streams, trouble);
     const std::optional<qsizetype> printed =
-        findAndPrint(files, plainRows(*rows), options, streams);
+        findAndPrint(plainRows(*rows), options, streams, trouble);
     std::fflush(streams.out);
     if (!printed)
         return FindRowRefused;

@@ -9,10 +9,7 @@
 namespace quarrow {
 
 SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader reader)
-    : reader_(reader ? std::move(reader)
-                     : PropertyReader([](const std::filesystem::path &path, std::uint64_t size) {
-                           return ReadImageProperties(path, size);
-                       })),
+    : reader_(reader ? std::move(reader) : PropertyReader(ReadImageFile)),
       pool_(std::make_unique<QThreadPool>())
 {
     entries_.reserve(files.size());
@@ -85,7 +82,8 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
             keep[position] = false;
             break;
         case PassVerdict::RowError:
-            return SearchFailure{entries_[position].index, *passTest_->error()};
+            return SearchFailure{entries_[position].index, *passTest_->error(),
+                                 entries_[position].path};
         }
     }
     std::size_t out = 0;
@@ -113,21 +111,17 @@ QFuture<FileFacts> SearchRun::readFacts()
     std::iota(positions.begin(), positions.end(), qsizetype(0));
     return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
         Entry &entry = entries_[position];
-        FileFacts facts;
-        const std::optional<FileStat> stat = StatRegularFile(entry.path);
-        if (stat) {
-            facts.exists = true;
-            facts.size = stat->size;
-            facts.modifiedNs = stat->modifiedNs;
-            facts.properties = propertiesOf(entry, *stat);
-        }
-        return facts;
+        const std::optional<FileStat> stat = refresh(entry, true);
+        if (!stat)
+            return FileFacts{};
+        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties};
     });
 }
 
 PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const
 {
-    const std::optional<FileStat> stat = StatRegularFile(entry.path);
+    const bool needProperties = test.needsProperties() && !test.error() && !test.passesEverything();
+    const std::optional<FileStat> stat = refresh(entry, needProperties);
     if (!stat)
         return PassVerdict::Missing;
     if (test.error())
@@ -135,18 +129,36 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const
     if (test.passesEverything())
         return PassVerdict::Keep;
     static const ImageProperties unread;
-    const ImageProperties &props = test.needsProperties() ? propertiesOf(entry, *stat) : unread;
+    const ImageProperties &props = needProperties ? entry.properties : unread;
     return test.rejects(props, stat->size) ? PassVerdict::Reject : PassVerdict::Keep;
 }
 
-const ImageProperties &SearchRun::propertiesOf(Entry &entry, const FileStat &stat) const
+// The file's status now (nothing when it is no longer a regular file), with its properties
+// read when they are needed and were not read at this status.
+std::optional<FileStat> SearchRun::refresh(Entry &entry, bool needProperties) const
 {
-    if (entry.readStat != stat) {
-        // The status just taken gives the size: the file is opened without another one.
-        entry.properties = reader_(std::filesystem::path(entry.path), std::uint64_t(stat.size));
-        entry.readStat = stat;
+    if (!needProperties || entry.readStat) {
+        const std::optional<FileStat> stat = StatRegularFile(entry.path);
+        if (!stat || !needProperties || stat == entry.readStat)
+            return stat;
     }
-    return entry.properties;
+    if (!read(entry))
+        return std::nullopt;
+    return entry.readStat;
+}
+
+// Reads the status and the properties from one open; false when there is no regular file.
+bool SearchRun::read(Entry &entry) const
+{
+    std::optional<ImageFile> file = reader_(std::filesystem::path(entry.path));
+    if (!file) {
+        entry.readStat.reset();
+        entry.properties = {};
+        return false;
+    }
+    entry.readStat = FileStat{qint64(file->size), qint64(file->modifiedNs)};
+    entry.properties = file->properties;
+    return true;
 }
 
 } // namespace quarrow

@@ -16,9 +16,8 @@
 
 namespace quarrow {
 
-/** Reads the properties of one file; ReadImageProperties unless a test holds it. */
-using PropertyReader =
-    std::function<ImageProperties(const std::filesystem::path &, std::uint64_t size)>;
+/** Reads the status and properties of one file; ReadImageFile unless a test holds it. */
+using PropertyReader = std::function<std::optional<ImageFile>(const std::filesystem::path &)>;
 
 /** What one pass decided for one file. */
 enum class PassVerdict : quint8
@@ -43,6 +42,7 @@ struct SearchFailure
 {
     qsizetype fileIndex = -1; ///< index in the list the run was created with
     ParamConversionError error;
+    NativePath path; ///< that file's path
 };
 
 /**
@@ -54,7 +54,8 @@ struct SearchFailure
  *
  * The properties of a file are read at most once per run and reused by later passes as long
  * as the file's size and modification time are unchanged; whether a file still exists is
- * checked in every pass.
+ * checked in every pass. A file whose properties are read for the first time is opened once
+ * and its status taken from the open file, without a status call of its own.
  *
  * cancel() stops the run within the file each worker is reading: no file is judged after it.
  */
@@ -63,7 +64,7 @@ class SearchRun
 public:
     /**
      * Starts a run over @p files, with @p threads workers (0: the default count), reading
-     * properties with @p reader (empty: ReadImageProperties).
+     * properties with @p reader (empty: ReadImageFile).
      */
     explicit SearchRun(std::vector<NativePath> files, int threads = 0, PropertyReader reader = {});
     ~SearchRun();
@@ -123,7 +124,8 @@ private:
     };
 
     PassVerdict judge(Entry &entry, const FilterTest &test) const;
-    const ImageProperties &propertiesOf(Entry &entry, const FileStat &stat) const;
+    std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
+    bool read(Entry &entry) const;
 
     std::vector<Entry> entries_;
     std::shared_ptr<const FilterTest> passTest_;

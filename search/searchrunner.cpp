@@ -4,6 +4,18 @@
 
 namespace quarrow {
 
+namespace {
+
+SearchOutcome outcomeOf(SearchOutcome::Status status, std::vector<qsizetype> survivors = {})
+{
+    SearchOutcome outcome;
+    outcome.status = status;
+    outcome.survivors = std::move(survivors);
+    return outcome;
+}
+
+} // namespace
+
 SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
 {
     connect(&watcher_, &QFutureWatcher<PassVerdict>::finished, this, &SearchRunner::onPassFinished);
@@ -42,12 +54,12 @@ void SearchRunner::cancel()
 void SearchRunner::startNextPass()
 {
     if (cancelled_) {
-        finish({SearchOutcome::Status::Cancelled, {}, -1, {}, -1, {}});
+        finish(outcomeOf(SearchOutcome::Status::Cancelled));
         return;
     }
     const std::optional<FilterEntry> row = rows_(row_);
     if (!row) {
-        finish({SearchOutcome::Status::Finished, run_->survivors(), -1, {}, -1, {}});
+        finish(outcomeOf(SearchOutcome::Status::Finished, run_->survivors()));
         return;
     }
     rowEntry_ = *row;
@@ -74,17 +86,18 @@ void SearchRunner::onPassFinished()
     const QFuture<PassVerdict> pass = watcher_.future();
     if (cancelled_ || pass.isCanceled()) {
         run_->clear();
-        finish({SearchOutcome::Status::Cancelled, {}, -1, {}, -1, {}});
+        finish(outcomeOf(SearchOutcome::Status::Cancelled));
         return;
     }
     if (const std::optional<SearchFailure> failure = run_->finishPass(pass)) {
         run_->clear();
-        finish({SearchOutcome::Status::Failed,
-                {},
-                row_,
-                rowEntry_,
-                failure->fileIndex,
-                failure->error.message()});
+        SearchOutcome failed = outcomeOf(SearchOutcome::Status::Failed);
+        failed.failedRow = row_;
+        failed.failedEntry = rowEntry_;
+        failed.failedFile = failure->fileIndex;
+        failed.message = failure->error.message();
+        failed.failedPath = failure->path;
+        finish(std::move(failed));
         return;
     }
     ++row_;

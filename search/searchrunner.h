@@ -28,6 +28,7 @@ struct SearchOutcome
     FilterEntry failedEntry;
     qsizetype failedFile = -1; ///< the file being tested when the error arose
     QString message;           ///< the conversion error's own text
+    NativePath failedPath;     ///< the path of that file
 };
 
 /**

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace quarrow {
 
@@ -29,10 +30,20 @@ struct ImageProperties
  */
 ImageProperties ReadImageProperties(const std::filesystem::path &path);
 
+/** A regular file's size, modification time and image properties. */
+struct ImageFile
+{
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    ImageProperties properties;
+};
+
 /**
- * ReadImageProperties() of a file whose status the caller has just taken: a regular file of
- * @p size bytes. The file is opened without a second status call.
+ * ReadImageProperties() with the file's status, from one open: the status is that of the
+ * open file, so no separate status call is made. Nothing when @p path names no regular file;
+ * a regular file that cannot be opened (no read permission) gives its status and properties
+ * that are not valid.
  */
-ImageProperties ReadImageProperties(const std::filesystem::path &path, std::uint64_t size);
+std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path);
 
 } // namespace quarrow

@@ -4,24 +4,29 @@ namespace quarrow {
 
 namespace {
 
-ImageProperties readFrom(const std::optional<imageinfo::Source> &src,
-                         const std::filesystem::path &path)
+ImageProperties readFrom(const imageinfo::Source &src, const std::filesystem::path &path)
 {
-    if (!src)
-        return {};
-    return imageinfo::dispatch(*src, path).result.value_or(ImageProperties{});
+    return imageinfo::dispatch(src, path).result.value_or(ImageProperties{});
 }
 
 } // namespace
 
 ImageProperties ReadImageProperties(const std::filesystem::path &path)
 {
-    return readFrom(imageinfo::Source::open(path), path);
+    const std::optional<imageinfo::Source> src = imageinfo::Source::open(path);
+    return src ? readFrom(*src, path) : ImageProperties{};
 }
 
-ImageProperties ReadImageProperties(const std::filesystem::path &path, std::uint64_t size)
+std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path)
 {
-    return readFrom(imageinfo::Source::open(path, size), path);
+    imageinfo::FileStatus status;
+    if (const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, &status))
+        return ImageFile{status.size, status.modifiedNs, readFrom(*src, path)};
+    // Not opened: only a file that is there but may not be read still counts as a file.
+    const std::optional<imageinfo::FileStatus> unread = imageinfo::regularFileStatus(path);
+    if (!unread)
+        return std::nullopt;
+    return ImageFile{unread->size, unread->modifiedNs, {}};
 }
 
 } // namespace quarrow

@@ -9,24 +9,42 @@
 
 namespace quarrow::imageinfo {
 
-std::optional<Source> Source::open(const std::filesystem::path &path,
-                                   std::optional<std::uint64_t> knownSize)
+namespace {
+
+FileStatus statusOf(const struct stat &st)
+{
+    return {std::uint64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<FileStatus> regularFileStatus(const std::filesystem::path &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return statusOf(st);
+}
+
+std::optional<Source> Source::open(const std::filesystem::path &path, FileStatus *status)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer before the check below
-    // could turn it away; on a regular file the flag changes nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // could turn it away; on a regular file the flag changes nothing. The status is taken
+    // from the open file, so what is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    // Should the path name something else by now, reads stay bounded by the size known and
-    // fail on anything but a file (no pread on pipes and terminals).
     struct stat st;
-    if (!knownSize && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
+    if (status)
+        *status = statusOf(st);
     Source s;
     s.m_fd = fd;
-    s.m_size = knownSize ? *knownSize : std::uint64_t(st.st_size);
+    s.m_size = std::uint64_t(st.st_size);
     s.loadHead();
     return s;
 }

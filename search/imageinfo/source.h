@@ -14,6 +14,16 @@ enum class Endian
     Big
 };
 
+/** What the status of an open file says. */
+struct FileStatus
+{
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+};
+
+/** The status of @p path (links followed) when it names a regular file. */
+std::optional<FileStatus> regularFileStatus(const std::filesystem::path &path);
+
 /**
  * Bounded random access to the bytes of one file (or of a memory block, for tests and the
  * fuzzer). Every read is checked against the size: a read that would pass the end fails
@@ -30,11 +40,10 @@ public:
 
     /**
      * Opens @p path for reading; nullopt when it cannot be opened or is not a regular file.
-     * A caller that has just taken the status of @p path (a regular file of @p knownSize
-     * bytes) passes the size, and the file is not asked for its status again.
+     * The status of the open file, taken to check that, goes to @p status when given.
      */
     static std::optional<Source> open(const std::filesystem::path &path,
-                                      std::optional<std::uint64_t> knownSize = std::nullopt);
+                                      FileStatus *status = nullptr);
     /** A source over memory the caller keeps alive. */
     explicit Source(std::span<const std::uint8_t> memory);
 

@@ -1,9 +1,11 @@
 #include "fifowatchdog.h"
+#include "imageproperties.h"
 #include "source.h"
 
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace quarrow::imageinfo;
@@ -18,7 +20,7 @@ private Q_SLOTS:
     void readsAreBoundedByTheSize();
     void readsPastTheHeadComeFromTheFile();
     void namedPipeIsNotOpened();
-    void pipeSwappedInAfterTheStatusReadsNothing();
+    void readImageFileTakesTheStatusOfTheOpenFile();
     void readsAcrossBufferEdgesMatchTheFile_data();
     void readsAcrossBufferEdgesMatchTheFile();
 };
@@ -67,19 +69,35 @@ void TestSource::namedPipeIsNotOpened()
     QVERIFY(!watchdog.opened());
 }
 
-// A caller that passes the size it took from the path skips the status call; should the path
-// have become a pipe since, the open does not block and no read returns anything.
-void TestSource::pipeSwappedInAfterTheStatusReadsNothing()
+// The status comes from the file opened for reading, not from a status call of its own: a
+// folder or pipe in a file's place is no file, and never blocks.
+void TestSource::readImageFileTakesTheStatusOfTheOpenFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray fifo = QFile::encodeName(dir.filePath("was-a-file.jpg"));
+    const QByteArray image = QFile::encodeName(dir.filePath("grey.pgm"));
+    QFile file(QString::fromLocal8Bit(image));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("P5 3 2 255\n") + QByteArray(6, '\x80'));
+    file.close();
+    const timespec times[2] = {{1'700'000'000, 123'456'789}, {1'700'000'000, 123'456'789}};
+    QCOMPARE(::utimensat(AT_FDCWD, image.constData(), times, 0), 0);
+
+    const std::optional<quarrow::ImageFile> read = quarrow::ReadImageFile(image.toStdString());
+    QVERIFY(read);
+    QCOMPARE(read->size, std::uint64_t(file.size()));
+    QCOMPARE(read->modifiedNs, 1'700'000'000'123'456'789);
+    QVERIFY(read->properties.valid);
+    QCOMPARE(read->properties.width, 3);
+    QCOMPARE(read->properties.height, 2);
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.pgm"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-    const auto src = Source::open(fifo.toStdString(), 5000);
-    if (src) {
-        QCOMPARE(src->size(), 0u);
-        QVERIFY(!src->u8(0));
-    }
+    FifoWatchdog watchdog(fifo);
+    QVERIFY(!quarrow::ReadImageFile(fifo.toStdString()));
+    QVERIFY(!watchdog.opened());
+    QVERIFY(!quarrow::ReadImageFile(QFile::encodeName(dir.path()).toStdString()));
+    QVERIFY(!quarrow::ReadImageFile(QFile::encodeName(dir.filePath("missing")).toStdString()));
 }
 
 // Small reads past the head are served from a window; a read that starts inside the head or

@@ -40,7 +40,8 @@ private Q_SLOTS:
     void stopHeldAtAFileReadsNoFurther_data();
     void stopHeldAtAFileReadsNoFurther();
     void factsFollowTheListOrder();
-    void specialFilesAreNeverOpened();
+    void specialFilesNeitherBlockNorPass();
+    void firstReadIsJudgedByTheOpenFile();
 
 private:
     QString writeImage(const QString &name, int width, int height);
@@ -77,8 +78,12 @@ SearchRunner::RowSource rowsOf(const FilterList *rows)
 SearchOutcome waitForOutcome(SearchRunner &runner)
 {
     QSignalSpy spy(&runner, &SearchRunner::finished);
-    if (!spy.wait(60000))
-        return {SearchOutcome::Status::Failed, {}, -1, {}, -1, "no outcome"};
+    if (!spy.wait(60000)) {
+        SearchOutcome none;
+        none.status = SearchOutcome::Status::Failed;
+        none.message = "no outcome";
+        return none;
+    }
     return spy.first().first().value<SearchOutcome>();
 }
 
@@ -94,14 +99,14 @@ public:
 
     PropertyReader reader()
     {
-        return [this](const std::filesystem::path &path, std::uint64_t) {
+        return [this](const std::filesystem::path &path) {
             {
                 QMutexLocker lock(&mutex_);
                 read_.push_back(path.native());
             }
             if (path.native() == holdAt_)
                 hold();
-            return ImageProperties{true, 100, 100, 8, 3, 72};
+            return ImageFile{0, 0, {true, 100, 100, 8, 3, 72}};
         };
     }
 
@@ -299,6 +304,7 @@ void TestSearchRun::failureNamesTheRowAndTheFile()
     QCOMPARE(outcome.failedRow, 1);
     QCOMPARE(outcome.failedEntry, rows[1]);
     QCOMPARE(outcome.failedFile, qsizetype(0));
+    QCOMPARE(outcome.failedPath, paths({files[0]}).front());
     QCOMPARE(outcome.message, "'1 0' is not a valid integer value");
     QVERIFY(outcome.survivors.empty());
 }
@@ -450,10 +456,10 @@ void TestSearchRun::factsFollowTheListOrder()
     QCOMPARE(everything[2].properties.height, 9);
 }
 
-void TestSearchRun::specialFilesAreNeverOpened()
+void TestSearchRun::specialFilesNeitherBlockNorPass()
 {
 #ifdef Q_OS_UNIX
-    // Opening a pipe with no writer would block for ever.
+    // Opening a pipe with no writer blocks for ever unless it is opened without waiting.
     const QString fifo = dir_->filePath("pipe.png");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     FifoWatchdog watchdog(QFile::encodeName(fifo));
@@ -465,6 +471,29 @@ void TestSearchRun::specialFilesAreNeverOpened()
 #else
     QSKIP("pipes are a POSIX matter");
 #endif
+}
+
+// A file met for the first time is opened once and judged by what that open found, with no
+// status call of its own before it: a file gone when opened is dropped, and the status is the
+// one the open file reported.
+void TestSearchRun::firstReadIsJudgedByTheOpenFile()
+{
+    const QStringList files{writeImage("gone.png", 100, 50), writeImage("big.png", 100, 50)};
+    const PropertyReader reader = [](const std::filesystem::path &path) {
+        return path.filename() == "gone.png"
+                   ? std::nullopt
+                   : std::optional<ImageFile>({5u << 20, 1, {true, 100, 50, 8, 3, 72}});
+    };
+    SearchRun run(paths(files), 1, reader);
+    QVERIFY(!run.runPass({"Width", "Width1Cond=0;WidthCond=50;"}));
+    QCOMPARE(run.survivors(), (std::vector<qsizetype>{1}));
+
+    SearchRun unread(paths(files), 1, reader);
+    QFuture<FileFacts> facts = unread.readFacts();
+    facts.waitForFinished();
+    QVERIFY(!facts.resultAt(0).exists);
+    QCOMPARE(facts.resultAt(1).size, qint64(5) << 20);
+    QCOMPARE(facts.resultAt(1).properties.width, 100);
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)
