@@ -3,12 +3,13 @@
 #  1. property reading over a fast-path corpus (common formats read by our own probes) and a
 #     slow-path corpus (camera JPEGs with large EXIF blocks and previews, camera RAW through
 #     LibRaw, PSD, HEIF, formats left to Magick++), against reading the first 64 KiB of each
-#     file and against general tools;
+#     file on one thread and on two, and against general tools;
 #  2. a search with three filters;
 #  3. a folder walk of 100,000 files against find(1), both as processes and in-process;
-#  4. the window during "Add Folder" of those 100,000 files: the time until the list is on
+#  4. the start-up of quarrow-find (--version);
+#  5. the window during "Add Folder" of those 100,000 files: the time until the list is on
 #     screen and the longest GUI-thread stall (bar: 100 ms);
-#  5. thumbnails of large JPEGs against vipsthumbnail, from embedded previews and from the
+#  6. thumbnails of large JPEGs against vipsthumbnail, from embedded previews and from the
 #     warm shared cache, and the result page after a search of the fast-path corpus (first
 #     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built.
 #
@@ -16,10 +17,11 @@
 #
 # BUILD_DIR holds the built quarrow-find, quarrow_readloop, bench_folderwalk and
 # bench_folderadd (default: build). Missing corpora are made with bench/make-corpus.sh
-# (defaults under /tmp/quarrow-bench). Every command runs once to warm the cache, then RUNS
-# times (default 3); best and median are printed. A command of ours that fails, or prints
-# another number of lines than it must, stops the benchmark; for other tools the lines they
-# printed are shown beside their times.
+# (defaults under /tmp/quarrow-bench). The commands of one table run once each to warm the
+# cache, then in turn for RUNS rounds (default 5), so a disturbance of the machine falls on
+# all of them alike; best and median are printed, and ratios are taken between medians. A
+# command of ours that fails, or prints another number of lines than it must, stops the
+# benchmark; for other tools the lines they printed are shown beside their times.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +30,7 @@ images=${2:-/tmp/quarrow-bench/images}
 camera=${3:-/tmp/quarrow-bench/camera}
 tree=${4:-/tmp/quarrow-bench/tree}
 photos=${5:-/tmp/quarrow-bench/photos}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 find_bin=$build/cli/quarrow-find
 readloop=$build/bench/quarrow_readloop
 walk_bench=$build/bench/filelist/bench_folderwalk
@@ -77,26 +79,44 @@ check() {
     esac
 }
 
-# timed RULE CMD...: one warm-up run, then $runs timed runs, each checked against RULE.
-# Prints "BEST MEDIAN LINES" in seconds.
-timed() {
-    local rule=$1
+# The commands of one table: add_command RULE CMD... registers one, run_commands runs them
+# all and sets results[i] to "BEST MEDIAN LINES" (seconds) for the i-th.
+commands=()
+rules=()
+results=()
+add_command() {
+    rules+=("$1")
     shift
-    local out=$work/out TIMEFORMAT=%R wall
-    local -a walls=()
-    run_once "$out" "$@"
-    [[ $rule == same=first ]] && rule=same=$lines
-    check "$rule" "$*"
-    for ((i = 0; i < runs; i++)); do
-        # `time` runs in a command substitution: the status comes back through a file.
-        wall=$({ time { run_once "$out" "$@"; echo "$status" >"$work/status"; }; } 2>&1)
-        status=$(<"$work/status")
-        lines=$(wc -l <"$out")
-        check "$rule" "$*"
-        walls+=("$wall")
+    commands+=("$(printf '%q ' "$@")")
+}
+
+run_commands() {
+    local out=$work/out TIMEFORMAT=%R wall i r
+    local -a walls counts
+    for i in "${!commands[@]}"; do
+        eval "run_once \"\$out\" ${commands[$i]}"
+        [[ ${rules[$i]} == same=first ]] && rules[i]=same=$lines
+        check "${rules[$i]}" "${commands[$i]}"
+        walls[i]=""
     done
-    printf '%s\n' "${walls[@]}" | sort -g | awk -v l="$lines" \
-        '{ t[NR] = $1 } END { printf "%s %s %d\n", t[1], t[int((NR + 1) / 2)], l }'
+    for ((r = 0; r < runs; r++)); do
+        for i in "${!commands[@]}"; do
+            # `time` runs in a command substitution: the status comes back through a file.
+            wall=$({ time { eval "run_once \"\$out\" ${commands[$i]}"; echo "$status" >"$work/status"; }; } 2>&1)
+            status=$(<"$work/status")
+            lines=$(wc -l <"$out")
+            check "${rules[$i]}" "${commands[$i]}"
+            walls[i]+="$wall "
+            counts[i]=$lines
+        done
+    done
+    results=()
+    for i in "${!commands[@]}"; do
+        results[i]=$(tr ' ' '\n' <<<"${walls[$i]}" | grep . | sort -g | awk -v l="${counts[$i]}" \
+            '{ t[NR] = $1 } END { printf "%s %s %d\n", t[1], t[int((NR + 1) / 2)], l }')
+    done
+    commands=()
+    rules=()
 }
 
 ping_all() { find "$1" -type f -print0 | xargs -0 identify -ping -format '%i %w %h %z %x\n'; }
@@ -106,17 +126,15 @@ property_table() {
     local dir=$1 title=$2
     local files
     files=$(find "$dir" -type f | wc -l)
-    local -a names threads results
+    local -a names threads
     row() {
         names+=("$1")
         threads+=("$2")
         shift 2
-        local result
-        result=$(timed "$@")
-        results+=("$result")
+        add_command "$@"
     }
     row "read first 64 KiB of each file" 1 "readloop=$files" "$readloop" "$dir"
-    row "read first 64 KiB of each file" "$jobs" "readloop=$files" "$readloop" -j "$jobs" "$dir"
+    row "read first 64 KiB of each file" 2 "readloop=$files" "$readloop" -j 2 "$dir"
     row "quarrow-find --props" "$jobs" "lines=$files" "$find_bin" --mask '*' --props "$dir"
     row "quarrow-find --props --jobs 1" 1 "lines=$files" "$find_bin" --mask '*' --props --jobs 1 "$dir"
     row "quarrow-find, three filters *" "$jobs" same=first "$find_bin" --mask '*' \
@@ -132,23 +150,27 @@ property_table() {
     if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
         row "PIL lazy open" 1 any /usr/bin/python3 "$here/pil_props.py" "$dir"
     fi
+    run_commands
 
-    echo "$title: $files files in $dir, warm cache, $runs runs, $(nproc) cores"
-    printf '| %-32s | %7s | %8s | %8s | %8s | %11s | %11s | %6s |\n' "command" "threads" \
-        "best s" "median s" "files/s" "vs 64K x1" "vs 64K x$jobs" "lines"
-    echo "|----------------------------------|---------|----------|----------|----------|-------------|-------------|--------|"
-    local r1 rj i best median count
-    read -r r1 _ _ <<<"${results[0]}"
-    read -r rj _ _ <<<"${results[1]}"
+    echo "$title: $files files in $dir, warm cache, $runs interleaved rounds, $(nproc) cores"
+    printf '| %-32s | %7s | %8s | %8s | %8s | %10s | %10s | %6s |\n' "command" "threads" \
+        "best s" "median s" "files/s" "vs 64K x1" "vs 64K x2" "lines"
+    echo "|----------------------------------|---------|----------|----------|----------|------------|------------|--------|"
+    local m1 m2 i best median count
+    read -r _ m1 _ <<<"${results[0]}"
+    read -r _ m2 _ <<<"${results[1]}"
     for i in "${!names[@]}"; do
         read -r best median count <<<"${results[$i]}"
         awk -v n="${names[$i]}" -v th="${threads[$i]}" -v t="$best" -v m="$median" \
-            -v f="$files" -v r1="$r1" -v rj="$rj" -v c="$count" \
-            'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %10.0f%% | %10.0f%% | %6d |\n",
-                     n, th, t, m, f / t, 100 * r1 / t, 100 * rj / t, c }'
+            -v f="$files" -v m1="$m1" -v m2="$m2" -v c="$count" \
+            'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %9.0f%% | %9.0f%% | %6d |\n",
+                     n, th, t, m, f / m, 100 * m1 / m, 100 * m2 / m, c }'
     done
+    read -r _ median _ <<<"${results[2]}"
+    awk -v m="$median" -v m2="$m2" 'BEGIN { printf "bar: quarrow-find --props at least the two-thread read loop: %.0f%% (%s)\n",
+        100 * m2 / m, m <= m2 ? "met" : "not met" }'
     echo "files/s and \"vs 64K\" (throughput as a share of the read loop's, above 100% is"
-    echo "faster) are from the best run; the read loop prints one summary line."
+    echo "faster) are from the medians; the read loop prints one summary line."
     echo "* each file's properties are read once per run and reused by the later passes"
     echo "  while its size and time are unchanged, as in the window's search."
     echo
@@ -159,26 +181,42 @@ property_table "$camera" "Property reading, slow path"
 
 tree_files=$(find "$tree" -type f | wc -l)
 tree_jpg=$(find "$tree" -type f -name '*.jpg' | wc -l)
-echo "Folder walk: $tree_files files in $tree, warm cache, $runs runs; every command writes"
-echo "the paths it finds to a file, and the number of lines is checked"
+add_command "lines=$tree_files" find "$tree" -type f
+add_command "lines=$tree_files" "$find_bin" --mask '*' "$tree"
+add_command "lines=$tree_jpg" "$find_bin" --mask '*.jpg' "$tree"
+run_commands
+echo "Folder walk: $tree_files files in $tree, warm cache, $runs interleaved rounds; every"
+echo "command writes the paths it finds to a file, and the number of lines is checked"
 printf '| %-40s | %8s | %8s | %8s | %8s |\n' "command" "best s" "median s" "lines" "vs find"
 echo "|------------------------------------------|----------|----------|----------|----------|"
-result=$(timed "lines=$tree_files" find "$tree" -type f)
-read -r find_best find_median find_lines <<<"$result"
-walk_row() {
-    awk -v n="$1" -v t="$2" -v m="$3" -v l="$4" -v f="$find_best" \
-        'BEGIN { printf "| %-40s | %8.3f | %8.3f | %8d | %7.2fx |\n", n, t, m, l, t / f }'
-}
-walk_row "find PATH -type f" "$find_best" "$find_median" "$find_lines"
-result=$(timed "lines=$tree_files" "$find_bin" --mask '*' "$tree")
-read -r best median count <<<"$result"
-walk_row "quarrow-find --mask '*' PATH" "$best" "$median" "$count"
-result=$(timed "lines=$tree_jpg" "$find_bin" --mask '*.jpg' "$tree")
-read -r best median count <<<"$result"
-walk_row "quarrow-find --mask '*.jpg' PATH" "$best" "$median" "$count"
+read -r _ find_median _ <<<"${results[0]}"
+walk_names=("find PATH -type f" "quarrow-find --mask '*' PATH" "quarrow-find --mask '*.jpg' PATH")
+for i in "${!walk_names[@]}"; do
+    read -r best median count <<<"${results[$i]}"
+    awk -v n="${walk_names[$i]}" -v t="$best" -v m="$median" -v l="$count" -v f="$find_median" \
+        'BEGIN { printf "| %-40s | %8.3f | %8.3f | %8d | %7.2fx |\n", n, t, m, l, m / f }'
+done
+read -r _ median _ <<<"${results[1]}"
+awk -v m="$median" -v f="$find_median" 'BEGIN { printf "bar: the walk within 1.5x find: %.2fx (%s)\n",
+    m / f, m <= 1.5 * f ? "met" : "not met" }'
 echo "In-process, collecting the paths into memory and printing nothing:"
 "$walk_bench" "$tree" "$runs" || fail "bench_folderwalk failed"
 echo
+
+# One round starts quarrow-find 100 times; the loop's own cost is measured with true(1).
+starts() {
+    local i
+    for ((i = 0; i < 100; i++)); do "$@" >/dev/null; done
+}
+add_command any starts "$find_bin" --version
+add_command any starts /bin/true
+run_commands
+read -r _ version_median _ <<<"${results[0]}"
+read -r _ true_median _ <<<"${results[1]}"
+awk -v v="$version_median" -v t="$true_median" -v r="$runs" 'BEGIN {
+    ms = 10 * (v - t)
+    printf "Start-up: quarrow-find --version, median of %d rounds of 100 starts: %.1f ms each\n", r, ms
+    printf "(beyond starting /bin/true); bar: 8 ms (%s)\n\n", ms < 8 ? "met" : "not met" }'
 
 echo "Add Folder of $tree ($tree_files files) in the window (offscreen), $runs runs: from the"
 echo "click until the view has painted the list, and the longest GUI-thread stall (bar: 100 ms)"
@@ -228,7 +266,9 @@ if command -v vipsthumbnail >/dev/null; then
         printf '%s\0' "${photo_files[@]}" | VIPS_CONCURRENCY=1 xargs -0 -P "$threads" -n 25 \
             vipsthumbnail --size 130 -o "$work/%s.jpg"
     }
-    read -r best _ _ <<<"$(timed any vips_all)"
+    add_command any vips_all
+    run_commands
+    read -r best _ _ <<<"${results[0]}"
     thumb_row "vipsthumbnail --size 130, the same files" "${#photo_files[@]}" "$best"
 fi
 thumb_row "bench_thumbnails, camera JPEGs with EXIF previews" "${#camera_jpegs[@]}" \
