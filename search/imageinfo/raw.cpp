@@ -1,19 +1,15 @@
 #include "jpeg.h"
+#include "moduleloader.h"
 #include "probes.h"
 #include "raw_x3f.h"
 #include "rawpreview.h"
 #include "tiff.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <libraw/libraw.h>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace quarrow::imageinfo {
 
@@ -43,125 +39,32 @@ bool hasRawSignature(const Source &src)
            headStartsWith(h, 6, "HEAPCCDR"sv) || headStartsWith(h, 4, "ftypcrx "sv) || isX3f(src);
 }
 
-void ignoreDataError(void *, const char *, int) {}
-void ignoreMemoryError(void *, const char *, const char *) {}
-
-// One LibRaw per thread, made when the thread first meets a RAW file: the object is large
-// and the reentrant build keeps no state between threads.
-LibRaw &threadLibRaw()
+int readSource(void *context, std::uint64_t offset, void *dst, std::size_t n)
 {
-    thread_local std::unique_ptr<LibRaw> raw;
-    if (!raw) {
-        raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-        raw->set_dataerror_handler(ignoreDataError, nullptr);
-        raw->set_memerror_handler(ignoreMemoryError, nullptr);
-    }
-    return *raw;
+    return static_cast<const Source *>(context)->read(offset, dst, n) ? 1 : 0;
 }
 
-// LibRaw's input: the file we already hold open, read through its bounded reads, so the
-// path is never opened a second time (it may have become a pipe since).
-class SourceStream final : public LibRaw_abstract_datastream
+// The developed image's size from LibRaw, which reads @p src: the path is not opened again.
+std::optional<ImageProperties> readWithLibRaw(const QuarrowRawModule &module, const Source &src)
 {
-public:
-    explicit SourceStream(const Source &src) : m_src(src) {}
+    QuarrowByteReader reader{const_cast<Source *>(&src), src.size(), readSource};
+    QuarrowImageFacts f{};
+    if (!module.readSize(&reader, &f))
+        return std::nullopt;
+    return readable(f.width, f.height, f.bitsPerSample, f.samplesPerPixel);
+}
 
-    int valid() override { return 1; }
-    INT64 size() override { return INT64(m_src.size()); }
-    INT64 tell() override { return INT64(m_pos); }
-    int eof() override { return m_pos >= m_src.size(); }
-    void *make_jas_stream() override { return nullptr; }
-
-    int read(void *dst, size_t itemSize, size_t count) override
-    {
-        if (itemSize == 0 || count == 0 || m_pos >= m_src.size())
-            return 0;
-        const std::uint64_t left = m_src.size() - m_pos;
-        const std::uint64_t items = std::min<std::uint64_t>(count, left / itemSize);
-        if (items == 0 || !m_src.read(m_pos, dst, std::size_t(items * itemSize)))
-            return 0;
-        m_pos += items * itemSize;
-        return int(items);
-    }
-
-    int seek(INT64 offset, int whence) override
-    {
-        const INT64 from = whence == SEEK_CUR   ? INT64(m_pos)
-                           : whence == SEEK_END ? INT64(m_src.size())
-                                                : 0;
-        if (offset < -from || (offset > 0 && from > INT64_MAX - offset))
-            return -1;
-        m_pos = std::uint64_t(from + offset);
-        return 0;
-    }
-
-    int get_char() override
-    {
-        const auto c = m_src.u8(m_pos);
-        if (!c)
-            return -1;
-        ++m_pos;
-        return *c;
-    }
-
-    // As fgets: up to size - 1 bytes, through the first newline.
-    char *gets(char *line, int size) override
-    {
-        if (size <= 0 || m_pos >= m_src.size())
-            return nullptr;
-        int n = 0;
-        for (int c; n < size - 1 && (c = get_char()) >= 0;) {
-            line[n++] = char(c);
-            if (c == '\n')
-                break;
-        }
-        line[n] = 0;
-        return line;
-    }
-
-    // As fscanf with one conversion: blanks skipped, then one word converted.
-    int scanf_one(const char *format, void *value) override
-    {
-        std::optional<std::uint8_t> c;
-        while ((c = m_src.u8(m_pos)) && std::isspace(*c))
-            ++m_pos;
-        if (!c)
-            return -1;
-        char word[64];
-        int n = 0;
-        for (; n < int(sizeof word) - 1 && (c = m_src.u8(m_pos)) && !std::isspace(*c); ++m_pos)
-            word[n++] = char(*c);
-        word[n] = 0;
-        return std::sscanf(word, format, value);
-    }
-
-private:
-    const Source &m_src;
-    std::uint64_t m_pos = 0;
-};
-
-// The developed image's size as LibRaw reports it, turned back when LibRaw has already
-// swapped the sides for a camera held upright: the size is given as stored.
-std::optional<ImageProperties> readWithLibRaw(const Source &src)
+// Without LibRaw a camera RAW file cannot be read, and a TIFF-based one must not pass for the
+// small preview its first IFD describes. Other content under a RAW name (a JPEG) is still
+// read by its own probe, as is X3F, which LibRaw does not read anyway.
+ProbeResult withoutLibRaw(const Source &src)
 {
-    LibRaw &raw = threadLibRaw();
-    SourceStream stream(src);
-    std::optional<ImageProperties> result;
-    try {
-        if (raw.open_datastream(&stream) == LIBRAW_SUCCESS && raw.adjust_sizes_info_only() == 0) {
-            const auto &s = raw.imgdata.sizes;
-            int w = s.iwidth, h = s.iheight;
-            if (s.flip & 4)
-                std::swap(w, h);
-            if (w > 0 && h > 0 && std::uint32_t(w) <= MaxDimension &&
-                std::uint32_t(h) <= MaxDimension)
-                result = readable(w, h, 8, 3);
-        }
-    } catch (...) {
-        result.reset();
-    }
-    raw.recycle();
-    return result;
+    if (isX3f(src))
+        return std::nullopt;
+    const auto content = probeContent(src);
+    if (content && std::string_view(content->format) != "TIFF")
+        return std::nullopt;
+    return unreadable();
 }
 
 // The TIFF structure of the EXIF block of the JPEG stored at [@p begin, @p end).
@@ -211,7 +114,10 @@ ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
 {
     if (!hasRawExtension(path) && !hasRawSignature(src))
         return std::nullopt;
-    auto p = readWithLibRaw(src);
+    const QuarrowRawModule *module = rawModule();
+    if (!module)
+        return withoutLibRaw(src);
+    auto p = readWithLibRaw(*module, src);
     // TIFF-based RAW files carry their resolution in IFD0; the others have none.
     if (p)
         p->dpiX = rawDpi(src);
@@ -221,26 +127,22 @@ ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
 std::optional<RawPreview> readRawPreview(const std::filesystem::path &path)
 {
     // Previews are a few MiB at most; a larger claim is not believed.
-    constexpr unsigned MaxPreviewBytes = 64u << 20;
+    constexpr std::size_t MaxPreviewBytes = 64u << 20;
     if (!hasRawExtension(path))
         return std::nullopt;
-    LibRaw &raw = threadLibRaw();
-    std::optional<RawPreview> result;
-    try {
-        if (raw.open_file(path.c_str()) == LIBRAW_SUCCESS && raw.unpack_thumb() == LIBRAW_SUCCESS) {
-            const libraw_thumbnail_t &t = raw.imgdata.thumbnail;
-            const auto &s = raw.imgdata.sizes;
-            if (t.tformat == LIBRAW_THUMBNAIL_JPEG && t.thumb && t.tlength > 0 &&
-                t.tlength <= MaxPreviewBytes) {
-                const auto *bytes = reinterpret_cast<const std::uint8_t *>(t.thumb);
-                result = RawPreview{{bytes, bytes + t.tlength}, s.width, s.height, s.flip};
-            }
-        }
-    } catch (...) {
-        result.reset();
-    }
-    raw.recycle();
-    return result;
+    const QuarrowRawModule *module = rawModule();
+    if (!module)
+        return std::nullopt;
+    RawPreview preview;
+    QuarrowBuffer jpeg = bufferInto(preview.jpeg);
+    QuarrowRawPreviewFacts facts{};
+    if (!module->readPreview(path.c_str(), MaxPreviewBytes, &jpeg, &facts) ||
+        facts.jpegBytes != preview.jpeg.size())
+        return std::nullopt;
+    preview.imageWidth = facts.imageWidth;
+    preview.imageHeight = facts.imageHeight;
+    preview.flip = facts.flip;
+    return preview;
 }
 
 } // namespace quarrow::imageinfo
