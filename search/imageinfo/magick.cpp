@@ -130,7 +130,8 @@ std::optional<DecodedPixels> decodeWithMagick(std::span<const std::uint8_t> byte
     DecodedPixels pixels;
     QuarrowBuffer rgba = bufferInto(pixels.rgba);
     if (!module->decode(bytes.data(), bytes.size(), coder.c_str(), maxSide, &rgba, &pixels.width,
-                        &pixels.height))
+                        &pixels.height) ||
+        pixels.rgba.size() != std::size_t(pixels.width) * std::size_t(pixels.height) * 4)
         return std::nullopt;
     return pixels;
 }

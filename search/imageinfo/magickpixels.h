@@ -26,7 +26,8 @@ void prepareMagick();
  * Decodes the first image in @p bytes with the general decoder, scaled to fit a square of
  * @p maxSide pixels. Only the formats of the property reader's allow-list are decoded (none
  * that runs other programs or opens other files); @p extension ("psd", may be empty) helps
- * with formats that have no signature. Nothing for anything else, or on any error.
+ * with formats that have no signature. Nothing for anything else, on any error, or when the
+ * decoder's module cannot be loaded.
  */
 std::optional<DecodedPixels> decodeWithMagick(std::span<const std::uint8_t> bytes,
                                               const std::string &extension, int maxSide);

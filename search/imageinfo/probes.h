@@ -74,13 +74,16 @@ ProbeResult probeContent(const Source &src);
 /** True when the file name carries one of the camera RAW extensions. */
 bool hasRawExtension(const std::filesystem::path &path);
 /**
- * Camera RAW through LibRaw (initialised on first use), for a file whose name has a RAW
+ * Camera RAW through LibRaw (its module loaded on first use), for a file whose name has a RAW
  * extension or whose content a RAW signature. LibRaw reads @p src; the path is not opened again.
+ * Without the module such a file is unreadable, unless a probe other than TIFF's (or X3F's)
+ * knows its content.
  */
 ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path);
 /**
- * Anything else ImageMagick knows, through Magick++ ping (initialised on first use); @p path
- * gives only an extension as a hint for formats without a signature.
+ * Anything else ImageMagick knows, through Magick++ ping (its module loaded on first use);
+ * @p path gives only an extension as a hint for formats without a signature. nullopt without
+ * the module.
  */
 ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path);
 

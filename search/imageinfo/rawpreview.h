@@ -18,7 +18,8 @@ struct RawPreview
 
 /**
  * The embedded JPEG preview of the camera RAW file at @p path (by its extension), read
- * through LibRaw without developing the image. Nothing when the file has none, or no JPEG one.
+ * through LibRaw without developing the image. Nothing when the file has none, or no JPEG one,
+ * or when LibRaw's module cannot be loaded.
  */
 std::optional<RawPreview> readRawPreview(const std::filesystem::path &path);
 
