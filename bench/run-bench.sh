@@ -121,9 +121,10 @@ run_commands() {
 
 ping_all() { find "$1" -type f -print0 | xargs -0 identify -ping -format '%i %w %h %z %x\n'; }
 
-# property_table DIR TITLE: the property reading rows for the corpus in DIR.
+# property_table DIR TITLE [bar]: the property reading rows for the corpus in DIR; with "bar",
+# whether quarrow-find --props keeps pace with the two-thread read loop.
 property_table() {
-    local dir=$1 title=$2
+    local dir=$1 title=$2 bar=${3:-}
     local files
     files=$(find "$dir" -type f | wc -l)
     local -a names threads
@@ -166,9 +167,11 @@ property_table() {
             'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %9.0f%% | %9.0f%% | %6d |\n",
                      n, th, t, m, f / m, 100 * m1 / m, 100 * m2 / m, c }'
     done
-    read -r _ median _ <<<"${results[2]}"
-    awk -v m="$median" -v m2="$m2" 'BEGIN { printf "bar: quarrow-find --props at least the two-thread read loop: %.0f%% (%s)\n",
-        100 * m2 / m, m <= m2 ? "met" : "not met" }'
+    if [[ $bar == bar ]]; then
+        read -r _ median _ <<<"${results[2]}"
+        awk -v m="$median" -v m2="$m2" 'BEGIN { printf "bar: quarrow-find --props at least the two-thread read loop: %.0f%% (%s)\n",
+            100 * m2 / m, m <= m2 ? "met" : "not met" }'
+    fi
     echo "files/s and \"vs 64K\" (throughput as a share of the read loop's, above 100% is"
     echo "faster) are from the medians; the read loop prints one summary line."
     echo "* each file's properties are read once per run and reused by the later passes"
@@ -176,7 +179,7 @@ property_table() {
     echo
 }
 
-property_table "$images" "Property reading, fast path"
+property_table "$images" "Property reading, fast path" bar
 property_table "$camera" "Property reading, slow path"
 
 tree_files=$(find "$tree" -type f | wc -l)
