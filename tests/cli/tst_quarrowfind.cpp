@@ -2,6 +2,7 @@
 #include "filterlistfile.h"
 #include "findoutput.h"
 #include "fixtures.h"
+#include "testimage.h"
 
 #include <climits>
 #include <cstdio>
@@ -86,13 +87,7 @@ void TestQuarrowFind::init()
 
 QString TestQuarrowFind::image(const QString &name, int width, int height)
 {
-    const QString path = dir_->filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    if (!img.save(path))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return WriteTestImage(dir_->filePath(name), width, height);
 }
 
 QString TestQuarrowFind::filterFile(const QString &name, const QByteArray &content)

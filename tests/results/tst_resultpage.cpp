@@ -10,6 +10,7 @@
 #include "resultpanel.h"
 #include "settings.h"
 #include "settingslocations.h"
+#include "testimage.h"
 #include "thumbnailloader.h"
 #include "tquarrow_form1.h"
 #include "ui_tquarrow_form1.h"
@@ -85,12 +86,7 @@ void TestResultPage::cleanup()
 
 QString TestResultPage::image(const QString &name, int width, int height)
 {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString path = m_dir->filePath(name);
-    if (!picture.save(path, "png"))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return WriteTestImage(m_dir->filePath(name), width, height);
 }
 
 void TestResultPage::runSearch(TQuarrow_Form1 &window, const QStringList &files,

@@ -1,6 +1,7 @@
 #include "fifowatchdog.h"
 #include "searchrunner.h"
 #include "testbytes.h"
+#include "testimage.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -156,12 +157,7 @@ void TestSearchRun::init()
 
 QString TestSearchRun::writeImage(const QString &name, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    const QString path = dir_->filePath(name);
-    if (!image.save(path, "PNG"))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return WriteTestImage(dir_->filePath(name), width, height);
 }
 
 QString TestSearchRun::writeBytes(const QString &name, qsizetype size)
