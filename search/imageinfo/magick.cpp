@@ -84,9 +84,7 @@ ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
         return ImageProperties{};
     QuarrowImageFacts f{};
     module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
-    if (!f.valid)
-        return ImageProperties{};
-    return readable(f.width, f.height, f.bitsPerSample, f.samplesPerPixel, f.dpiX);
+    return propertiesOf(f).value_or(ImageProperties{});
 }
 
 } // namespace

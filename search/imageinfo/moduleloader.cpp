@@ -1,5 +1,7 @@
 #include "moduleloader.h"
 
+#include "probes.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,15 @@ std::uint8_t *resize(void *context, std::size_t size)
 }
 
 } // namespace
+
+std::optional<ImageProperties> propertiesOf(const QuarrowImageFacts &facts)
+{
+    if (!facts.valid || facts.width == 0 || facts.height == 0 || facts.width > MaxDimension ||
+        facts.height > MaxDimension)
+        return std::nullopt;
+    return readable(int(facts.width), int(facts.height), facts.bitsPerSample, facts.samplesPerPixel,
+                    facts.dpiX);
+}
 
 QuarrowBuffer bufferInto(std::vector<std::uint8_t> &bytes)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "imageproperties.h"
 #include "modules/moduleabi.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace quarrow::imageinfo {
@@ -24,6 +26,9 @@ const QuarrowRawModule *rawModule();
 
 /** The general decoder's module, on the terms of rawModule(). */
 const QuarrowMagickModule *magickModule();
+
+/** The properties in @p facts, or nothing when they are not valid or lie beyond MaxDimension. */
+std::optional<ImageProperties> propertiesOf(const QuarrowImageFacts &facts);
 
 /** A buffer a module fills by resizing @p bytes (which must outlive the call). */
 QuarrowBuffer bufferInto(std::vector<std::uint8_t> &bytes);

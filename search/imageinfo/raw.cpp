@@ -51,7 +51,7 @@ std::optional<ImageProperties> readWithLibRaw(const QuarrowRawModule &module, co
     QuarrowImageFacts f{};
     if (!module.readSize(&reader, &f))
         return std::nullopt;
-    return readable(f.width, f.height, f.bitsPerSample, f.samplesPerPixel);
+    return propertiesOf(f);
 }
 
 // Without LibRaw a camera RAW file cannot be read, and a TIFF-based one must not pass for the

@@ -14,8 +14,6 @@
 // may be used is the reader's choice; this side does what it is asked with the bounds below.
 namespace {
 
-constexpr std::size_t MaxDimension = 1u << 20;
-
 // Bounds of our own, as tight as Debian's shipped policy whatever the system's policy says
 // (ImageMagick only lets a program lower a limit its policy sets).
 constexpr std::size_t MagickMaxSide = 16384;
@@ -126,12 +124,11 @@ int dpiOf(const MagickCore::Image &image)
 QuarrowImageFacts factsOf(const MagickCore::Image &image)
 {
     QuarrowImageFacts f{};
-    if (image.columns == 0 || image.rows == 0 || image.columns > MaxDimension ||
-        image.rows > MaxDimension)
+    if (image.columns == 0 || image.rows == 0)
         return f;
     f.valid = 1;
-    f.width = int(image.columns);
-    f.height = int(image.rows);
+    f.width = image.columns;
+    f.height = image.rows;
     f.bitsPerSample = int(std::clamp<std::size_t>(image.depth, 1, 64));
     f.samplesPerPixel = samplesOf(image);
     if (image.type == MagickCore::BilevelType) {

@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#define QUARROW_MODULE_VERSION 1u
+#define QUARROW_MODULE_VERSION 2u
 #define QUARROW_RAW_MODULE_ENTRY "quarrow_raw_module"
 #define QUARROW_MAGICK_MODULE_ENTRY "quarrow_magick_module"
 
@@ -29,12 +29,15 @@ struct QuarrowBuffer
     uint8_t *(*allocate)(void *context, size_t bytes);
 };
 
-/** What a module read from an image's header; valid 0 when it could not. */
+/**
+ * What a module read from an image's header, sizes as the library gives them (the reader
+ * bounds them); valid 0 when it could not.
+ */
 struct QuarrowImageFacts
 {
     int valid;
-    int width;
-    int height;
+    uint64_t width;
+    uint64_t height;
     int bitsPerSample;
     int samplesPerPixel;
     int dpiX;

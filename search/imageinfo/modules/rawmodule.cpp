@@ -13,8 +13,6 @@
 // a run meets a RAW file.
 namespace {
 
-constexpr std::uint32_t MaxDimension = 1u << 20;
-
 void ignoreDataError(void *, const char *, int) {}
 void ignoreMemoryError(void *, const char *, const char *) {}
 
@@ -135,9 +133,8 @@ int readSize(const QuarrowByteReader *reader, QuarrowImageFacts *facts)
             int w = s.iwidth, h = s.iheight;
             if (s.flip & 4)
                 std::swap(w, h);
-            if (w > 0 && h > 0 && std::uint32_t(w) <= MaxDimension &&
-                std::uint32_t(h) <= MaxDimension)
-                *facts = {1, w, h, 8, 3, 0};
+            if (w > 0 && h > 0)
+                *facts = {1, std::uint64_t(w), std::uint64_t(h), 8, 3, 0};
         }
     } catch (...) {
         *facts = {};
