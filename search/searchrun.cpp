@@ -110,6 +110,8 @@ QFuture<FileFacts> SearchRun::readFacts()
     QList<qsizetype> positions(count());
     std::iota(positions.begin(), positions.end(), qsizetype(0));
     return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
+        if (isCancelled())
+            return FileFacts{};
         Entry &entry = entries_[position];
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)

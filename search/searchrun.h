@@ -111,7 +111,10 @@ public:
     /** Empties the result (after a failure or a cancel). */
     void clear() { entries_.clear(); }
 
-    /** Reads the facts of the files still in the result, in list order, on the pool. */
+    /**
+     * Reads the facts of the files still in the result, in list order, on the pool. After
+     * cancel() no further file is read: the future's remaining results are empty facts.
+     */
     QFuture<FileFacts> readFacts();
 
 private:

@@ -1,0 +1,104 @@
+#include "searchsession.h"
+
+#include "filename.h"
+
+namespace quarrow {
+
+namespace {
+
+SessionOutcome outcomeOf(SessionOutcome::Status status)
+{
+    SessionOutcome outcome;
+    outcome.status = status;
+    return outcome;
+}
+
+} // namespace
+
+SearchSession::SearchSession(QObject *parent) : QObject(parent)
+{
+    connect(&runner_, &SearchRunner::passStarted, this, &SearchSession::passStarted);
+    connect(&runner_, &SearchRunner::progressChanged, this, &SearchSession::progressChanged);
+    connect(&runner_, &SearchRunner::finished, this, &SearchSession::onRunnerFinished);
+    connect(&facts_, &QFutureWatcher<FileFacts>::finished, this, &SearchSession::onFactsRead);
+}
+
+SearchSession::~SearchSession()
+{
+    runner_.disconnect(this);
+    facts_.disconnect(this);
+    stop();
+    // The facts are read on the run's pool, which the runner owns: wait for them first.
+    facts_.waitForFinished();
+}
+
+void SearchSession::start(const QStringList &paths, RowSource rows, int threads)
+{
+    if (running_)
+        return;
+    running_ = true;
+    stopped_ = false;
+    paths_ = paths;
+    std::vector<NativePath> native;
+    native.reserve(std::size_t(paths_.size()));
+    for (const QString &path : std::as_const(paths_))
+        native.push_back(NativeFileName(path));
+    runner_.start(std::move(native), std::move(rows), threads);
+}
+
+void SearchSession::stop()
+{
+    if (!running_)
+        return;
+    stopped_ = true;
+    runner_.cancel();
+    // After the passes the run is no longer the runner's to cancel: it is reading the facts.
+    if (SearchRun *run = runner_.run())
+        run->cancel();
+    facts_.cancel();
+}
+
+void SearchSession::onRunnerFinished(const SearchOutcome &outcome)
+{
+    if (outcome.status == SearchOutcome::Status::Cancelled) {
+        end(outcomeOf(SessionOutcome::Status::Stopped));
+        return;
+    }
+    if (outcome.status == SearchOutcome::Status::Failed) {
+        SessionOutcome failed = outcomeOf(SessionOutcome::Status::Failed);
+        failed.message = outcome.message;
+        failed.failedRow = outcome.failedRow;
+        failed.failedEntry = outcome.failedEntry;
+        if (outcome.failedFile >= 0)
+            failed.failedPath = paths_.at(outcome.failedFile);
+        end(std::move(failed));
+        return;
+    }
+    for (const qsizetype index : outcome.survivors)
+        survivors_ << paths_.at(index);
+    facts_.setFuture(runner_.run()->readFacts());
+}
+
+void SearchSession::onFactsRead()
+{
+    // A stop can come after the last file was read, while this call was on its way.
+    if (stopped_ || facts_.isCanceled()) {
+        end(outcomeOf(SessionOutcome::Status::Stopped));
+        return;
+    }
+    SessionOutcome found = outcomeOf(SessionOutcome::Status::Finished);
+    found.survivors = std::move(survivors_);
+    found.facts = facts_.future().results();
+    Q_ASSERT(found.facts.size() == found.survivors.size());
+    end(std::move(found));
+}
+
+void SearchSession::end(SessionOutcome outcome)
+{
+    running_ = false;
+    paths_.clear();
+    survivors_.clear();
+    Q_EMIT ended(outcome);
+}
+
+} // namespace quarrow

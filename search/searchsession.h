@@ -1,0 +1,91 @@
+#pragma once
+
+#include "filterentry.h"
+#include "searchrun.h"
+#include "searchrunner.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace quarrow {
+
+/** How a search session ended and what it found. */
+struct SessionOutcome
+{
+    enum class Status
+    {
+        Finished,
+        Stopped,
+        Failed,
+    };
+
+    Status status = Status::Finished;
+    QString message;    ///< Failed: the conversion error's own text
+    int failedRow = -1; ///< Failed: the row whose parameters could not be converted
+    FilterEntry failedEntry;
+    QString failedPath;     ///< Failed: the file being tested when the error arose
+    QStringList survivors;  ///< the paths that passed every row, in list order (Finished only)
+    QList<FileFacts> facts; ///< the facts of each survivor, in the same order
+};
+
+/**
+ * One search from START to its end, as a page shows it: runs the passes over a list of paths
+ * (SearchRunner), then reads the survivors' facts off the calling thread, and hands over the
+ * paths and facts that passed in one ended() signal. Destroying a running session stops it
+ * and waits for its workers, without emitting anything.
+ */
+class SearchSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** The filter row of each pass, asked for on the calling thread as the pass begins. */
+    using RowSource = SearchRunner::RowSource;
+
+    explicit SearchSession(QObject *parent = nullptr);
+    ~SearchSession() override;
+
+    /**
+     * Searches @p paths with the rows of @p rows, on @p threads workers (0: the default
+     * count). Ignored while a session runs. ended() follows, never from inside start().
+     */
+    void start(const QStringList &paths, RowSource rows, int threads = 0);
+
+    /**
+     * Stops the running session: no further file is judged or read, and ended() reports
+     * Stopped once the workers are done, never from inside stop(). Does nothing when idle.
+     */
+    void stop();
+
+    /** Whether a session has started and not yet emitted ended(). */
+    bool isRunning() const { return running_; }
+
+    /** Reads properties with @p reader in the sessions started afterwards (tests hold it). */
+    void setPropertyReader(PropertyReader reader) { runner_.setPropertyReader(std::move(reader)); }
+
+Q_SIGNALS:
+    /** Pass @p row begins over @p files files. */
+    void passStarted(int row, qsizetype files);
+    /** Progress of the current pass, 0 to 99. */
+    void progressChanged(int percent);
+    /** The session has ended: once for every start() that was not ignored. */
+    void ended(const quarrow::SessionOutcome &outcome);
+
+private:
+    void onRunnerFinished(const SearchOutcome &outcome);
+    void onFactsRead();
+    void end(SessionOutcome outcome);
+
+    SearchRunner runner_;
+    QFutureWatcher<FileFacts> facts_;
+    QStringList paths_;
+    QStringList survivors_;
+    bool running_ = false;
+    bool stopped_ = false;
+};
+
+} // namespace quarrow
+
+Q_DECLARE_METATYPE(quarrow::SessionOutcome)
