@@ -139,7 +139,7 @@ std::optional<FileStamp> OpenRegularFile(const QString &path, QFile &file, QStri
         return std::nullopt;
     }
     const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return FileStamp{qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(modifiedMs)};
+    return FileStamp{qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::UTC)};
 }
 
 Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailOptions &options)

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quarrow;
@@ -175,6 +176,7 @@ private Q_SLOTS:
     void staleAndForeignEntriesAreRemade();
     void brokenFilesGiveNoThumbnail_data();
     void brokenFilesGiveNoThumbnail();
+    void pathsThatAreNoFileGiveNoThumbnail();
     void oneOpenPerThumbnail_data();
     void oneOpenPerThumbnail();
     void hostileFixturesNeverCrash();
@@ -363,7 +365,17 @@ void TestThumbnails::brokenFilesGiveNoThumbnail()
     QVERIFY(t.image.isNull());
     QCOMPARE(int(t.source), int(ThumbnailSource::None));
     QVERIFY(!t.error.isEmpty());
-    QVERIFY(MakeThumbnail(m_dir->filePath("missing.jpg"), 128, {}).image.isNull());
+}
+
+// A FIFO would block a plain open until a writer came; no such path may hold a worker.
+void TestThumbnails::pathsThatAreNoFileGiveNoThumbnail()
+{
+    const QString fifo = m_dir->filePath("fifo.jpg");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &path : {m_dir->filePath("missing.jpg"), m_dir->path(), fifo}) {
+        const Thumbnail t = MakeThumbnail(path, 128, {});
+        QVERIFY2(t.image.isNull() && !t.error.isEmpty(), qPrintable(path));
+    }
 }
 
 void TestThumbnails::oneOpenPerThumbnail_data()
