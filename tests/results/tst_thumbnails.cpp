@@ -136,6 +136,7 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    Q_DISABLE_COPY_MOVE(FileAccessCounter)
     bool isValid() const { return m_fd >= 0; }
 
     /** Takes the events so far; they are queued as the file is used, so no wait is needed. */
