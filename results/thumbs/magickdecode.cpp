@@ -2,8 +2,7 @@
 
 #include "magickpixels.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 
 namespace quarrow {
 
@@ -19,15 +18,15 @@ void PrepareMagick()
     imageinfo::prepareMagick();
 }
 
-QImage DecodeWithMagick(const QString &path, int side)
+QImage DecodeWithMagick(QIODevice &file, const QString &extension, int side)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > MaxFileBytes)
+    const qint64 size = file.size();
+    if (size <= 0 || size > MaxFileBytes || !file.seek(0))
         return {};
     const QByteArray bytes = file.readAll();
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    const auto pixels = imageinfo::decodeWithMagick(
-        {data, std::size_t(bytes.size())}, QFileInfo(path).suffix().toLower().toStdString(), side);
+    const auto pixels = imageinfo::decodeWithMagick({data, std::size_t(bytes.size())},
+                                                    extension.toLower().toStdString(), side);
     if (!pixels)
         return {};
     const QImage view(pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4,

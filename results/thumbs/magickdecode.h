@@ -3,17 +3,20 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 namespace quarrow {
 
 /** Sets the general decoder up; call once on the GUI thread before thumbnails are made. */
 void PrepareMagick();
 
 /**
- * Decodes the file at @p path with the general decoder (the long tail of formats Qt does not
- * read), scaled to fit a square of @p side pixels. The decoder gets the file's bytes, never
- * its path. A null image for files it does not know or cannot decode, and for files too large
- * to read whole.
+ * Decodes the open @p file with the general decoder (the long tail of formats Qt does not
+ * read), scaled to fit a square of @p side pixels; @p extension ("psd", may be empty) helps
+ * with formats that have no signature. The decoder gets the file's bytes, read from its start,
+ * never its path. A null image for files it does not know or cannot decode, and for files too
+ * large to read whole.
  */
-QImage DecodeWithMagick(const QString &path, int side);
+QImage DecodeWithMagick(QIODevice &file, const QString &extension, int side);
 
 } // namespace quarrow

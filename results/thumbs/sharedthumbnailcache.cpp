@@ -16,6 +16,7 @@ namespace {
 
 const QString UriKey = QStringLiteral("Thumb::URI");
 const QString MTimeKey = QStringLiteral("Thumb::MTime");
+const QString SizeKey = QStringLiteral("Thumb::Size");
 
 QString FolderOf(int bucket)
 {
@@ -39,6 +40,15 @@ QByteArray UriOf(const QString &file)
 QString MTimeOf(const QDateTime &modified)
 {
     return QString::number(modified.toSecsSinceEpoch());
+}
+
+// Thumb::Size is optional in the standard: an entry without it is judged by its time alone.
+bool Matches(const QImage &entry, const QString &file, const FileStamp &stamp)
+{
+    const QString size = entry.text(SizeKey);
+    return entry.text(UriKey) == QString::fromLatin1(UriOf(file)) &&
+           entry.text(MTimeKey) == MTimeOf(stamp.modified) &&
+           (size.isEmpty() || size == QString::number(stamp.size));
 }
 
 } // namespace
@@ -67,7 +77,7 @@ QString SharedThumbnailCache::thumbnailPath(const QString &file, int bucket) con
            QStringLiteral(".png");
 }
 
-std::optional<QImage> SharedThumbnailCache::read(const QString &file, const QDateTime &modified,
+std::optional<QImage> SharedThumbnailCache::read(const QString &file, const FileStamp &stamp,
                                                  int bucket) const
 {
     QImageReader reader(thumbnailPath(file, bucket), "png");
@@ -75,13 +85,12 @@ std::optional<QImage> SharedThumbnailCache::read(const QString &file, const QDat
         return std::nullopt;
     // The reader's own text() splits keys at the first ':', so the keys are read from the image.
     QImage image = reader.read();
-    if (image.isNull() || image.text(UriKey) != QString::fromLatin1(UriOf(file)) ||
-        image.text(MTimeKey) != MTimeOf(modified))
+    if (image.isNull() || !Matches(image, file, stamp))
         return std::nullopt;
     return image;
 }
 
-void SharedThumbnailCache::write(const QString &file, const QDateTime &modified, int bucket,
+void SharedThumbnailCache::write(const QString &file, const FileStamp &stamp, int bucket,
                                  QImage image) const
 {
     const QString target = thumbnailPath(file, bucket);
@@ -90,7 +99,8 @@ void SharedThumbnailCache::write(const QString &file, const QDateTime &modified,
         return;
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     image.setText(UriKey, QString::fromLatin1(UriOf(file)));
-    image.setText(MTimeKey, MTimeOf(modified));
+    image.setText(MTimeKey, MTimeOf(stamp.modified));
+    image.setText(SizeKey, QString::number(stamp.size));
     image.setText(QStringLiteral("Software"), QStringLiteral("Quarrow"));
     // A temporary file is created with mode 0600; the rename replaces an old entry atomically.
     QTemporaryFile out(folder.filePath(QStringLiteral("quarrow-XXXXXX.png")));

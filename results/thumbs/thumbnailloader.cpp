@@ -14,6 +14,7 @@ QString KeyOf(const QString &path, int side)
     return QString::number(side) + u'|' + path;
 }
 
+// A failure (a null pixmap) costs one KiB, about what its key and entry take.
 int CostKiB(const QPixmap &pixmap)
 {
     return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
@@ -50,10 +51,8 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
     const QString key = KeyOf(path, made);
     if (const QPixmap *cached = m_cache.object(key)) {
         *out = *cached;
-        return State::Ready;
+        return cached->isNull() ? State::Failed : State::Ready;
     }
-    if (m_failed.contains(key))
-        return State::Failed;
     // While the right size is made, one kept at another size stands in (after a zoom).
     *out = anyKeptSize(path);
     if (m_queued.contains(key))
@@ -79,7 +78,8 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
 QPixmap ThumbnailLoader::anyKeptSize(const QString &path)
 {
     for (int side : {128, 256, 512, 1024}) {
-        if (const QPixmap *kept = m_cache.object(KeyOf(path, side)))
+        const QPixmap *kept = m_cache.object(KeyOf(path, side));
+        if (kept && !kept->isNull())
             return *kept;
     }
     return {};
@@ -88,12 +88,8 @@ QPixmap ThumbnailLoader::anyKeptSize(const QString &path)
 void ThumbnailLoader::deliver(const QString &key, const QString &path, const Thumbnail &result)
 {
     m_queued.remove(key);
-    if (result.image.isNull()) {
-        m_failed.insert(key);
-    } else {
-        auto *pixmap = new QPixmap(QPixmap::fromImage(result.image));
-        m_cache.insert(key, pixmap, CostKiB(*pixmap));
-    }
+    auto *pixmap = new QPixmap(QPixmap::fromImage(result.image));
+    m_cache.insert(key, pixmap, CostKiB(*pixmap));
     Q_EMIT thumbnailReady(path);
     countDone();
 }
@@ -132,7 +128,6 @@ void ThumbnailLoader::clear()
 {
     cancelQueued();
     m_cache.clear();
-    m_failed.clear();
 }
 
 void ThumbnailLoader::setBudgetBytes(qint64 bytes)

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
-#include <QSet>
 #include <QThreadPool>
 
 class QRunnable;
@@ -18,7 +17,8 @@ namespace quarrow {
 
 /**
  * Makes thumbnails on a thread pool and keeps the finished ones in an LRU cache with a byte
- * budget. Asking for a thumbnail never waits: a missing one is queued (once) and
+ * budget; a file that gave none is kept there too, at a KiB, so failures are bounded alike.
+ * Asking for a thumbnail never waits or touches the file: a missing one is queued (once) and
  * thumbnailReady() follows when it is made. Queued work that is no longer wanted (the view
  * scrolled on) is dropped with cancelQueued(). Progress of the queued work is reported so the
  * window's progress bar can follow it.
@@ -51,7 +51,10 @@ public:
 
     /** Drops every queued request that has not started. */
     void cancelQueued();
-    /** Drops every queued request and every kept thumbnail (a new result list). */
+    /**
+     * Drops every queued request, every kept thumbnail and every failure (a new result list):
+     * a file changed on disk since is made again.
+     */
     void clear();
 
     void setBudgetBytes(qint64 bytes);
@@ -73,8 +76,7 @@ private:
     void countDone();
 
     QThreadPool m_pool;
-    QCache<QString, QPixmap> m_cache;
-    QSet<QString> m_failed;
+    QCache<QString, QPixmap> m_cache; ///< a null pixmap: the file gave no thumbnail
     struct Queued
     {
         QRunnable *task; ///< owned by the pool; valid while `started` is false

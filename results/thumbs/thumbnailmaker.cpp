@@ -4,11 +4,16 @@
 #include "magickdecode.h"
 #include "rawpreview.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarrow {
 
@@ -47,13 +52,9 @@ bool SameAspect(QSize a, QSize b)
 }
 
 /** The embedded preview, when it is as large as the thumbnail and shows the whole image. */
-QImage EmbeddedPreview(const QString &path, QSize stored, int side,
+QImage EmbeddedPreview(const QByteArray &bytes, QSize stored, int side,
                        QImageIOHandler::Transformations orientation)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = ExifPreviewBytes(file);
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
@@ -110,45 +111,69 @@ QImage ScaledDecode(QImageReader &reader, QSize stored, int side)
 
 Thumbnail Made(QImage image, ThumbnailSource source, int side)
 {
-    return {FitInto(image, side), source, {}};
+    return {FitInto(image, side), source, {}, {}};
 }
 
-Thumbnail MakeFresh(const QString &path, int side, const ThumbnailOptions &options)
+/**
+ * Opens @p path into @p file and returns its stamp, taken from the open descriptor; nothing,
+ * with @p error, when it cannot be opened or is not a regular file.
+ */
+std::optional<FileStamp> OpenRegularFile(const QString &path, QFile &file, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, ThumbnailSource::None, file.errorString()};
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer before the check below could
+    // turn it away; on a regular file the flag changes nothing.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return std::nullopt;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return FileStamp{qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::UTC)};
+}
+
+Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailOptions &options)
+{
     if (options.embeddedPreviews) {
         QImage preview = RawPreviewImage(path, side);
         if (!preview.isNull())
             return Made(preview, ThumbnailSource::EmbeddedPreview, side);
     }
+    // Read before the decoder starts, which keeps its place in the file between calls.
+    const QByteArray exifPreview = options.embeddedPreviews ? ExifPreviewBytes(file) : QByteArray();
     QImageReader::setAllocationLimit(AllocationLimitMiB);
+    file.seek(0);
+    // The file opened from a descriptor has no name: its content alone picks the format.
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (reader.canRead()) {
         const QSize stored = reader.size();
-        const QImageIOHandler::Transformations orientation = reader.transformation();
-        if (options.embeddedPreviews) {
-            // Read through a file of its own: the decoder keeps its place in `file`.
-            QImage preview = EmbeddedPreview(path, stored, side, orientation);
-            if (!preview.isNull())
-                return Made(preview, ThumbnailSource::EmbeddedPreview, side);
-        }
+        QImage preview = EmbeddedPreview(exifPreview, stored, side, reader.transformation());
+        if (!preview.isNull())
+            return Made(preview, ThumbnailSource::EmbeddedPreview, side);
         QImage image = ScaledDecode(reader, stored, side);
         if (!image.isNull())
             return Made(image, ThumbnailSource::ScaledDecode, side);
     }
-    QImage image = DecodeWithMagick(path, side);
+    QImage image = DecodeWithMagick(file, QFileInfo(path).suffix(), side);
     if (!image.isNull())
         return Made(image, ThumbnailSource::Magick, side);
-    return {{}, ThumbnailSource::None, reader.errorString()};
+    return {{}, ThumbnailSource::None, reader.errorString(), {}};
 }
 
-bool UsesSharedCache(const QString &path, const QFileInfo &info, int side,
-                     const ThumbnailOptions &options)
+bool UsesSharedCache(const QString &path, int side, const ThumbnailOptions &options)
 {
-    return options.cache && SharedThumbnailCache::bucketFor(side) == side && info.isFile() &&
+    return options.cache && SharedThumbnailCache::bucketFor(side) == side &&
            !options.cache->contains(path);
 }
 
@@ -156,13 +181,18 @@ bool UsesSharedCache(const QString &path, const QFileInfo &info, int side,
 
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options)
 {
-    const QFileInfo info(path);
-    const bool shared = UsesSharedCache(path, info, side, options);
+    QFile file;
+    QString error;
+    const std::optional<FileStamp> stamp = OpenRegularFile(path, file, &error);
+    if (!stamp)
+        return {{}, ThumbnailSource::None, error, {}};
+    const bool shared = UsesSharedCache(path, side, options);
     if (shared) {
-        if (std::optional<QImage> cached = options.cache->read(path, info.lastModified(), side))
-            return {*cached, ThumbnailSource::SharedCache, {}};
+        if (std::optional<QImage> cached = options.cache->read(path, *stamp, side))
+            return {*cached, ThumbnailSource::SharedCache, {}, *stamp};
     }
-    Thumbnail made = MakeFresh(path, side, options);
+    Thumbnail made = MakeFresh(file, path, side, options);
+    made.stamp = *stamp;
     if (shared && options.writeCache)
         StoreThumbnail(path, side, made, options);
     return made;
@@ -171,11 +201,10 @@ Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &o
 void StoreThumbnail(const QString &path, int side, const Thumbnail &made,
                     const ThumbnailOptions &options)
 {
-    const QFileInfo info(path);
     if (made.image.isNull() || made.source == ThumbnailSource::SharedCache ||
-        !UsesSharedCache(path, info, side, options))
+        !UsesSharedCache(path, side, options))
         return;
-    options.cache->write(path, info.lastModified(), side, made.image);
+    options.cache->write(path, made.stamp, side, made.image);
 }
 
 } // namespace quarrow

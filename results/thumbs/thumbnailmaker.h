@@ -23,6 +23,7 @@ struct Thumbnail
     QImage image;
     ThumbnailSource source = ThumbnailSource::None;
     QString error;
+    FileStamp stamp; ///< of the file the thumbnail was made from, read from its open descriptor
 };
 
 /** How thumbnails are made. */
@@ -37,14 +38,17 @@ struct ThumbnailOptions
  * Makes the thumbnail of @p path that fits a square of @p side pixels, from the fastest source
  * that serves it: the shared cache (read when valid, written when a thumbnail is made), an
  * embedded preview at least that large with the image's aspect ratio, a scaled decode, and
- * the general decoder. EXIF orientation is applied. Safe to call from any thread; never
- * throws, and a broken file gives a result with an error.
+ * the general decoder. EXIF orientation is applied. The file is opened once, and every source
+ * reads that open file (a camera RAW preview excepted, which LibRaw reads by the path).
+ * Only regular files are read. Safe to call from any thread; never throws, and a broken file
+ * gives a result with an error.
  */
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
 
 /**
  * Stores a thumbnail MakeThumbnail() made fresh in the shared cache (only when the options
- * name one and @p side is one of its sizes); lets a caller show the thumbnail first.
+ * name one and @p side is one of its sizes), under the stamp it was made with: the file is not
+ * looked at again. Lets a caller show the thumbnail first.
  */
 void StoreThumbnail(const QString &path, int side, const Thumbnail &made,
                     const ThumbnailOptions &options);

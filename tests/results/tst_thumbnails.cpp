@@ -1,5 +1,6 @@
 // Thumbnails: which source serves a file, the upright picture, the shared desktop cache, broken
-// files, and the loader's cache budget and cancelling. The images are written by the tests.
+// files, one open per thumbnail, and the loader's cache budget, cancelling and changed files.
+// The images are written by the tests.
 #include "sharedthumbnailcache.h"
 #include "thumbnailloader.h"
 #include "thumbnailmaker.h"
@@ -8,6 +9,9 @@
 #include <QPainter>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quarrow;
 
@@ -114,6 +118,49 @@ bool IsRed(const QImage &image)
     return c.red() > 200 && c.blue() < 60;
 }
 
+/** Counts the opens and reads of one file as the kernel reports them, whoever makes them. */
+class FileAccessCounter
+{
+public:
+    explicit FileAccessCounter(const QString &path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closes are watched too: identical events in a row would be merged into one.
+        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(path).constData(),
+                                           IN_OPEN | IN_ACCESS | IN_CLOSE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileAccessCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Q_DISABLE_COPY_MOVE(FileAccessCounter)
+    bool isValid() const { return m_fd >= 0; }
+
+    /** Takes the events so far; they are queued as the file is used, so no wait is needed. */
+    void collect()
+    {
+        alignas(inotify_event) char buffer[4096];
+        qsizetype n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (qsizetype at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                opens += (event->mask & IN_OPEN) != 0;
+                reads += (event->mask & IN_ACCESS) != 0;
+                at += qsizetype(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int opens = 0;
+    int reads = 0;
+
+private:
+    int m_fd;
+};
+
 } // namespace
 
 class TestThumbnails : public QObject
@@ -130,9 +177,16 @@ private Q_SLOTS:
     void staleAndForeignEntriesAreRemade();
     void brokenFilesGiveNoThumbnail_data();
     void brokenFilesGiveNoThumbnail();
+    void pathsThatAreNoFileGiveNoThumbnail();
+    void oneOpenPerThumbnail_data();
+    void oneOpenPerThumbnail();
     void hostileFixturesNeverCrash();
     void rawFixturesNeverCrash();
+    void loaderOpensEachFileOnce();
     void loaderKeepsItsBudget();
+    void loaderBoundsItsFailures();
+    void changedFileIsMadeAgain_data();
+    void changedFileIsMadeAgain();
     void loaderDropsQueuedWork();
     void anotherSizeStandsInWhileMade();
 
@@ -233,6 +287,7 @@ void TestThumbnails::sharedCacheMissThenHit()
     QCOMPARE(stored.text("Thumb::URI"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     QCOMPARE(stored.text("Thumb::MTime"),
              QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    QCOMPARE(stored.text("Thumb::Size"), QString::number(QFileInfo(path).size()));
     QCOMPARE(
         QFileInfo(entry).fileName(),
         QCryptographicHash::hash(QUrl::fromLocalFile(path).toEncoded(), QCryptographicHash::Md5)
@@ -268,14 +323,29 @@ void TestThumbnails::staleAndForeignEntriesAreRemade()
              QString::number(later.toSecsSinceEpoch()));
     QCOMPARE(int(MakeThumbnail(path, 128, options).source), int(ThumbnailSource::SharedCache));
 
-    // An entry written for another URI is not taken.
-    QImage foreign = Filled({128, 64}, Qt::red);
-    foreign.setText("Thumb::URI", "file:///somewhere/else.png");
-    foreign.setText("Thumb::MTime", QString::number(later.toSecsSinceEpoch()));
-    QVERIFY(foreign.save(cache.thumbnailPath(path, 128), "png"));
-    const Thumbnail t = MakeThumbnail(path, 128, options);
-    QCOMPARE(int(t.source), int(ThumbnailSource::ScaledDecode));
-    QVERIFY(!IsRed(t.image));
+    // An entry for another URI or another size of the file is not taken; one without a size,
+    // as other programs may write, is judged by its URI and time.
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const qint64 size = QFileInfo(path).size();
+    const struct
+    {
+        QString uri;
+        QString size;
+        bool taken;
+    } entries[] = {{"file:///somewhere/else.png", QString::number(size), false},
+                   {uri, QString::number(size + 1), false},
+                   {uri, QString(), true}};
+    for (const auto &entry : entries) {
+        QImage foreign = Filled({128, 64}, Qt::red);
+        foreign.setText("Thumb::URI", entry.uri);
+        foreign.setText("Thumb::MTime", QString::number(later.toSecsSinceEpoch()));
+        if (!entry.size.isEmpty())
+            foreign.setText("Thumb::Size", entry.size);
+        QVERIFY(foreign.save(cache.thumbnailPath(path, 128), "png"));
+        const Thumbnail t = MakeThumbnail(path, 128, options);
+        QCOMPARE(t.source == ThumbnailSource::SharedCache, entry.taken);
+        QCOMPARE(IsRed(t.image), entry.taken);
+    }
 }
 
 void TestThumbnails::brokenFilesGiveNoThumbnail_data()
@@ -296,7 +366,60 @@ void TestThumbnails::brokenFilesGiveNoThumbnail()
     QVERIFY(t.image.isNull());
     QCOMPARE(int(t.source), int(ThumbnailSource::None));
     QVERIFY(!t.error.isEmpty());
-    QVERIFY(MakeThumbnail(m_dir->filePath("missing.jpg"), 128, {}).image.isNull());
+}
+
+// A FIFO would block a plain open until a writer came; no such path may hold a worker.
+void TestThumbnails::pathsThatAreNoFileGiveNoThumbnail()
+{
+    const QString fifo = m_dir->filePath("fifo.jpg");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &path : {m_dir->filePath("missing.jpg"), m_dir->path(), fifo}) {
+        const Thumbnail t = MakeThumbnail(path, 128, {});
+        QVERIFY2(t.image.isNull() && !t.error.isEmpty(), qPrintable(path));
+    }
+}
+
+void TestThumbnails::oneOpenPerThumbnail_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cachedBefore");
+    QTest::addColumn<int>("source");
+    const QByteArray png = Encoded(Filled({600, 300}, Qt::blue), "png");
+    QTest::newRow("embedded preview, stored")
+        << "a.jpg" << JpegWithExif({1600, 1200}, 6, {160, 120}) << false
+        << int(ThumbnailSource::EmbeddedPreview);
+    QTest::newRow("scaled decode, stored")
+        << "b.png" << png << false << int(ThumbnailSource::ScaledDecode);
+    QTest::newRow("general decoder, stored")
+        << "c.sgi" << SgiImage(300, 150) << false << int(ThumbnailSource::Magick);
+    QTest::newRow("broken") << "d.jpg" << QByteArray(4096, '\x5A') << false
+                            << int(ThumbnailSource::None);
+    QTest::newRow("shared cache, file not read")
+        << "e.png" << png << true << int(ThumbnailSource::SharedCache);
+}
+
+void TestThumbnails::oneOpenPerThumbnail()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cachedBefore);
+    QFETCH(int, source);
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    const ThumbnailOptions options{&cache, true};
+    const QString path = write(name, bytes);
+    if (cachedBefore)
+        QVERIFY(!MakeThumbnail(path, 128, options).image.isNull());
+    FileAccessCounter counter(path);
+    if (!counter.isValid())
+        QSKIP("inotify cannot watch the test's files here");
+
+    const Thumbnail t = MakeThumbnail(path, 128, options);
+    counter.collect();
+    QCOMPARE(int(t.source), source);
+    QVERIFY2(counter.opens <= 1, qPrintable(QString::number(counter.opens)));
+    QCOMPARE(counter.reads > 0, t.source != ThumbnailSource::SharedCache);
+    QCOMPARE(QFile::exists(cache.thumbnailPath(path, 128)), !t.image.isNull());
 }
 
 void TestThumbnails::hostileFixturesNeverCrash()
@@ -326,6 +449,27 @@ void TestThumbnails::rawFixturesNeverCrash()
         QVERIFY(t.image.width() <= 128 && t.image.height() <= 128);
         QVERIFY(t.source != ThumbnailSource::Magick);
     }
+}
+
+void TestThumbnails::loaderOpensEachFileOnce()
+{
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    const QString path = write("once.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
+    FileAccessCounter counter(path);
+    if (!counter.isValid())
+        QSKIP("inotify cannot watch the test's files here");
+    {
+        ThumbnailLoader loader;
+        loader.setOptions({&cache, true});
+        QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+        QPixmap pixmap;
+        QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Pending);
+        QTRY_COMPARE(ready.size(), 1);
+        QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Ready);
+    } // the loader waits for its pool, and so for the shared cache to be written
+    counter.collect();
+    QCOMPARE(counter.opens, 1);
+    QVERIFY(QFile::exists(cache.thumbnailPath(path, 128)));
 }
 
 void TestThumbnails::loaderKeepsItsBudget()
@@ -398,6 +542,76 @@ void TestThumbnails::anotherSizeStandsInWhileMade()
     QTRY_COMPARE(ready.size(), 2);
     QCOMPARE(loader.thumbnail(path, 200, &pixmap), ThumbnailLoader::State::Ready);
     QCOMPARE(pixmap.size(), QSize(256, 256));
+}
+
+void TestThumbnails::loaderBoundsItsFailures()
+{
+    ThumbnailLoader loader;
+    loader.setOptions({nullptr, true});
+    loader.setBudgetBytes(3 << 10); // three failures, a KiB each
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << write(QStringLiteral("broken%1.png").arg(i), QByteArray(100, 'x'));
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
+    QPixmap pixmap;
+    for (const QString &path : paths)
+        loader.thumbnail(path, 120, &pixmap);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(ready.size(), paths.size());
+    // Two failures were dropped to keep three; those two are tried again when asked for.
+    int failed = 0;
+    for (const QString &path : paths)
+        failed += loader.thumbnail(path, 120, &pixmap) == ThumbnailLoader::State::Failed;
+    QCOMPARE(failed, 3);
+    QTRY_COMPARE(ready.size(), paths.size() + 2);
+}
+
+void TestThumbnails::changedFileIsMadeAgain_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("secondsLater");
+    const QByteArray blue = Encoded(Filled({600, 300}, Qt::blue), "png");
+    QTest::newRow("broken, then a picture") << QByteArray(100, 'x') << 60;
+    QTest::newRow("another picture, a minute later") << blue << 60;
+    // Only the size in the shared cache's entry tells the new picture from the old one.
+    QTest::newRow("another picture, the same second") << blue << 0;
+}
+
+// A new result list clears the loader; a file changed since is made again, not taken from the
+// shared cache, and the new picture is shown.
+void TestThumbnails::changedFileIsMadeAgain()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, secondsLater);
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    ThumbnailLoader loader;
+    loader.setOptions({&cache, true});
+    const QString path = write("changing.png", before);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    QPixmap pixmap;
+    loader.thumbnail(path, 120, &pixmap);
+    QTRY_COMPARE(ready.size(), 1);
+    const ThumbnailLoader::State first = loader.thumbnail(path, 120, &pixmap);
+    QCOMPARE(first,
+             before.size() > 100 ? ThumbnailLoader::State::Ready : ThumbnailLoader::State::Failed);
+
+    const QByteArray after = Encoded(Filled({300, 300}, Qt::red), "png");
+    QVERIFY(after.size() != before.size());
+    QFile file(write("changing.png", after));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(modified.addSecs(secondsLater), QFileDevice::FileModificationTime));
+    file.close();
+    // Let the first thumbnail's shared cache entry be written before the new list.
+    QTRY_VERIFY(first == ThumbnailLoader::State::Failed ||
+                QFile::exists(cache.thumbnailPath(path, 128)));
+    loader.clear();
+    QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Pending);
+    QTRY_COMPARE(ready.size(), 2);
+    QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Ready);
+    QCOMPARE(pixmap.size(), QSize(128, 128));
+    QVERIFY(IsRed(pixmap.toImage()));
 }
 
 QTEST_MAIN(TestThumbnails)
