@@ -43,6 +43,8 @@ private Q_SLOTS:
     void print0EndsEveryRecordWithNul();
     void headerNamesThePropsFields();
     void jsonKeepsEveryNameExactly();
+    void jsonEscapesControlCharacters_data();
+    void jsonEscapesControlCharacters();
     void terminalShowsControlCharactersEscaped_data();
     void terminalShowsControlCharactersEscaped();
     void terminalGetsEscapedNamesPipeGetsBytes();
@@ -450,6 +452,44 @@ void TestQuarrowFind::jsonKeepsEveryNameExactly()
 #else
     QSKIP("file names are bytes only on POSIX systems");
 #endif
+}
+
+void TestQuarrowFind::jsonEscapesControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("U+0001") << QStringLiteral("a\u0001b.png");
+    QTest::newRow("bell") << QStringLiteral("a\ab.png");
+    QTest::newRow("vertical tab") << QStringLiteral("a\vb.png");
+    QTest::newRow("newline") << QStringLiteral("a\nb.png");
+    QTest::newRow("escape") << QStringLiteral("a\u001b[31mb.png");
+    QTest::newRow("delete") << QStringLiteral("a\u007fb.png");
+    QTest::newRow("C1 control") << QStringLiteral("a\u009bb.png");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b.png");
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b.png");
+}
+
+// A control character in a name is escaped so that every JSON parser takes the line (JSON
+// knows no \a or \v), and so are the two line ends JavaScript does not allow in a string.
+void TestQuarrowFind::jsonEscapesControlCharacters()
+{
+    QFETCH(QString, name);
+    const QString path = image(name, 20, 10);
+    const Result r = find({"--json", path});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.endsWith('\n'));
+    const QByteArray line = r.out.chopped(1);
+    QVERIFY2(!line.contains('\n'), r.out.constData());
+    QJsonParseError error;
+    const QJsonObject record = QJsonDocument::fromJson(line, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError,
+             qPrintable(error.errorString() + QStringLiteral(": ") + QString::fromUtf8(line)));
+    QCOMPARE(record["path"].toString(), path);
+    QVERIFY(!record.contains("path_base64"));
+    QCOMPARE(record["width"].toInt(), 20);
+    for (const char byte : line)
+        QVERIFY2(uchar(byte) >= 0x20 && uchar(byte) != 0x7f, line.constData());
+    for (const char *raw : {"\xc2\x9b", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+        QVERIFY2(!line.contains(raw), line.constData());
 }
 
 void TestQuarrowFind::terminalShowsControlCharactersEscaped_data()

@@ -2,6 +2,7 @@
 #include "fifowatchdog.h"
 #include "filename.h"
 #include "folderwalk.h"
+#include "kernelfs.h"
 
 #include <climits>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace quarrow;
@@ -58,6 +60,31 @@ QStringList walk(const QString &folder, const QString &masks, bool subFolders,
     return out;
 }
 
+// An open folder at the root of a mount of file system @p type, or -1 when none is reachable.
+int openMountOf(const QString &type)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        // ID, parent ID, major:minor, root, mount point, ... " - " type source options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (dash < 5 || dash + 1 >= fields.size() || fields[dash + 1] != type.toLatin1())
+            continue;
+        const int fd = ::open(fields[4].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        if (::fstat(fd, &info) == 0 &&
+            QByteArray::number(major(info.st_dev)) + ':' + QByteArray::number(minor(info.st_dev)) ==
+                fields[2])
+            return fd; // not covered by a later mount
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestFolderWalk : public QObject
@@ -79,6 +106,8 @@ private Q_SLOTS:
     void kernelFileSystemsNotEntered_data();
     void kernelFileSystemsNotEntered();
     void kernelFileSystemNamedIsWalked();
+    void kernelFileSystemTold_data();
+    void kernelFileSystemTold();
     void cancelStopsWalk();
     void progressReportsFolderAndEntries();
     void activityBar_data();
@@ -320,6 +349,30 @@ void TestFolderWalk::kernelFileSystemNamedIsWalked()
     if (!QFileInfo(folder).isDir())
         QSKIP("no proc file system here");
     QVERIFY(!walk(folder, "*", true).isEmpty());
+}
+
+void TestFolderWalk::kernelFileSystemTold_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("kernel");
+    QTest::newRow("devtmpfs") << "devtmpfs" << true;
+    QTest::newRow("tmpfs, with the same magic number") << "tmpfs" << false;
+    QTest::newRow("proc") << "proc" << true;
+}
+
+// Told on the root of a real mount of each type (the "/dev" row above holds no regular file
+// that would show a devtmpfs walked into).
+void TestFolderWalk::kernelFileSystemTold()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, kernel);
+    const int fd = openMountOf(type);
+    if (fd < 0)
+        QSKIP(qPrintable("no " + type + " mounted here"));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat info;
+    QCOMPARE(::fstat(fd, &info), 0);
+    QCOMPARE(IsKernelFileSystem(fd, info.st_dev), kernel);
 }
 
 void TestFolderWalk::cancelStopsWalk()

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringDecoder>
@@ -95,6 +96,22 @@ void pickInNextFileDialog(const QString &path, QString *title = nullptr)
     });
 }
 
+/** Chooses the radio button or condition item of @p dialog whose visible text is @p text. */
+void chooseByText(FilterDialog *dialog, const QString &text)
+{
+    for (QRadioButton *button : dialog->findChildren<QRadioButton *>()) {
+        if (button->text() == text) {
+            button->click();
+            QVERIFY(button->isChecked());
+            return;
+        }
+    }
+    auto *list = Find<QComboBox>(dialog, "ComboBoxCond");
+    const int item = list->findText(text);
+    QVERIFY2(item >= 0, qPrintable(text));
+    list->setCurrentIndex(item);
+}
+
 /** Counts the filter dialogs shown while it lives, and closes any at once. */
 class DialogWatcher : public QObject
 {
@@ -128,6 +145,9 @@ private Q_SLOTS:
     void defaultRows();
     void editRoundTrip_data();
     void editRoundTrip();
+    void choiceWritesItsCode_data();
+    void choiceWritesItsCode();
+    void editWritesTheFirstSelectedRow();
     void editClosedWithoutOk();
     void editConversionError();
     void editDoesNothing_data();
@@ -304,6 +324,70 @@ void TestFiltersTab::editRoundTrip()
     QCOMPARE(rows().size(), 2);
     QCOMPARE(rows().at(at), (FilterEntry{row.first(), written}));
     QVERIFY(!panel().FilterEditMode());
+}
+
+void TestFiltersTab::choiceWritesItsCode_data()
+{
+    QTest::addColumn<FilterKind>("kind");
+    QTest::addColumn<QString>("choice"); ///< the text of the radio button or condition item
+    QTest::addColumn<QString>("written");
+    const QList<std::pair<FilterKind, const char *>> conditions = {
+        {FilterKind::WidthHeight, "WidthHeightCond=%1;WidthCond=100;HeightCond=100;"},
+        {FilterKind::Width, "Width1Cond=%1;WidthCond=100;"},
+        {FilterKind::Height, "Height1Cond=%1;HeightCond=100;"},
+        {FilterKind::FileSize, "FileSizeCond=%1;FileSizeVal=100;"},
+        {FilterKind::Resolution, "ResolutCond=%1;ResolutVal=200;"}};
+    const QStringList texts = {"Larger than", "Smaller than", "Equals"};
+    for (const auto &[kind, params] : conditions) {
+        for (int code = 0; code < texts.size(); ++code) {
+            QTest::addRow("%s, %s", qPrintable(FilterKindKeyword(kind)), qPrintable(texts[code]))
+                << kind << texts[code] << QString::fromLatin1(params).arg(code);
+        }
+    }
+    const QStringList colors = {"True-color with alpha channel (32 bit)", "True-color (24 bit)",
+                                "256 colors", "Monochrome (black-and-white)"};
+    for (int code = 0; code < colors.size(); ++code) {
+        QTest::addRow("ColorFormat, %s", qPrintable(colors[code]))
+            << FilterKind::ColorFormat << colors[code] << QStringLiteral("Color=%1;").arg(code);
+    }
+    QTest::newRow("LandscapePortrait, Landscape") << FilterKind::LandscapePortrait << "Landscape"
+                                                  << "Orientation=0;";
+    QTest::newRow("LandscapePortrait, Portrait") << FilterKind::LandscapePortrait << "Portrait"
+                                                 << "Orientation=1;";
+}
+
+// Each choice, picked by the text the user reads, writes its own code into the new row.
+void TestFiltersTab::choiceWritesItsCode()
+{
+    QFETCH(FilterKind, kind);
+    QFETCH(QString, choice);
+    QFETCH(QString, written);
+    okNextDialog([choice](FilterDialog *dialog) { chooseByText(dialog, choice); });
+    panel().menuItem(kind)->trigger();
+    QCOMPARE(rows(), (FilterList{{FilterKindKeyword(kind), written}}));
+}
+
+// With rows 1 and 3 selected, Edit shows row 1 and writes row 1 back; row 3 stays as it was.
+void TestFiltersTab::editWritesTheFirstSelectedRow()
+{
+    const Rows before = {{"Height", "Height1Cond=0;HeightCond=10;"},
+                         {"Width", "Width1Cond=0;WidthCond=20;"},
+                         {"Height", "Height1Cond=0;HeightCond=30;"},
+                         {"Width", "Width1Cond=1;WidthCond=40;"}};
+    window().filterListModel().setRows(toList(before));
+    selectOnly(view(), {1, 3});
+    int shown = 0;
+    okNextDialog([&shown](FilterDialog *dialog) {
+        auto *number = Find<QSpinBox>(dialog, "EditWidthCond");
+        shown = number->value();
+        number->setValue(99);
+        chooseByText(dialog, "Equals");
+    });
+    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QCOMPARE(shown, 20);
+    Rows after = before;
+    after[1] = {"Width", "Width1Cond=2;WidthCond=99;"};
+    QCOMPARE(rows(), toList(after));
 }
 
 // Closing the dialog by its close box leaves the row, but the next Add starts from its values.

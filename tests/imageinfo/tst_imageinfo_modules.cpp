@@ -1,3 +1,4 @@
+#include "moduleloader.h"
 #include "testbytes.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void loadsWhatTheFilesNeed();
     void copiedProgram_data();
     void copiedProgram();
+    void moduleSizesBounded_data();
+    void moduleSizesBounded();
 
 private:
     struct Run
@@ -181,6 +184,41 @@ void TestImageInfoModules::copiedProgram()
     for (const QString &name : warned) {
         const QString path = QDir(dir.filePath("bin")).filePath(name);
         QVERIFY2(result.warnings.filter(path).size() == 1, qPrintable(result.warnings.join('\n')));
+    }
+}
+
+void TestImageInfoModules::moduleSizesBounded_data()
+{
+    QTest::addColumn<quint64>("width");
+    QTest::addColumn<quint64>("height");
+    QTest::addColumn<bool>("kept");
+    const quint64 max = quint64(1) << 20; // MaxDimension
+    QTest::newRow("widest") << max << quint64(1) << true;
+    QTest::newRow("tallest") << quint64(1) << max << true;
+    QTest::newRow("both at the limit") << max << max << true;
+    QTest::newRow("one too wide") << max + 1 << quint64(1) << false;
+    QTest::newRow("one too tall") << quint64(1) << max + 1 << false;
+    QTest::newRow("both one too large") << max + 1 << max + 1 << false;
+    QTest::newRow("wider than an int") << (quint64(1) << 32) + 5 << quint64(7) << false;
+    QTest::newRow("taller than an int") << quint64(7) << (quint64(1) << 32) + 5 << false;
+    QTest::newRow("no width") << quint64(0) << quint64(7) << false;
+    QTest::newRow("no height") << quint64(7) << quint64(0) << false;
+}
+
+// The sizes a module reports as the library gives them; the reader keeps only those inside
+// MaxDimension on each side.
+void TestImageInfoModules::moduleSizesBounded()
+{
+    QFETCH(quint64, width);
+    QFETCH(quint64, height);
+    QFETCH(bool, kept);
+    const QuarrowImageFacts facts{1, width, height, 8, 3, 72};
+    const auto properties = quarrow::imageinfo::propertiesOf(facts);
+    QCOMPARE(properties.has_value(), kept);
+    if (kept) {
+        QCOMPARE(quint64(properties->width), width);
+        QCOMPARE(quint64(properties->height), height);
+        QVERIFY(properties->valid);
     }
 }
 

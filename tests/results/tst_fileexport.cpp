@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace quarrow;
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void init();
     void copyReplacesAndKeepsTime();
     void resultAlreadyInDestination();
+    void copyOntoItselfLeavesTheFile_data();
+    void copyOntoItselfLeavesTheFile();
     void moveNeverReplaces();
     void sameNameTwice();
     void sourceGone();
@@ -91,6 +95,47 @@ void TestFileExport::resultAlreadyInDestination()
     QCOMPARE(MoveIntoFolder(m_dst + "/here.png", m_dst + "/").failure, ExportFailure::None);
     QCOMPARE(Read(m_dst + "/here.png"), QByteArray("kept"));
     QCOMPARE(Entries(m_dst), QStringList{"here.png"});
+}
+
+void TestFileExport::copyOntoItselfLeavesTheFile_data()
+{
+    QTest::addColumn<QString>("file"); ///< empty: a file the test writes into its folder
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("folder that can be written") << QString() << false;
+    QTest::newRow("folder without write permission") << QString() << true;
+    // Even root cannot make a file in /proc: a copy through a temporary file would fail.
+    QTest::newRow("folder no one can write") << "/proc/version" << false;
+}
+
+// Copying a result onto itself does not even replace it by an equal file: the file keeps its
+// inode, and a folder the copy could not write in is no obstacle.
+void TestFileExport::copyOntoItselfLeavesTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, readOnly);
+    if (file.isEmpty()) {
+        file = m_dst + "/here.png";
+        Write(file, "kept");
+    } else if (!QFileInfo(file).isFile()) {
+        QSKIP("no proc file system here");
+    }
+    const QString folder = QFileInfo(file).path();
+    if (readOnly) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into any folder; the row in /proc covers a folder no one can write");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    const QByteArray bytes = Read(file);
+    struct stat before, after;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    QCOMPARE(CopyIntoFolder(file, folder).failure, ExportFailure::None);
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(Read(file), bytes);
 }
 
 void TestFileExport::moveNeverReplaces()

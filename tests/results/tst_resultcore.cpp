@@ -35,6 +35,8 @@ private Q_SLOTS:
     void zoomSteps();
     void zoomBounds_data();
     void zoomBounds();
+    void zoomStopsAtItsLimits_data();
+    void zoomStopsAtItsLimits();
     void hintFromReadFacts();
     void unknownFactsGiveNoMadeUpTexts();
 };
@@ -146,6 +148,38 @@ void TestResultCore::zoomBounds()
     for (int i = 0; i < 100; ++i)
         z = ZoomedOut(z, 900);
     QCOMPARE(CellSideAt(z), MinThumbSide);
+}
+
+void TestResultCore::zoomStopsAtItsLimits_data()
+{
+    const double lowest = 100.0 * MinThumbSide / ThumbCellSize;
+    const double highest = 100.0 * 900 / ThumbCellSize;
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("steps"); ///< "+" for Zoom In, "-" for Zoom Out, in order
+    QTest::addColumn<double>("expected");
+    QTest::newRow("inside") << 250.0 << "" << 250.0;
+    QTest::newRow("below the lowest") << 1.0 << "" << lowest;
+    QTest::newRow("negative") << -50.0 << "" << lowest;
+    QTest::newRow("above the highest") << 10000.0 << "" << highest;
+    QTest::newRow("out at the lowest") << lowest << "-" << lowest;
+    QTest::newRow("in at the lowest") << lowest << "+" << lowest * 1.1;
+    QTest::newRow("in at the highest") << highest << "+" << highest;
+    QTest::newRow("out at the highest") << highest << "-" << highest * 0.9;
+    QTest::newRow("100 in, then one out") << 100.0 << QString(100, u'+') + u'-' << highest * 0.9;
+    QTest::newRow("100 out, then one in") << 100.0 << QString(100, u'-') + u'+' << lowest * 1.1;
+}
+
+// The zoom itself stays within its limits, not only the cell side drawn from it: steps past a
+// limit stop on it, so the first step back leaves it at once.
+void TestResultCore::zoomStopsAtItsLimits()
+{
+    QFETCH(double, zoom);
+    QFETCH(QString, steps);
+    QFETCH(double, expected);
+    double z = BoundedZoom(zoom, 900);
+    for (QChar step : steps)
+        z = step == u'+' ? ZoomedIn(z, 900) : ZoomedOut(z, 900);
+    QCOMPARE(z, expected);
 }
 
 void TestResultCore::hintFromReadFacts()

@@ -2,11 +2,15 @@
 // move's question, the message naming skipped files, and the saved list.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "filelistmodel.h"
+#include "filterlistmodel.h"
 #include "plainmessage.h"
 #include "resultexport.h"
 #include "resultlistmodel.h"
+#include "resultpanel.h"
 #include "settings.h"
 #include "settingslocations.h"
+#include "testimage.h"
 #include "tquarrow_form1.h"
 #include "ui_tquarrow_form1.h"
 
@@ -69,6 +73,10 @@ private Q_SLOTS:
     void emptyResultDoesNothing();
     void emptyDestinationCopiesNothing();
     void savedListAddsTxt();
+    void moveAfterASearchCountsNoFiles();
+    void skippedFilesNamedUpToFive_data();
+    void skippedFilesNamedUpToFive();
+    void stoppedExportSaysNothing();
 
 private:
     void exportWith(TQuarrow_Form1 &window, const char *command, bool loopRuns = true);
@@ -223,6 +231,79 @@ void TestResultExport::savedListAddsTxt()
     });
     exportWith(window, "Savelisttofile1", false);
     QCOMPARE(Read(chosen + ".txt"), (src + "/a.jpg\r\n" + src + "/b c.png\r\n").toUtf8());
+}
+
+// The count a real search wrote beside the grid goes back to 0 with the moved result.
+void TestResultExport::moveAfterASearchCountsNoFiles()
+{
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    TQuarrow_Form1 window;
+    window.show();
+    window.fileListModel().setFiles(
+        {WriteTestImage(src + "/a.png", 20, 10), WriteTestImage(src + "/b.png", 30, 10)});
+    window.filterListModel().setRows({{"FileSize", "FileSizeCond=0;FileSizeVal=-1;"}});
+    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
+    QTest::mouseClick(window.controls().StartBtn, Qt::LeftButton);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(window.controls().LabelFilesResult->text(), QStringLiteral("Files: 2"));
+    AnswerDialogs(dst, true);
+    exportWith(window, "MovefilestoFolder1");
+    QCOMPARE(QDir(dst).entryList(QDir::Files), (QStringList{"a.png", "b.png"}));
+    QCOMPARE(window.resultListModel().rowCount(), 0);
+    QCOMPARE(window.controls().LabelFilesResult->text(), QStringLiteral("Files: 0"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestResultExport::skippedFilesNamedUpToFive_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<bool>("more"); ///< the message ends in "..." for the files left unnamed
+    QTest::newRow("five: all named") << 5 << false;
+    QTest::newRow("six: five named, then ...") << 6 << true;
+}
+
+void TestResultExport::skippedFilesNamedUpToFive()
+{
+    QFETCH(int, skipped);
+    QFETCH(bool, more);
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    Write(src + "/kept.jpg", "k");
+    QStringList files{src + "/kept.jpg"};
+    for (int i = 1; i <= skipped; ++i)
+        files << src + QStringLiteral("/gone%1.jpg").arg(i);
+    TQuarrow_Form1 window;
+    window.show();
+    window.resultListModel().setFiles(files);
+    AnswerDialogs(dst, std::nullopt);
+    exportWith(window, "CopyfilestoFolder1");
+    QStringList lines{QStringLiteral("Files not copied: %1 / %2").arg(skipped).arg(skipped + 1)};
+    for (int i = 1; i <= 5; ++i)
+        lines << QDir::toNativeSeparators(files[i]) + QStringLiteral(": source gone");
+    if (more)
+        lines << QStringLiteral("...");
+    QCOMPARE(m_messages, QStringList{lines.join(u'\n')});
+}
+
+// Stopped (the window closing) after a file was skipped, the export ends without a message.
+void TestResultExport::stoppedExportSaysNothing()
+{
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    Write(src + "/a.jpg", "a");
+    TQuarrow_Form1 window;
+    window.show();
+    window.resultListModel().setFiles({src + "/gone.jpg", src + "/a.jpg"});
+    ResultExport &exporter = window.resultExport();
+    QSignalSpy finished(&exporter, &ResultExport::exportFinished);
+    AnswerDialogs(dst, std::nullopt);
+    exporter.ExportPopupMenu1()->findChild<QAction *>("CopyfilestoFolder1")->trigger();
+    // The loop reports its end through the event loop, which is not run before the stop: so
+    // the skipped file is in the report when the stop comes, whatever the timing.
+    while (exporter.isRunning())
+        QThread::yieldCurrentThread();
+    exporter.shutdown();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestResultExport)
