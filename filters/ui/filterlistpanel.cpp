@@ -13,13 +13,13 @@
 #include "translatemessage.h"
 
 #include <memory>
+#include <optional>
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -43,12 +43,6 @@ const MenuEntry kMenuEntries[] = {
     {FilterKind::FileSize, "FileSize1", "File Size ..."},
     {FilterKind::Resolution, "Resolution1", "Resolution ..."},
 };
-
-/** The order in which Edit compares a row's keyword with the kinds. */
-const FilterKind kEditOrder[] = {FilterKind::WidthHeight, FilterKind::LandscapePortrait,
-                                 FilterKind::ColorFormat, FilterKind::FileSize,
-                                 FilterKind::Resolution,  FilterKind::Width,
-                                 FilterKind::Height};
 
 /**
  * Asks for a list file with the window's file dialog, starting in @p folder; empty when the
@@ -149,21 +143,21 @@ void FilterListPanel::AddFilterBtnClick()
 
 void FilterListPanel::runFilterDialog(FilterKind kind)
 {
-    std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
-    PrepareDialog(dialog.get());
-    if (m_editMode && !readSelectedRow(kind))
-        return;
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    const FilterEntry row = RememberedFilterRow(kind, m_settings);
-    AddFilter(row.kind, row.params);
+    if (const std::optional<FilterEntry> row = askFilterRow(kind))
+        appendRow(*row);
 }
 
-bool FilterListPanel::readSelectedRow(FilterKind kind)
+std::optional<FilterEntry> FilterListPanel::askFilterRow(FilterKind kind)
 {
-    const int row = firstSelectedRow();
-    if (row < 0)
-        return false;
+    std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
+    PrepareDialog(dialog.get());
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->filterEntry();
+}
+
+bool FilterListPanel::rememberRowValues(int row, FilterKind kind)
+{
     const ParsedFilterParams parsed =
         ParseFilterParams(m_rows.rows().at(row).params, FilterKeys(kind));
     // Values read before a bad one are kept, as the reading stores each pair as it goes.
@@ -185,45 +179,38 @@ void FilterListPanel::More1Click()
 
 void FilterListPanel::ButtonEditClick()
 {
-    m_editMode = true;
-    const auto clearMode = qScopeGuard([this] { m_editMode = false; });
     const int row = firstSelectedRow();
     if (row < 0)
         return;
-    const QString keyword = m_rows.rows().at(row).kind;
-    for (FilterKind kind : kEditOrder) {
-        if (keyword == FilterKindKeyword(kind)) {
-            runFilterDialog(kind);
-            return;
-        }
+    const std::optional<FilterKind> kind = FilterKindFromKeyword(m_rows.rows().at(row).kind);
+    if (!kind || !rememberRowValues(row, *kind))
+        return;
+    if (const std::optional<FilterEntry> entry = askFilterRow(*kind)) {
+        m_rows.replace(row, *entry);
+        showWrittenRow(row);
     }
 }
 
-void FilterListPanel::AddFilter(const QString &name, const QString &parameters)
+void FilterListPanel::appendRow(const FilterEntry &entry)
 {
-    const FilterEntry entry{name, parameters};
-    int written = -1;
-    if (m_editMode) {
-        written = firstSelectedRow();
-        if (written < 0)
-            return;
-        m_rows.replace(written, entry);
-    } else {
-        written = m_rows.rowCount();
-        m_rows.append({entry});
-        setRowSelected(written, true);
-        if (m_rows.rowCount() > 1) {
-            setRowSelected(firstSelectedRow(), false);
-            setRowSelected(written, true);
-        }
+    const int added = m_rows.rowCount();
+    m_rows.append({entry});
+    setRowSelected(added, true);
+    if (m_rows.rowCount() > 1) {
+        setRowSelected(firstSelectedRow(), false);
+        setRowSelected(added, true);
     }
-    if (name == FilterKindKeyword(FilterKind::LandscapePortrait) && m_rows.rowCount() > 1 &&
-        written > 0) {
-        m_rows.moveRows({}, written, 1, {}, 0);
-        written = 0;
+    showWrittenRow(added);
+}
+
+void FilterListPanel::showWrittenRow(int row)
+{
+    if (m_rows.rows().at(row).kind == FilterKindKeyword(FilterKind::LandscapePortrait) && row > 0) {
+        m_rows.moveRows({}, row, 1, {}, 0);
+        row = 0;
         setRowSelected(0, true);
     }
-    const QModelIndex shown = m_rows.index(written, 0);
+    const QModelIndex shown = m_rows.index(row, 0);
     m_controls.ListViewFilters->selectionModel()->setCurrentIndex(shown,
                                                                   QItemSelectionModel::NoUpdate);
     m_controls.ListViewFilters->scrollTo(shown);

@@ -1,6 +1,7 @@
 #include "tformlandscapeportrait.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "orientationpictures.h"
 #include "ui_tformlandscapeportrait.h"
 
@@ -24,6 +25,11 @@ TFormLandscapePortrait::TFormLandscapePortrait(AppSettings &settings, QWidget *p
 }
 
 TFormLandscapePortrait::~TFormLandscapePortrait() = default;
+
+FilterEntry TFormLandscapePortrait::filterEntry() const
+{
+    return LandscapePortraitRow(RadioItemIndex(m_group) != 0);
+}
 
 void TFormLandscapePortrait::RadioGroupOrientClick()
 {

@@ -25,6 +25,7 @@ public:
     ~TFormLandscapePortrait() override;
 
     Ui::TFormLandscapePortrait &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
     /** The radio group: "Landscape" with the id 0, "Portrait" with the id 1. */
     QButtonGroup *orientationGroup() const { return m_group; }
 
