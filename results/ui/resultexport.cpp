@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "languagelist.h"
+#include "popupbelow.h"
 #include "resultlistmodel.h"
 #include "tformbrowsefolder2.h"
 #include "tformmymessagedlg.h"
@@ -82,7 +83,7 @@ void ResultExport::shutdown()
 
 void ResultExport::ExportButton1Click()
 {
-    m_menu->popup(m_c.ExportButton1->mapToGlobal(QPoint(0, m_c.ExportButton1->height() + 2)));
+    PopupBelow(m_menu, m_c.ExportButton1);
 }
 
 bool ResultExport::chooseFolder(const QString &caption)
