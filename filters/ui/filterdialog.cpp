@@ -68,10 +68,7 @@ void FilterDialog::bind(std::function<void()> show, std::function<void()> store)
 
 void FilterDialog::showEvent(QShowEvent *event)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { FormShow(); });
     QDialog::showEvent(event);
 }
 

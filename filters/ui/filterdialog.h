@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filterentry.h"
+#include "showonce.h"
 
 #include <functional>
 #include <QDialog>
@@ -63,7 +64,7 @@ private:
 
     AppSettings &m_settings;
     QList<Binding> m_bindings;
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 /** The index of the checked button of @p group (its id), or -1 when none is checked. */
