@@ -6,10 +6,10 @@
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
 #include "filterparams.h"
-#include "languagelist.h"
 #include "popupbelow.h"
 #include "productinfo.h"
 #include "rememberedfilters.h"
+#include "translateandcentre.h"
 #include "translatemessage.h"
 
 #include <memory>
@@ -150,7 +150,7 @@ void FilterListPanel::runFilterDialog(FilterKind kind)
 std::optional<FilterEntry> FilterListPanel::askFilterRow(FilterKind kind)
 {
     std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
-    PrepareDialog(dialog.get());
+    TranslateAndCentreDialog(dialog.get());
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->filterEntry();

@@ -1,11 +1,11 @@
 #include "resultexport.h"
 
 #include "appsettings.h"
-#include "languagelist.h"
 #include "popupbelow.h"
 #include "resultlistmodel.h"
 #include "tformbrowsefolder2.h"
 #include "tformmymessagedlg.h"
+#include "translateandcentre.h"
 #include "translatemessage.h"
 
 #include <QAbstractButton>
@@ -89,7 +89,7 @@ void ResultExport::ExportButton1Click()
 bool ResultExport::chooseFolder(const QString &caption)
 {
     TFormBrowseFolder2 dialog(m_settings, m_window);
-    PrepareDialog(&dialog);
+    TranslateAndCentreDialog(&dialog);
     dialog.setWindowTitle(TranslateMessage(caption));
     if (dialog.exec() != QDialog::Accepted)
         return false;
