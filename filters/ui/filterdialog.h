@@ -53,8 +53,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
-    void BitBtnOkClick();
+    void showRememberedValues();
+    void storeValuesAndAccept();
 
     struct Binding
     {

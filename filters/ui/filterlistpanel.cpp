@@ -83,13 +83,13 @@ void FilterListPanel::buildMenu()
         QAction *item = m_menu->addAction(QString::fromLatin1(entry.text));
         item->setObjectName(QString::fromLatin1(entry.name));
         const FilterKind kind = entry.kind;
-        connect(item, &QAction::triggered, this, [this, kind] { runFilterDialog(kind); });
+        connect(item, &QAction::triggered, this, [this, kind] { addFilter(kind); });
         m_kindItems.append(item);
     }
     m_menu->addSeparator();
     QAction *more = m_menu->addAction(QStringLiteral("More ..."));
     more->setObjectName(QStringLiteral("More1"));
-    connect(more, &QAction::triggered, this, &FilterListPanel::More1Click);
+    connect(more, &QAction::triggered, this, &FilterListPanel::tellWhereToRequestFilters);
 }
 
 QAction *FilterListPanel::menuItem(FilterKind kind) const
@@ -108,40 +108,40 @@ void FilterListPanel::setUpView()
     view->horizontalHeader()->resizeSection(0, 224);
     view->horizontalHeader()->resizeSection(1, 373);
     view->installEventFilter(this);
-    connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::ButtonEditClick);
+    connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }
 
 void FilterListPanel::connectButtons()
 {
     const FilterListControls &c = m_controls;
-    connect(c.AddFilterBtn, &QAbstractButton::clicked, this, &FilterListPanel::AddFilterBtnClick);
-    connect(c.ButtonEdit, &QAbstractButton::clicked, this, &FilterListPanel::ButtonEditClick);
-    connect(c.RemoveFilters, &QAbstractButton::clicked, this, &FilterListPanel::RemoveFiltersClick);
-    connect(c.ClearFilters, &QAbstractButton::clicked, this, &FilterListPanel::ClearFiltersClick);
-    connect(c.ButtonUp, &QAbstractButton::clicked, this, &FilterListPanel::ButtonUpClick);
-    connect(c.ButtonDown, &QAbstractButton::clicked, this, &FilterListPanel::ButtonDownClick);
+    connect(c.AddFilterBtn, &QAbstractButton::clicked, this, &FilterListPanel::openAddMenu);
+    connect(c.ButtonEdit, &QAbstractButton::clicked, this, &FilterListPanel::editSelectedRow);
+    connect(c.RemoveFilters, &QAbstractButton::clicked, this, &FilterListPanel::removeSelectedRows);
+    connect(c.ClearFilters, &QAbstractButton::clicked, this, &FilterListPanel::clearRows);
+    connect(c.ButtonUp, &QAbstractButton::clicked, this, &FilterListPanel::moveSelectedUp);
+    connect(c.ButtonDown, &QAbstractButton::clicked, this, &FilterListPanel::moveSelectedDown);
     connect(c.ImportFiltersBtn, &QAbstractButton::clicked, this,
-            &FilterListPanel::ImportFiltersBtnClick);
+            &FilterListPanel::loadListFromChosenFile);
     connect(c.ExportFiltersBtn, &QAbstractButton::clicked, this,
-            &FilterListPanel::ExportFiltersBtnClick);
+            &FilterListPanel::saveListToChosenFile);
 }
 
 bool FilterListPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_controls.ListViewFilters && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        RemoveFiltersClick();
+        removeSelectedRows();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void FilterListPanel::AddFilterBtnClick()
+void FilterListPanel::openAddMenu()
 {
     PopupBelow(m_menu, m_controls.AddFilterBtn);
 }
 
-void FilterListPanel::runFilterDialog(FilterKind kind)
+void FilterListPanel::addFilter(FilterKind kind)
 {
     if (const std::optional<FilterEntry> row = askFilterRow(kind))
         appendRow(*row);
@@ -169,7 +169,7 @@ bool FilterListPanel::rememberRowValues(int row, FilterKind kind)
     return true;
 }
 
-void FilterListPanel::More1Click()
+void FilterListPanel::tellWhereToRequestFilters()
 {
     // The whole text, address included, is the key the language files translate.
     const QString text = QStringLiteral("Write to %1 and we'll add requested filter.")
@@ -177,7 +177,7 @@ void FilterListPanel::More1Click()
     Q_EMIT noticeRequested(TranslateMessage(text));
 }
 
-void FilterListPanel::ButtonEditClick()
+void FilterListPanel::editSelectedRow()
 {
     const int row = firstSelectedRow();
     if (row < 0)
@@ -292,17 +292,17 @@ void FilterListPanel::moveSelected(int step)
     m_controls.ListViewFilters->setFocus();
 }
 
-void FilterListPanel::ButtonUpClick()
+void FilterListPanel::moveSelectedUp()
 {
     moveSelected(-1);
 }
 
-void FilterListPanel::ButtonDownClick()
+void FilterListPanel::moveSelectedDown()
 {
     moveSelected(+1);
 }
 
-void FilterListPanel::RemoveFiltersClick()
+void FilterListPanel::removeSelectedRows()
 {
     const QList<bool> selected = selectedRows();
     const qsizetype first = selected.indexOf(true);
@@ -325,12 +325,12 @@ void FilterListPanel::RemoveFiltersClick()
     m_rows.setRows(std::move(kept));
 }
 
-void FilterListPanel::ClearFiltersClick()
+void FilterListPanel::clearRows()
 {
     m_rows.clear();
 }
 
-void FilterListPanel::ImportFiltersBtnClick()
+void FilterListPanel::loadListFromChosenFile()
 {
     const QString path = askListFile(
         m_window, QFileDialog::AcceptOpen,
@@ -341,7 +341,7 @@ void FilterListPanel::ImportFiltersBtnClick()
     loadList(path);
 }
 
-void FilterListPanel::ExportFiltersBtnClick()
+void FilterListPanel::saveListToChosenFile()
 {
     const QString path = askListFile(
         m_window, QFileDialog::AcceptSave,

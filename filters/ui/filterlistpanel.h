@@ -62,28 +62,28 @@ public:
 
 public Q_SLOTS:
     /** "Add Filter ...": opens the menu below the button. */
-    void AddFilterBtnClick();
+    void openAddMenu();
     /** Runs the dialog of @p kind and appends its row on OK. */
-    void runFilterDialog(FilterKind kind);
+    void addFilter(FilterKind kind);
     /** "More ...": tells where to ask for another kind of filter. */
-    void More1Click();
+    void tellWhereToRequestFilters();
     /**
      * "Edit ..." and a double-click: opens the dialog of the first selected row on its values
      * and on OK writes the dialog's row in its place.
      */
-    void ButtonEditClick();
+    void editSelectedRow();
     /** "Up": moves the selected rows one place up. */
-    void ButtonUpClick();
+    void moveSelectedUp();
     /** "Down": moves the selected rows one place down. */
-    void ButtonDownClick();
+    void moveSelectedDown();
     /** "Remove": deletes the selected rows. */
-    void RemoveFiltersClick();
+    void removeSelectedRows();
     /** "Clear All": deletes every row. */
-    void ClearFiltersClick();
+    void clearRows();
     /** "Load List ...": appends the rows of a chosen list file. */
-    void ImportFiltersBtnClick();
+    void loadListFromChosenFile();
     /** "Save List ...": writes the list to a chosen file. */
-    void ExportFiltersBtnClick();
+    void saveListToChosenFile();
 
 Q_SIGNALS:
     /** A notice for the plain message box. */

@@ -17,7 +17,7 @@ TFormLandscapePortrait::TFormLandscapePortrait(AppSettings &settings, QWidget *p
     NumberRadioItems(m_group, {ui->RadioLandscape, ui->RadioPortrait});
     connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            RadioGroupOrientClick();
+            showOrientationPicture();
     });
     bind([this] { SetRadioItemIndex(m_group, this->settings().LandscPortrCond ? 1 : 0); },
          [this] { this->settings().LandscPortrCond = RadioItemIndex(m_group) != 0; });
@@ -31,7 +31,7 @@ FilterEntry TFormLandscapePortrait::filterEntry() const
     return LandscapePortraitRow(RadioItemIndex(m_group) != 0);
 }
 
-void TFormLandscapePortrait::RadioGroupOrientClick()
+void TFormLandscapePortrait::showOrientationPicture()
 {
     const QSize frame = ui->ImageOrient->maximumSize();
     const QPixmap picture = OrientationPicture(RadioItemIndex(m_group));

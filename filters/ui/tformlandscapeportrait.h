@@ -31,7 +31,7 @@ public:
 
 private:
     /** Shows the picture of the chosen orientation, or none when nothing is chosen. */
-    void RadioGroupOrientClick();
+    void showOrientationPicture();
 
     std::unique_ptr<Ui::TFormLandscapePortrait> ui;
     QButtonGroup *m_group;

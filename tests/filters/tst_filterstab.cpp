@@ -460,7 +460,7 @@ void TestFiltersTab::orientationGoesFirst()
     if (edit < 0)
         panel().menuItem(FilterKind::LandscapePortrait)->trigger();
     else
-        panel().ButtonEditClick();
+        panel().editSelectedRow();
     QCOMPARE(rows(), toList(expected));
     QVERIFY(selectedRowsOf(view()).contains(0));
 }
