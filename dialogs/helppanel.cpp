@@ -1,11 +1,11 @@
 #include "helppanel.h"
 
-#include "languagelist.h"
 #include "formattables.h"
 #include "openlink.h"
 #include "productinfo.h"
 #include "tformabout.h"
 #include "tformsettings.h"
+#include "translateandcentre.h"
 
 #include <QAbstractButton>
 
@@ -35,14 +35,14 @@ void HelpPanel::ButtonEMailClick()
 void HelpPanel::ButtonAboutClick()
 {
     TFormAbout about(m_versionText, m_window);
-    PrepareDialog(&about);
+    TranslateAndCentreDialog(&about);
     about.exec();
 }
 
 void HelpPanel::BitBtnSettingsClick()
 {
     TFormSettings settings(m_settings, AddFilesFilterText(), m_window);
-    PrepareDialog(&settings);
+    TranslateAndCentreDialog(&settings);
     settings.exec();
 }
 

@@ -21,10 +21,7 @@ TFormSettings::~TFormSettings() = default;
 void TFormSettings::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { FormShow(); });
 }
 
 void TFormSettings::FormShow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showonce.h"
+
 #include <memory>
 #include <QDialog>
 
@@ -36,7 +38,7 @@ private:
     std::unique_ptr<Ui::TFormSettings> ui;
     AppSettings &m_settings;
     QString m_filterText;
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 } // namespace quarrow

@@ -1,7 +1,6 @@
 #include "rememberedfilters.h"
 
 #include "appsettings.h"
-#include "filterbuilders.h"
 
 #include <QList>
 
@@ -32,27 +31,6 @@ QList<int AppSettings::*> numberFields(FilterKind kind)
 }
 
 } // namespace
-
-FilterEntry RememberedFilterRow(FilterKind kind, const AppSettings &s)
-{
-    switch (kind) {
-    case FilterKind::WidthHeight:
-        return WidthHeightRow(s.WidthHeightCond, s.WidthCond, s.HeightCond);
-    case FilterKind::Width:
-        return WidthRow(s.Width1Cond, s.WidthCond);
-    case FilterKind::Height:
-        return HeightRow(s.Height1Cond, s.HeightCond);
-    case FilterKind::LandscapePortrait:
-        return LandscapePortraitRow(s.LandscPortrCond);
-    case FilterKind::ColorFormat:
-        return ColorFormatRow(s.ColorFormatCond);
-    case FilterKind::FileSize:
-        return FileSizeRow(s.FileSizeCond, s.FileSizeVal);
-    case FilterKind::Resolution:
-        return ResolutionRow(s.ResolutCond, s.ResolutVal);
-    }
-    return {};
-}
 
 void RememberFilterValues(FilterKind kind, const FilterValues &values, AppSettings &settings)
 {

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "filterentry.h"
 #include "filterkind.h"
 #include "filterparams.h"
 
 namespace quarrow {
 
 struct AppSettings;
-
-/**
- * The row a kind's dialog adds on OK: the kind keyword and the parameter string built from
- * the values last used for that kind (the RememberedFilterValues of @p settings).
- */
-FilterEntry RememberedFilterRow(FilterKind kind, const AppSettings &settings);
 
 /**
  * Stores the values read from a row of @p kind (one per key of the kind, in key order) into

@@ -85,13 +85,13 @@ int main(int argc, char *argv[])
     const qint64 load = timed([&] { panel->loadList(path); });
     std::printf("load: %lld ms, %lld insertion(s)\n", load, qint64(inserted.count()));
     view->selectAll();
-    std::printf("down, all selected: %lld ms\n", timed([&] { panel->ButtonDownClick(); }));
+    std::printf("down, all selected: %lld ms\n", timed([&] { panel->moveSelectedDown(); }));
     view->clearSelection();
     view->selectRow(rows / 2);
-    std::printf("up, one row selected: %lld ms\n", timed([&] { panel->ButtonUpClick(); }));
+    std::printf("up, one row selected: %lld ms\n", timed([&] { panel->moveSelectedUp(); }));
     selectEveryOtherRow(view);
     std::printf("remove, every other row selected: %lld ms\n",
-                timed([&] { panel->RemoveFiltersClick(); }));
-    std::printf("clear: %lld ms\n", timed([&] { panel->ClearFiltersClick(); }));
+                timed([&] { panel->removeSelectedRows(); }));
+    std::printf("clear: %lld ms\n", timed([&] { panel->clearRows(); }));
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "customfiltercontrols.h"
 
-#include "languagelist.h"
 #include "tformcustomfilter.h"
+#include "translateandcentre.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ void CustomFilterControls::CheckBoxCustomFilterClick()
 void CustomFilterControls::ButtonCustomFilterClick()
 {
     TFormCustomFilter form(m_dialog);
-    PrepareDialog(&form);
+    TranslateAndCentreDialog(&form);
     form.setMaskList(m_maskList);
     if (form.exec() == QDialog::Accepted)
         setMaskList(form.FormatGroupsToMasks());

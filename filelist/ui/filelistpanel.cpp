@@ -4,13 +4,13 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "dialogsupport.h"
-#include "languagelist.h"
 #include "droppedpaths.h"
 #include "droppedurls.h"
 #include "filelistmodel.h"
 #include "formattables.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
+#include "translateandcentre.h"
 #include "translatemessage.h"
 
 #include <algorithm>
@@ -179,7 +179,7 @@ std::optional<FileListPanel::FolderRequest> FileListPanel::askNewStyle()
 {
     QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_settings, m_window);
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
-    PrepareDialog(dialog);
+    TranslateAndCentreDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return std::nullopt;
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
@@ -189,7 +189,7 @@ std::optional<FileListPanel::FolderRequest> FileListPanel::askOldStyle()
 {
     QPointer<TFormBrowseFolderOld> dialog = new TFormBrowseFolderOld(m_settings, m_window);
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
-    PrepareDialog(dialog);
+    TranslateAndCentreDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return std::nullopt;
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};

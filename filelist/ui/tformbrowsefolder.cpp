@@ -138,10 +138,7 @@ QString TFormBrowseFolder::scanMask() const
 void TFormBrowseFolder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { FormShow(); });
 }
 
 void TFormBrowseFolder::FormShow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showonce.h"
+
 #include <memory>
 #include <QDialog>
 
@@ -55,7 +57,7 @@ private:
     QFileSystemModel *m_folders;
     CustomFilterControls *m_customFilter;
     QString m_pendingFolder; ///< folder to show once the model has read its way down
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 } // namespace quarrow

@@ -26,10 +26,7 @@ TFormBrowseFolder2::~TFormBrowseFolder2() = default;
 void TFormBrowseFolder2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { FormShow(); });
 }
 
 void TFormBrowseFolder2::FormShow()

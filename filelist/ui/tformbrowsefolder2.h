@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showonce.h"
+
 #include <memory>
 #include <QDialog>
 
@@ -35,7 +37,7 @@ private:
 
     std::unique_ptr<Ui::TFormBrowseFolder2> ui;
     AppSettings &m_settings;
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 } // namespace quarrow

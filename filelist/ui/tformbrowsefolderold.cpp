@@ -38,10 +38,7 @@ QString TFormBrowseFolderOld::scanMask() const
 void TFormBrowseFolderOld::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { FormShow(); });
 }
 
 void TFormBrowseFolderOld::FormShow()

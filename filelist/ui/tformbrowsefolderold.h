@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showonce.h"
+
 #include <memory>
 #include <QDialog>
 
@@ -45,7 +47,7 @@ private:
     std::unique_ptr<Ui::TFormBrowseFolderOld> ui;
     AppSettings &m_settings;
     CustomFilterControls *m_customFilter;
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 } // namespace quarrow

@@ -25,7 +25,7 @@ void FilterDialog::finishSetUp(QAbstractButton *ok)
         button->setDefault(true);
         button->setAutoDefault(true);
     }
-    connect(ok, &QAbstractButton::clicked, this, &FilterDialog::BitBtnOkClick);
+    connect(ok, &QAbstractButton::clicked, this, &FilterDialog::storeValuesAndAccept);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
@@ -68,20 +68,17 @@ void FilterDialog::bind(std::function<void()> show, std::function<void()> store)
 
 void FilterDialog::showEvent(QShowEvent *event)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    m_showOnce.run([this] { showRememberedValues(); });
     QDialog::showEvent(event);
 }
 
-void FilterDialog::FormShow()
+void FilterDialog::showRememberedValues()
 {
     for (const Binding &binding : std::as_const(m_bindings))
         binding.show();
 }
 
-void FilterDialog::BitBtnOkClick()
+void FilterDialog::storeValuesAndAccept()
 {
     for (const Binding &binding : std::as_const(m_bindings))
         binding.store();

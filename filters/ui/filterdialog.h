@@ -1,5 +1,8 @@
 #pragma once
 
+#include "filterentry.h"
+#include "showonce.h"
+
 #include <functional>
 #include <QDialog>
 #include <QList>
@@ -17,7 +20,8 @@ struct AppSettings;
  * What the seven filter dialogs share: a fixed-size modal form whose only button, "OK", is the
  * default button and ends it with OK (the close box and Esc end it without). Each control is
  * bound to one remembered value of the settings: the show handler fills the controls from
- * them, the OK handler stores the controls back.
+ * them, the OK handler stores the controls back. After OK, filterEntry() is the row the dialog
+ * made.
  */
 class FilterDialog : public QDialog
 {
@@ -26,6 +30,9 @@ class FilterDialog : public QDialog
 public:
     /** The settings whose remembered filter values the dialog shows and stores. */
     AppSettings &settings() { return m_settings; }
+
+    /** The filter row of the values in the controls: after OK, the row the dialog made. */
+    virtual FilterEntry filterEntry() const = 0;
 
 protected:
     FilterDialog(AppSettings &settings, QWidget *parent);
@@ -46,8 +53,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
-    void BitBtnOkClick();
+    void showRememberedValues();
+    void storeValuesAndAccept();
 
     struct Binding
     {
@@ -57,7 +64,7 @@ private:
 
     AppSettings &m_settings;
     QList<Binding> m_bindings;
-    bool m_shown = false;
+    ShowOnce m_showOnce;
 };
 
 /** The index of the checked button of @p group (its id), or -1 when none is checked. */

@@ -6,20 +6,20 @@
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
 #include "filterparams.h"
-#include "languagelist.h"
 #include "popupbelow.h"
 #include "productinfo.h"
 #include "rememberedfilters.h"
+#include "translateandcentre.h"
 #include "translatemessage.h"
 
 #include <memory>
+#include <optional>
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -43,12 +43,6 @@ const MenuEntry kMenuEntries[] = {
     {FilterKind::FileSize, "FileSize1", "File Size ..."},
     {FilterKind::Resolution, "Resolution1", "Resolution ..."},
 };
-
-/** The order in which Edit compares a row's keyword with the kinds. */
-const FilterKind kEditOrder[] = {FilterKind::WidthHeight, FilterKind::LandscapePortrait,
-                                 FilterKind::ColorFormat, FilterKind::FileSize,
-                                 FilterKind::Resolution,  FilterKind::Width,
-                                 FilterKind::Height};
 
 /**
  * Asks for a list file with the window's file dialog, starting in @p folder; empty when the
@@ -89,13 +83,13 @@ void FilterListPanel::buildMenu()
         QAction *item = m_menu->addAction(QString::fromLatin1(entry.text));
         item->setObjectName(QString::fromLatin1(entry.name));
         const FilterKind kind = entry.kind;
-        connect(item, &QAction::triggered, this, [this, kind] { runFilterDialog(kind); });
+        connect(item, &QAction::triggered, this, [this, kind] { addFilter(kind); });
         m_kindItems.append(item);
     }
     m_menu->addSeparator();
     QAction *more = m_menu->addAction(QStringLiteral("More ..."));
     more->setObjectName(QStringLiteral("More1"));
-    connect(more, &QAction::triggered, this, &FilterListPanel::More1Click);
+    connect(more, &QAction::triggered, this, &FilterListPanel::tellWhereToRequestFilters);
 }
 
 QAction *FilterListPanel::menuItem(FilterKind kind) const
@@ -114,56 +108,56 @@ void FilterListPanel::setUpView()
     view->horizontalHeader()->resizeSection(0, 224);
     view->horizontalHeader()->resizeSection(1, 373);
     view->installEventFilter(this);
-    connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::ButtonEditClick);
+    connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }
 
 void FilterListPanel::connectButtons()
 {
     const FilterListControls &c = m_controls;
-    connect(c.AddFilterBtn, &QAbstractButton::clicked, this, &FilterListPanel::AddFilterBtnClick);
-    connect(c.ButtonEdit, &QAbstractButton::clicked, this, &FilterListPanel::ButtonEditClick);
-    connect(c.RemoveFilters, &QAbstractButton::clicked, this, &FilterListPanel::RemoveFiltersClick);
-    connect(c.ClearFilters, &QAbstractButton::clicked, this, &FilterListPanel::ClearFiltersClick);
-    connect(c.ButtonUp, &QAbstractButton::clicked, this, &FilterListPanel::ButtonUpClick);
-    connect(c.ButtonDown, &QAbstractButton::clicked, this, &FilterListPanel::ButtonDownClick);
+    connect(c.AddFilterBtn, &QAbstractButton::clicked, this, &FilterListPanel::openAddMenu);
+    connect(c.ButtonEdit, &QAbstractButton::clicked, this, &FilterListPanel::editSelectedRow);
+    connect(c.RemoveFilters, &QAbstractButton::clicked, this, &FilterListPanel::removeSelectedRows);
+    connect(c.ClearFilters, &QAbstractButton::clicked, this, &FilterListPanel::clearRows);
+    connect(c.ButtonUp, &QAbstractButton::clicked, this, &FilterListPanel::moveSelectedUp);
+    connect(c.ButtonDown, &QAbstractButton::clicked, this, &FilterListPanel::moveSelectedDown);
     connect(c.ImportFiltersBtn, &QAbstractButton::clicked, this,
-            &FilterListPanel::ImportFiltersBtnClick);
+            &FilterListPanel::loadListFromChosenFile);
     connect(c.ExportFiltersBtn, &QAbstractButton::clicked, this,
-            &FilterListPanel::ExportFiltersBtnClick);
+            &FilterListPanel::saveListToChosenFile);
 }
 
 bool FilterListPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_controls.ListViewFilters && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        RemoveFiltersClick();
+        removeSelectedRows();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void FilterListPanel::AddFilterBtnClick()
+void FilterListPanel::openAddMenu()
 {
     PopupBelow(m_menu, m_controls.AddFilterBtn);
 }
 
-void FilterListPanel::runFilterDialog(FilterKind kind)
+void FilterListPanel::addFilter(FilterKind kind)
 {
-    std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
-    PrepareDialog(dialog.get());
-    if (m_editMode && !readSelectedRow(kind))
-        return;
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    const FilterEntry row = RememberedFilterRow(kind, m_settings);
-    AddFilter(row.kind, row.params);
+    if (const std::optional<FilterEntry> row = askFilterRow(kind))
+        appendRow(*row);
 }
 
-bool FilterListPanel::readSelectedRow(FilterKind kind)
+std::optional<FilterEntry> FilterListPanel::askFilterRow(FilterKind kind)
 {
-    const int row = firstSelectedRow();
-    if (row < 0)
-        return false;
+    std::unique_ptr<FilterDialog> dialog(CreateFilterDialog(kind, m_settings, m_window));
+    TranslateAndCentreDialog(dialog.get());
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->filterEntry();
+}
+
+bool FilterListPanel::rememberRowValues(int row, FilterKind kind)
+{
     const ParsedFilterParams parsed =
         ParseFilterParams(m_rows.rows().at(row).params, FilterKeys(kind));
     // Values read before a bad one are kept, as the reading stores each pair as it goes.
@@ -175,7 +169,7 @@ bool FilterListPanel::readSelectedRow(FilterKind kind)
     return true;
 }
 
-void FilterListPanel::More1Click()
+void FilterListPanel::tellWhereToRequestFilters()
 {
     // The whole text, address included, is the key the language files translate.
     const QString text = QStringLiteral("Write to %1 and we'll add requested filter.")
@@ -183,47 +177,40 @@ void FilterListPanel::More1Click()
     Q_EMIT noticeRequested(TranslateMessage(text));
 }
 
-void FilterListPanel::ButtonEditClick()
+void FilterListPanel::editSelectedRow()
 {
-    m_editMode = true;
-    const auto clearMode = qScopeGuard([this] { m_editMode = false; });
     const int row = firstSelectedRow();
     if (row < 0)
         return;
-    const QString keyword = m_rows.rows().at(row).kind;
-    for (FilterKind kind : kEditOrder) {
-        if (keyword == FilterKindKeyword(kind)) {
-            runFilterDialog(kind);
-            return;
-        }
+    const std::optional<FilterKind> kind = FilterKindFromKeyword(m_rows.rows().at(row).kind);
+    if (!kind || !rememberRowValues(row, *kind))
+        return;
+    if (const std::optional<FilterEntry> entry = askFilterRow(*kind)) {
+        m_rows.replace(row, *entry);
+        showWrittenRow(row);
     }
 }
 
-void FilterListPanel::AddFilter(const QString &name, const QString &parameters)
+void FilterListPanel::appendRow(const FilterEntry &entry)
 {
-    const FilterEntry entry{name, parameters};
-    int written = -1;
-    if (m_editMode) {
-        written = firstSelectedRow();
-        if (written < 0)
-            return;
-        m_rows.replace(written, entry);
-    } else {
-        written = m_rows.rowCount();
-        m_rows.append({entry});
-        setRowSelected(written, true);
-        if (m_rows.rowCount() > 1) {
-            setRowSelected(firstSelectedRow(), false);
-            setRowSelected(written, true);
-        }
+    const int added = m_rows.rowCount();
+    m_rows.append({entry});
+    setRowSelected(added, true);
+    if (m_rows.rowCount() > 1) {
+        setRowSelected(firstSelectedRow(), false);
+        setRowSelected(added, true);
     }
-    if (name == FilterKindKeyword(FilterKind::LandscapePortrait) && m_rows.rowCount() > 1 &&
-        written > 0) {
-        m_rows.moveRows({}, written, 1, {}, 0);
-        written = 0;
+    showWrittenRow(added);
+}
+
+void FilterListPanel::showWrittenRow(int row)
+{
+    if (m_rows.rows().at(row).kind == FilterKindKeyword(FilterKind::LandscapePortrait) && row > 0) {
+        m_rows.moveRows({}, row, 1, {}, 0);
+        row = 0;
         setRowSelected(0, true);
     }
-    const QModelIndex shown = m_rows.index(written, 0);
+    const QModelIndex shown = m_rows.index(row, 0);
     m_controls.ListViewFilters->selectionModel()->setCurrentIndex(shown,
                                                                   QItemSelectionModel::NoUpdate);
     m_controls.ListViewFilters->scrollTo(shown);
@@ -305,17 +292,17 @@ void FilterListPanel::moveSelected(int step)
     m_controls.ListViewFilters->setFocus();
 }
 
-void FilterListPanel::ButtonUpClick()
+void FilterListPanel::moveSelectedUp()
 {
     moveSelected(-1);
 }
 
-void FilterListPanel::ButtonDownClick()
+void FilterListPanel::moveSelectedDown()
 {
     moveSelected(+1);
 }
 
-void FilterListPanel::RemoveFiltersClick()
+void FilterListPanel::removeSelectedRows()
 {
     const QList<bool> selected = selectedRows();
     const qsizetype first = selected.indexOf(true);
@@ -338,12 +325,12 @@ void FilterListPanel::RemoveFiltersClick()
     m_rows.setRows(std::move(kept));
 }
 
-void FilterListPanel::ClearFiltersClick()
+void FilterListPanel::clearRows()
 {
     m_rows.clear();
 }
 
-void FilterListPanel::ImportFiltersBtnClick()
+void FilterListPanel::loadListFromChosenFile()
 {
     const QString path = askListFile(
         m_window, QFileDialog::AcceptOpen,
@@ -354,7 +341,7 @@ void FilterListPanel::ImportFiltersBtnClick()
     loadList(path);
 }
 
-void FilterListPanel::ExportFiltersBtnClick()
+void FilterListPanel::saveListToChosenFile()
 {
     const QString path = askListFile(
         m_window, QFileDialog::AcceptSave,

@@ -3,6 +3,7 @@
 #include "filterentry.h"
 #include "filterkind.h"
 
+#include <optional>
 #include <QList>
 #include <QObject>
 
@@ -54,9 +55,6 @@ public:
     /** The menu item that adds a filter of @p kind. */
     QAction *menuItem(FilterKind kind) const;
 
-    /** True only while the edit command runs. */
-    bool FilterEditMode() const { return m_editMode; }
-
     /** Appends the rows of the list file @p path; false (after the error box) when unreadable. */
     bool loadList(const QString &path);
     /** Writes every row to the list file @p path; false (after the error box) on failure. */
@@ -64,30 +62,28 @@ public:
 
 public Q_SLOTS:
     /** "Add Filter ...": opens the menu below the button. */
-    void AddFilterBtnClick();
-    /** Runs the dialog of @p kind: adds its row on OK, or replaces the edited row. */
-    void runFilterDialog(FilterKind kind);
+    void openAddMenu();
+    /** Runs the dialog of @p kind and appends its row on OK. */
+    void addFilter(FilterKind kind);
     /** "More ...": tells where to ask for another kind of filter. */
-    void More1Click();
-    /** "Edit ..." and a double-click: opens the selected row's dialog on its values. */
-    void ButtonEditClick();
+    void tellWhereToRequestFilters();
     /**
-     * Appends a row and selects it in place of the row selected before, or replaces the
-     * selected row while editing; an orientation row then moves to the top.
+     * "Edit ..." and a double-click: opens the dialog of the first selected row on its values
+     * and on OK writes the dialog's row in its place.
      */
-    void AddFilter(const QString &name, const QString &parameters);
+    void editSelectedRow();
     /** "Up": moves the selected rows one place up. */
-    void ButtonUpClick();
+    void moveSelectedUp();
     /** "Down": moves the selected rows one place down. */
-    void ButtonDownClick();
+    void moveSelectedDown();
     /** "Remove": deletes the selected rows. */
-    void RemoveFiltersClick();
+    void removeSelectedRows();
     /** "Clear All": deletes every row. */
-    void ClearFiltersClick();
+    void clearRows();
     /** "Load List ...": appends the rows of a chosen list file. */
-    void ImportFiltersBtnClick();
+    void loadListFromChosenFile();
     /** "Save List ...": writes the list to a chosen file. */
-    void ExportFiltersBtnClick();
+    void saveListToChosenFile();
 
 Q_SIGNALS:
     /** A notice for the plain message box. */
@@ -102,7 +98,17 @@ private:
     void buildMenu();
     void setUpView();
     void connectButtons();
-    bool readSelectedRow(FilterKind kind);
+    /** Runs the dialog of @p kind: its row on OK, nothing when closed without OK. */
+    std::optional<FilterEntry> askFilterRow(FilterKind kind);
+    /**
+     * Makes the values of @p row the remembered values of @p kind, so its dialog opens on
+     * them; false (after the error box) when one is not a whole number.
+     */
+    bool rememberRowValues(int row, FilterKind kind);
+    /** Appends @p entry, selected in place of the first row selected before. */
+    void appendRow(const FilterEntry &entry);
+    /** Moves an orientation row to the top, then makes @p row current and shows it. */
+    void showWrittenRow(int row);
     QList<bool> selectedRows() const;
     int firstSelectedRow() const;
     void selectRows(const QList<bool> &selected);
@@ -116,7 +122,6 @@ private:
     QMenu *m_menu = nullptr;
     QList<QAction *> m_kindItems;
     QString m_listFolder; ///< where the list file dialogs open: Documents, then the last used
-    bool m_editMode = false;
 };
 
 } // namespace quarrow

@@ -1,6 +1,7 @@
 #include "tformcolorformat.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformcolorformat.h"
 
 #include <QButtonGroup>
@@ -20,5 +21,10 @@ TFormColorFormat::TFormColorFormat(AppSettings &settings, QWidget *parent)
 }
 
 TFormColorFormat::~TFormColorFormat() = default;
+
+FilterEntry TFormColorFormat::filterEntry() const
+{
+    return ColorFormatRow(RadioItemIndex(m_group));
+}
 
 } // namespace quarrow

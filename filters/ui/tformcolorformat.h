@@ -25,6 +25,7 @@ public:
     ~TFormColorFormat() override;
 
     Ui::TFormColorFormat &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
     /** The radio group: the formats' buttons with the ids 0 to 3. */
     QButtonGroup *colorGroup() const { return m_group; }
 

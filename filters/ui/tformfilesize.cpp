@@ -1,6 +1,7 @@
 #include "tformfilesize.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformfilesize.h"
 
 namespace quarrow {
@@ -15,5 +16,10 @@ TFormFileSize::TFormFileSize(AppSettings &settings, QWidget *parent)
 }
 
 TFormFileSize::~TFormFileSize() = default;
+
+FilterEntry TFormFileSize::filterEntry() const
+{
+    return FileSizeRow(ui->ComboBoxCond->currentIndex(), ui->EditFileSizeVal->value());
+}
 
 } // namespace quarrow

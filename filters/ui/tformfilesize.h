@@ -20,6 +20,7 @@ public:
     ~TFormFileSize() override;
 
     Ui::TFormFileSize &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
 
 private:
     std::unique_ptr<Ui::TFormFileSize> ui;

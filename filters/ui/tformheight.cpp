@@ -1,6 +1,7 @@
 #include "tformheight.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformheight.h"
 
 namespace quarrow {
@@ -15,5 +16,10 @@ TFormHeight::TFormHeight(AppSettings &settings, QWidget *parent)
 }
 
 TFormHeight::~TFormHeight() = default;
+
+FilterEntry TFormHeight::filterEntry() const
+{
+    return HeightRow(ui->ComboBoxCond->currentIndex(), ui->EditHeightCond->value());
+}
 
 } // namespace quarrow

@@ -20,6 +20,7 @@ public:
     ~TFormHeight() override;
 
     Ui::TFormHeight &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
 
 private:
     std::unique_ptr<Ui::TFormHeight> ui;

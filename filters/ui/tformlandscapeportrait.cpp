@@ -1,6 +1,7 @@
 #include "tformlandscapeportrait.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "orientationpictures.h"
 #include "ui_tformlandscapeportrait.h"
 
@@ -16,7 +17,7 @@ TFormLandscapePortrait::TFormLandscapePortrait(AppSettings &settings, QWidget *p
     NumberRadioItems(m_group, {ui->RadioLandscape, ui->RadioPortrait});
     connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            RadioGroupOrientClick();
+            showOrientationPicture();
     });
     bind([this] { SetRadioItemIndex(m_group, this->settings().LandscPortrCond ? 1 : 0); },
          [this] { this->settings().LandscPortrCond = RadioItemIndex(m_group) != 0; });
@@ -25,7 +26,12 @@ TFormLandscapePortrait::TFormLandscapePortrait(AppSettings &settings, QWidget *p
 
 TFormLandscapePortrait::~TFormLandscapePortrait() = default;
 
-void TFormLandscapePortrait::RadioGroupOrientClick()
+FilterEntry TFormLandscapePortrait::filterEntry() const
+{
+    return LandscapePortraitRow(RadioItemIndex(m_group) != 0);
+}
+
+void TFormLandscapePortrait::showOrientationPicture()
 {
     const QSize frame = ui->ImageOrient->maximumSize();
     const QPixmap picture = OrientationPicture(RadioItemIndex(m_group));

@@ -25,12 +25,13 @@ public:
     ~TFormLandscapePortrait() override;
 
     Ui::TFormLandscapePortrait &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
     /** The radio group: "Landscape" with the id 0, "Portrait" with the id 1. */
     QButtonGroup *orientationGroup() const { return m_group; }
 
 private:
     /** Shows the picture of the chosen orientation, or none when nothing is chosen. */
-    void RadioGroupOrientClick();
+    void showOrientationPicture();
 
     std::unique_ptr<Ui::TFormLandscapePortrait> ui;
     QButtonGroup *m_group;

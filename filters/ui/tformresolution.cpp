@@ -1,6 +1,7 @@
 #include "tformresolution.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformresolution.h"
 
 namespace quarrow {
@@ -15,5 +16,10 @@ TFormResolution::TFormResolution(AppSettings &settings, QWidget *parent)
 }
 
 TFormResolution::~TFormResolution() = default;
+
+FilterEntry TFormResolution::filterEntry() const
+{
+    return ResolutionRow(ui->ComboBoxCond->currentIndex(), ui->EditResolutVal->value());
+}
 
 } // namespace quarrow

@@ -23,6 +23,7 @@ public:
     ~TFormResolution() override;
 
     Ui::TFormResolution &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
 
 private:
     std::unique_ptr<Ui::TFormResolution> ui;

@@ -1,6 +1,7 @@
 #include "tformwidth.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformwidth.h"
 
 namespace quarrow {
@@ -15,5 +16,10 @@ TFormWidth::TFormWidth(AppSettings &settings, QWidget *parent)
 }
 
 TFormWidth::~TFormWidth() = default;
+
+FilterEntry TFormWidth::filterEntry() const
+{
+    return WidthRow(ui->ComboBoxCond->currentIndex(), ui->EditWidthCond->value());
+}
 
 } // namespace quarrow

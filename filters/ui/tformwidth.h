@@ -20,6 +20,7 @@ public:
     ~TFormWidth() override;
 
     Ui::TFormWidth &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
 
 private:
     std::unique_ptr<Ui::TFormWidth> ui;

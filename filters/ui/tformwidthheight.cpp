@@ -1,6 +1,7 @@
 #include "tformwidthheight.h"
 
 #include "appsettings.h"
+#include "filterbuilders.h"
 #include "ui_tformwidthheight.h"
 
 namespace quarrow {
@@ -16,5 +17,11 @@ TFormWidthHeight::TFormWidthHeight(AppSettings &settings, QWidget *parent)
 }
 
 TFormWidthHeight::~TFormWidthHeight() = default;
+
+FilterEntry TFormWidthHeight::filterEntry() const
+{
+    return WidthHeightRow(ui->ComboBoxCond->currentIndex(), ui->EditWidthCond->value(),
+                          ui->EditHeightCond->value());
+}
 
 } // namespace quarrow

@@ -24,6 +24,7 @@ public:
     ~TFormWidthHeight() override;
 
     Ui::TFormWidthHeight &controls() { return *ui; }
+    FilterEntry filterEntry() const override;
 
 private:
     std::unique_ptr<Ui::TFormWidthHeight> ui;

@@ -10,10 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
 
 namespace quarrow {
 
@@ -109,19 +107,6 @@ void translateDialog(QWidget *dialog)
 {
     if (TLangChanger *changer = TLangChanger::Active())
         changer->TranslateForm(dialog);
-}
-
-void PrepareDialog(QWidget *dialog)
-{
-    translateDialog(dialog);
-    dialog->adjustSize();
-    const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen()
-                                                   : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        dialog->move(frame.topLeft());
-    }
 }
 
 } // namespace quarrow

@@ -61,10 +61,4 @@ void TranslateColumnCaptions(QAbstractItemView *view, const TLangChanger &change
  */
 void translateDialog(QWidget *dialog);
 
-/**
- * Readies a freshly created dialog before it is filled from the settings: translates it into
- * the current language and centres it on the screen.
- */
-void PrepareDialog(QWidget *dialog);
-
 } // namespace quarrow

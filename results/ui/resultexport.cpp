@@ -1,10 +1,11 @@
 #include "resultexport.h"
 
 #include "appsettings.h"
-#include "languagelist.h"
+#include "popupbelow.h"
 #include "resultlistmodel.h"
 #include "tformbrowsefolder2.h"
 #include "tformmymessagedlg.h"
+#include "translateandcentre.h"
 #include "translatemessage.h"
 
 #include <QAbstractButton>
@@ -82,13 +83,13 @@ void ResultExport::shutdown()
 
 void ResultExport::ExportButton1Click()
 {
-    m_menu->popup(m_c.ExportButton1->mapToGlobal(QPoint(0, m_c.ExportButton1->height() + 2)));
+    PopupBelow(m_menu, m_c.ExportButton1);
 }
 
 bool ResultExport::chooseFolder(const QString &caption)
 {
     TFormBrowseFolder2 dialog(m_settings, m_window);
-    PrepareDialog(&dialog);
+    TranslateAndCentreDialog(&dialog);
     dialog.setWindowTitle(TranslateMessage(caption));
     if (dialog.exec() != QDialog::Accepted)
         return false;

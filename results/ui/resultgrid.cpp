@@ -1,6 +1,7 @@
 #include "resultgrid.h"
 
 #include "appsettings.h"
+#include "popupbelow.h"
 #include "resultdelegate.h"
 #include "resultlistmodel.h"
 #include "thumbnailloader.h"
@@ -170,8 +171,7 @@ void ResultGrid::relayout()
 void ResultGrid::ViewButton1Click()
 {
     markCurrentStyle();
-    QAbstractButton *button = m_c.ViewButton1;
-    m_menu->popup(button->mapToGlobal(QPoint(0, button->height() + 2)));
+    PopupBelow(m_menu, m_c.ViewButton1);
 }
 
 void ResultGrid::markCurrentStyle()

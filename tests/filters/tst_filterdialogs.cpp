@@ -1,5 +1,5 @@
 // The seven filter dialogs on their own: how they are built, what the show handler makes of
-// the remembered values and what OK stores back.
+// the remembered values, what OK stores back and the row the dialog hands over.
 #include "appsettings.h"
 #include "filterdialog.h"
 #include "filterdialogs.h"
@@ -21,6 +21,7 @@
 using namespace quarrow;
 
 Q_DECLARE_METATYPE(quarrow::FilterKind)
+Q_DECLARE_METATYPE(quarrow::FilterEntry)
 
 namespace {
 
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void colorGroupClamps_data();
     void colorGroupClamps();
     void orientationPicture();
+    void rowFromControls_data();
+    void rowFromControls();
 };
 
 void TestFilterDialogs::builtAsTheFormSays_data()
@@ -215,6 +218,53 @@ void TestFilterDialogs::orientationPicture()
     QVERIFY(image->pixmap().toImage() != portrait);
     clickOk(&dialog);
     QCOMPARE(settings.LandscPortrCond, false);
+}
+
+void TestFilterDialogs::rowFromControls_data()
+{
+    QTest::addColumn<FilterKind>("kind");
+    QTest::addColumn<QList<int>>("chosen"); ///< condition or radio index, then the numbers
+    QTest::addColumn<FilterEntry>("row");
+    QTest::newRow("WidthHeight") << FilterKind::WidthHeight << QList<int>{1, 1920, 1080}
+                                 << FilterEntry{
+                                        "WidthHeight",
+                                        "WidthHeightCond=1;WidthCond=1920;HeightCond=1080;"};
+    QTest::newRow("Width") << FilterKind::Width << QList<int>{2, -5}
+                           << FilterEntry{"Width", "Width1Cond=2;WidthCond=-5;"};
+    QTest::newRow("Height") << FilterKind::Height << QList<int>{-1, 7}
+                            << FilterEntry{"Height", "Height1Cond=-1;HeightCond=7;"};
+    QTest::newRow("landscape") << FilterKind::LandscapePortrait << QList<int>{0}
+                               << FilterEntry{"LandscapePortrait", "Orientation=0;"};
+    QTest::newRow("none chosen is portrait") << FilterKind::LandscapePortrait << QList<int>{-1}
+                                             << FilterEntry{"LandscapePortrait", "Orientation=1;"};
+    QTest::newRow("ColorFormat") << FilterKind::ColorFormat << QList<int>{3}
+                                 << FilterEntry{"ColorFormat", "Color=3;"};
+    QTest::newRow("FileSize") << FilterKind::FileSize << QList<int>{0, 2048}
+                              << FilterEntry{"FileSize", "FileSizeCond=0;FileSizeVal=2048;"};
+    QTest::newRow("Resolution") << FilterKind::Resolution << QList<int>{1, 72}
+                                << FilterEntry{"Resolution", "ResolutCond=1;ResolutVal=72;"};
+}
+
+// After OK the dialog hands over the row of what its controls show.
+void TestFilterDialogs::rowFromControls()
+{
+    QFETCH(FilterKind, kind);
+    QFETCH(QList<int>, chosen);
+    QFETCH(FilterEntry, row);
+    AppSettings settings;
+    const auto dialog = create(kind, settings);
+    dialog->show();
+    if (auto *group = dialog->findChild<QButtonGroup *>())
+        SetRadioItemIndex(group, chosen.takeFirst());
+    else
+        dialog->findChild<QComboBox *>("ComboBoxCond")->setCurrentIndex(chosen.takeFirst());
+    // In form order: the width before the height.
+    const QList<QSpinBox *> numbers = dialog->findChildren<QSpinBox *>();
+    QCOMPARE(numbers.size(), chosen.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        numbers[i]->setValue(chosen[i]);
+    clickOk(dialog.get());
+    QCOMPARE(dialog->filterEntry(), row);
 }
 
 QTEST_MAIN(TestFilterDialogs)

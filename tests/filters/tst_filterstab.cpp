@@ -153,6 +153,8 @@ private Q_SLOTS:
     void editDoesNothing_data();
     void editDoesNothing();
     void addSelectsNewRow();
+    void dialogRowWritten_data();
+    void dialogRowWritten();
     void orientationGoesFirst_data();
     void orientationGoesFirst();
     void upDown_data();
@@ -173,6 +175,11 @@ private:
     QTableView *view() { return m_window->controls().ListViewFilters; }
     FilterList rows() { return m_window->filterListModel().rows(); }
 
+    /** The list the dialog tests start from: row 1 and row 3 can be edited by "Width". */
+    const Rows m_before{{"Height", "Height1Cond=1;HeightCond=5;"},
+                        {"Width", "Width1Cond=1;WidthCond=5;"},
+                        {"Height", "Height1Cond=0;HeightCond=6;"},
+                        {"Width", "Width1Cond=0;WidthCond=9;"}};
     std::unique_ptr<TQuarrow_Form1> m_window;
     QTemporaryDir m_dir;
     QStringList m_messages;
@@ -264,7 +271,6 @@ void TestFiltersTab::defaultRows()
     QCOMPARE(rows().size(), 2);
     QCOMPARE(rows().at(at), toList({row}).first());
     QCOMPARE(selectedRowsOf(view()), QList<int>{at});
-    QVERIFY(!panel().FilterEditMode());
 }
 
 void TestFiltersTab::editRoundTrip_data()
@@ -323,7 +329,6 @@ void TestFiltersTab::editRoundTrip()
     const int at = row.first() == "LandscapePortrait" ? 0 : 1;
     QCOMPARE(rows().size(), 2);
     QCOMPARE(rows().at(at), (FilterEntry{row.first(), written}));
-    QVERIFY(!panel().FilterEditMode());
 }
 
 void TestFiltersTab::choiceWritesItsCode_data()
@@ -404,7 +409,6 @@ void TestFiltersTab::editClosedWithoutOk()
     Q_EMIT view()->doubleClicked(view()->model()->index(0, 1));
     QVERIFY(closed);
     QCOMPARE(rows(), before);
-    QVERIFY(!panel().FilterEditMode());
     okNextDialog();
     panel().menuItem(FilterKind::FileSize)->trigger();
     QCOMPARE(rows().last(), (FilterEntry{"FileSize", "FileSizeCond=2;FileSizeVal=77;"}));
@@ -421,7 +425,6 @@ void TestFiltersTab::editConversionError()
     QCOMPARE(watcher.shown, 0);
     QCOMPARE(m_messages, QStringList{"'12px' is not a valid integer value"});
     QCOMPARE(rows(), before);
-    QVERIFY(!panel().FilterEditMode());
     QCOMPARE(window().settings().Width1Cond, 1); // read before the bad pair, as the reading goes
 }
 
@@ -454,11 +457,64 @@ void TestFiltersTab::addSelectsNewRow()
 {
     window().filterListModel().setRows(toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}}));
     selectOnly(view(), {1, 3});
-    panel().AddFilter("Width", "Width1Cond=0;WidthCond=1;");
+    okNextDialog();
+    panel().menuItem(FilterKind::Width)->trigger();
     QCOMPARE(selectedRowsOf(view()), (QList<int>{3, 4}));
-    panel().AddFilter("Width", "Width1Cond=0;WidthCond=1;"); // no duplicate check
+    okNextDialog();
+    panel().menuItem(FilterKind::Width)->trigger(); // no duplicate check
     QCOMPARE(rows().size(), 6);
     QCOMPARE(rows().at(4), rows().at(5));
+}
+
+void TestFiltersTab::dialogRowWritten_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<Rows>("expected");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    const QStringList made{"Width", "Width1Cond=2;WidthCond=777;"};
+    Rows added = m_before;
+    added.append(made);
+    Rows edited = m_before;
+    edited[1] = made;
+    QTest::newRow("add appends the dialog's row") << false << true << added << QList<int>{3, 4};
+    QTest::newRow("edit replaces the first selected row only")
+        << true << true << edited << QList<int>{1, 3};
+    QTest::newRow("add closed without OK") << false << false << m_before << QList<int>{1, 3};
+    QTest::newRow("edit closed without OK") << true << false << m_before << QList<int>{1, 3};
+}
+
+// What reaches the list is the row the dialog made: rows 1 and 3 are selected, the dialog is
+// set to a new width and condition, then closed by OK or by its close box.
+void TestFiltersTab::dialogRowWritten()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, ok);
+    QFETCH(Rows, expected);
+    QFETCH(QList<int>, selectedAfter);
+    window().filterListModel().setRows(toList(m_before));
+    selectOnly(view(), {1, 3});
+    FilterEntry made;
+    OnNextModal([ok, &made](QWidget *modal) {
+        auto *dialog = qobject_cast<FilterDialog *>(modal);
+        QVERIFY(dialog);
+        Find<QComboBox>(dialog, "ComboBoxCond")->setCurrentIndex(2);
+        Find<QSpinBox>(dialog, "EditWidthCond")->setValue(777);
+        if (!ok) {
+            dialog->close();
+            return;
+        }
+        QTest::mouseClick(Find<QPushButton>(dialog, "BitBtnOk"), Qt::LeftButton);
+        made = dialog->filterEntry();
+    });
+    if (edit)
+        QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    else
+        panel().menuItem(FilterKind::Width)->trigger();
+    QCOMPARE(rows(), toList(expected));
+    if (ok)
+        QCOMPARE(made, (FilterEntry{"Width", "Width1Cond=2;WidthCond=777;"}));
+    QCOMPARE(selectedRowsOf(view()), selectedAfter);
 }
 
 void TestFiltersTab::orientationGoesFirst_data()
@@ -488,7 +544,7 @@ void TestFiltersTab::orientationGoesFirst()
     if (edit < 0)
         panel().menuItem(FilterKind::LandscapePortrait)->trigger();
     else
-        panel().ButtonEditClick();
+        panel().editSelectedRow();
     QCOMPARE(rows(), toList(expected));
     QVERIFY(selectedRowsOf(view()).contains(0));
 }
