@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appsettings.h"
+#include "showonce.h"
 
 #include <memory>
 #include <QWidget>
@@ -11,22 +12,24 @@ class TQuarrow_Form1;
 
 namespace quarrow {
 
+class DefaultFilterList;
 class FileListModel;
-class FileListPanel;
+class FilesPage;
 class FilterListModel;
-class FilterListPanel;
-class ResultExport;
-class ResultGrid;
+class FiltersPage;
+class HelpPage;
 class ResultListModel;
-class ResultPanel;
+class ResultPage;
+class SearchControl;
 class TLangChanger;
 
 /**
- * The main window: three numbered pages (files, filters, result), a hidden help page, the
- * progress bar, the language box and "Close". It owns the settings record and the models of
- * FileList, the filter list and ResultList. Construction runs the start-up steps up to the create
- * event (placement, lists, command line); the first show applies the remaining ones; closing
- * records the placement, writes the default filter list when wanted and saves the settings.
+ * The main window: the pages of files, filters and result as numbered tabs, the help page
+ * (whose tab is hidden), the progress bar every page reports to, the language box and "Close".
+ * It owns the settings record and the models of FileList, the filter list and ResultList.
+ * Construction runs the start-up steps up to the create event (placement, lists, command
+ * line); the first show applies the remaining ones; closing records the placement, writes the
+ * default filter list when wanted and saves the settings.
  */
 class TQuarrow_Form1 : public QWidget
 {
@@ -39,9 +42,6 @@ public:
     explicit TQuarrow_Form1(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TQuarrow_Form1() override;
 
-    /** The generated controls, named as their components (for the window's own tests). */
-    Ui::TQuarrow_Form1 &controls() { return *ui; }
-
     /** The settings record, loaded at start-up and saved when the window closes. */
     AppSettings &settings() { return m_settings; }
 
@@ -52,18 +52,17 @@ public:
     /** ResultList: the survivors of the last search, in grid order. */
     ResultListModel &resultListModel() { return *m_resultList; }
 
-    /** START and STOP (results/). */
-    ResultPanel &resultPanel() { return *m_resultPanel; }
-    /** The result grid: styles, zoom, thumbnails (results/). */
-    ResultGrid &resultGrid() { return *m_resultGrid; }
-    /** The "Export" menu's commands (results/). */
-    ResultExport &resultExport() { return *m_resultExport; }
+    FilesPage &filesPage() { return *m_filesPage; }
+    FiltersPage &filtersPage() { return *m_filtersPage; }
+    ResultPage &resultPage() { return *m_resultPage; }
+    /** START and STOP between the pages. */
+    SearchControl &searchControl() { return *m_search; }
 
     /** The program's version text, e.g. "3.24.8.23". */
     QString versionText() const { return m_versionText; }
 
     /** Path of the default filter list in the user's documents folder. */
-    QString defaultFilterListPath() const { return m_defaultFilterListPath; }
+    QString defaultFilterListPath() const;
 
 public Q_SLOTS:
     /** "Close": closes the window, which ends the program. */
@@ -73,9 +72,7 @@ public Q_SLOTS:
     /** "Help": makes the help page (whose tab is hidden) the current page. */
     void BtnHelpClick();
     /** The hidden "LNG" button: writes the language template of every form. */
-    void Button1Click();
-    /** "Use this list by default": stores the box's state in FiltersListDefault. */
-    void JvCheckBoxDefaultClick();
+    void writeLanguageTemplate();
     /** The language box's change: applies the chosen language to the window (lang/). */
     void ComboBoxLangChange();
 
@@ -94,18 +91,13 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void ProcessCommandLine();
-    void setUpControls();
-    void attachFileListPanel();
-    void attachFilterListPanel();
-    void attachResultPanel();
-    void setUpIcons();
+    void addPages();
+    void addPage(QWidget *page, const QIcon &icon);
+    template <class Source> void reportProgressOf(Source *source);
+    void setBusy(bool busy);
+    void setUpTabs();
     void connectHandlers();
-    void loadDefaultFilterList();
-    void saveDefaultFilterList();
-    void watchFilterListChanges();
     void SetUpLanguages();
-    void attachHelpPanel();
 
     std::unique_ptr<Ui::TQuarrow_Form1> ui;
     TLangChanger *LangChanger1 = nullptr; ///< the translator of every form (lang/)
@@ -114,17 +106,16 @@ private:
     FileListModel *m_fileList;
     FilterListModel *m_filterList;
     ResultListModel *m_resultList;
-    FileListPanel *m_fileListPanel = nullptr;     ///< page "1 - FILES" (filelist/)
-    FilterListPanel *m_filterListPanel = nullptr; ///< page "2 - FILTERS" (filters/)
-    ResultPanel *m_resultPanel = nullptr;         ///< START and STOP (results/)
-    ResultGrid *m_resultGrid = nullptr;           ///< page "3 - RESULT" (results/)
-    ResultExport *m_resultExport = nullptr;       ///< the "Export" menu (results/)
+    DefaultFilterList *m_defaultFilters = nullptr;
+    FilesPage *m_filesPage = nullptr;
+    FiltersPage *m_filtersPage = nullptr;
+    ResultPage *m_resultPage = nullptr;
+    HelpPage *m_helpPage = nullptr;
+    SearchControl *m_search = nullptr;
     QString m_versionText;
-    QString m_defaultFilterListPath;
-    bool m_shown = false;
+    int m_busy = 0; ///< pages showing progress
+    ShowOnce m_firstShow;
     bool m_closed = false;
-    bool m_defaultListUnread = false;
-    bool m_filterListChanged = false;
 };
 
 } // namespace quarrow

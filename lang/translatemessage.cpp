@@ -18,6 +18,12 @@ QString TranslateMessage(const QString &text)
     return translator ? translator(text) : text;
 }
 
+QString FileCountText(qsizetype count)
+{
+    return TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ") +
+           QString::number(count);
+}
+
 void SetMessageTranslator(MessageTranslator translator)
 {
     activeTranslator() = std::move(translator);

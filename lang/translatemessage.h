@@ -11,6 +11,9 @@ namespace quarrow {
  */
 QString TranslateMessage(const QString &text);
 
+/** A file count as the pages show it ("Files: 12"), in the current interface language. */
+QString FileCountText(qsizetype count);
+
 /** A function that translates one message text. */
 using MessageTranslator = std::function<QString(const QString &)>;
 

@@ -6,7 +6,7 @@
 // Usage: bench_folderadd FOLDER   (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
 #include "appsettings.h"
 #include "filelistmodel.h"
-#include "filelistpanel.h"
+#include "filespage.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,12 +14,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <utility>
 
 using namespace quarrow;
@@ -37,26 +33,10 @@ int main(int argc, char *argv[])
     settings.SubFolder = true;
     FileListModel fileList;
 
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    FileListControls c;
-    c.ListView1 = new QTableView;
-    c.LabelFiles = new QLabel;
-    c.LabelWait = new QLabel(QStringLiteral("Wait, please."));
-    c.LabelPath = new QLabel;
-    c.ProgressBar1 = new QProgressBar;
-    c.AddBtn = new QPushButton(QStringLiteral("Add Files ..."));
-    c.AddFolderBtn = new QPushButton(QStringLiteral("Add Folder"));
-    c.AddFolderBtnOld = new QPushButton(QStringLiteral("<<"));
-    c.RemoveBtn = new QPushButton(QStringLiteral("Remove"));
-    c.ClearBtn = new QPushButton(QStringLiteral("Clear All"));
-    for (QWidget *w : {static_cast<QWidget *>(c.ListView1), static_cast<QWidget *>(c.LabelFiles),
-                       static_cast<QWidget *>(c.LabelWait), static_cast<QWidget *>(c.LabelPath),
-                       static_cast<QWidget *>(c.ProgressBar1)})
-        layout->addWidget(w);
-    auto *panel = new FileListPanel(c, fileList, settings, &window);
-    window.resize(900, 600);
-    window.show();
+    FilesPage page(fileList, settings);
+    auto *view = page.findChild<QTableView *>(QStringLiteral("ListView1"));
+    page.resize(900, 600);
+    page.show();
 
     // Confirm the folder dialog as soon as it is up, with the settings it was given.
     QTimer confirm;
@@ -93,9 +73,9 @@ int main(int argc, char *argv[])
             return QObject::eventFilter(watched, event);
         }
     } firstPaint;
-    QObject::connect(panel, &FileListPanel::scanFinished, [&] {
+    QObject::connect(&page, &FilesPage::scanFinished, [&] {
         handedOver = true;
-        c.ListView1->viewport()->installEventFilter(&firstPaint);
+        view->viewport()->installEventFilter(&firstPaint);
         firstPaint.painted = [&] {
             longest = std::max(longest, sinceTick.elapsed());
             std::printf("files: %lld, walk, hand-over and first paint: %lld ms, "
@@ -116,7 +96,7 @@ int main(int argc, char *argv[])
         sinceTick.start();
         total.start();
         scanning = true;
-        panel->AddFolderBtnClick();
+        page.AddFolderBtnClick();
     });
     return app.exec();
 }

@@ -1,17 +1,17 @@
-// A search through the result page's panel and grid (hosted as the main window lays them out)
-// followed by a scroll of the result grid from top to bottom.
+// A search session shown on the result page, as the main window runs it, followed by a scroll
+// of the result grid from top to bottom.
 // Prints the search time, how long after the run's end the first screen of thumbnails is
 // complete, the longest GUI-thread stall (the largest gap between the ticks of a 10 ms timer,
 // from START to the end of the scroll) and the peak resident memory.
 // Usage: bench_resultgrid FOLDER   (under xvfb-run or with QT_QPA_PLATFORM=offscreen). Runs
 // with a throw-away HOME, so the settings and the shared thumbnail cache start empty.
 #include "appsettings.h"
-#include "filelistmodel.h"
 #include "filterlistmodel.h"
 #include "resultdelegate.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
-#include "resultpanel.h"
+#include "resultpage.h"
+#include "searchsession.h"
 #include "thumbnailloader.h"
 
 #include <cstdio>
@@ -19,15 +19,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QListView>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace quarrow;
 
@@ -74,45 +69,32 @@ bool ScreenComplete(ResultGrid &grid, const ResultListModel &results)
     return true;
 }
 
-// The result page's controls, laid out as the main window has them, with the models the
-// window owns.
+// The result page with the models the window owns, and the session that fills it.
 struct Page
 {
     AppSettings settings;
-    FileListModel files;
     FilterListModel filters;
     ResultListModel results;
-    QWidget window;
-    QTabWidget *pages = new QTabWidget;
-    QWidget *tabList = new QWidget, *tabFilters = new QWidget, *tabResult = new QWidget;
-    QListView *view = new QListView;
-    QProgressBar *bar = new QProgressBar;
-    QLabel *count = new QLabel;
-    QPushButton *start = new QPushButton, *stop = new QPushButton, *zoomIn = new QPushButton,
-                *zoomOut = new QPushButton, *display = new QPushButton;
-    ResultPanel *panel = nullptr;
-    ResultGrid *grid = nullptr;
+    SearchSession session;
+    ResultPage page{results, settings};
 
     Page()
     {
-        view->setObjectName(QStringLiteral("ImageEnMView1"));
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(pages);
-        pages->addTab(tabList, QStringLiteral("1 - FILES"));
-        pages->addTab(tabFilters, QStringLiteral("2 - FILTERS"));
-        pages->addTab(tabResult, QStringLiteral("3 - RESULT"));
-        auto *resultLayout = new QVBoxLayout(tabResult);
-        for (QWidget *w : std::initializer_list<QWidget *>{count, view, zoomIn, zoomOut, display})
-            resultLayout->addWidget(w);
-        for (QWidget *w : std::initializer_list<QWidget *>{start, stop, bar})
-            layout->addWidget(w);
-        panel = new ResultPanel(
-            {start, stop, bar, count, pages, tabList, tabFilters, tabResult}, files, filters,
-            results,
-            {[](const QString &) {},
-             [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }},
-            &window);
-        grid = new ResultGrid({view, zoomIn, zoomOut, display, bar}, results, settings, &window);
+        QObject::connect(&session, &SearchSession::ended, &page, [this](const SessionOutcome &o) {
+            if (o.status == SessionOutcome::Status::Failed)
+                std::fprintf(stderr, "%s\n", qPrintable(o.message));
+            page.showSearchEnded(o);
+        });
+    }
+
+    void start(const QStringList &files)
+    {
+        page.showSearchStarted();
+        session.start(files, [this](int row) -> std::optional<FilterEntry> {
+            if (row < 0 || row >= filters.rowCount())
+                return std::nullopt;
+            return filters.rows().at(row);
+        });
     }
 };
 
@@ -131,14 +113,13 @@ int main(int argc, char *argv[])
     }
     const QStringList files = FilesUnder(QString::fromLocal8Bit(argv[1]));
     Page page;
-    page.window.resize(1024, 768);
-    page.window.show();
-    page.files.setFiles(files);
+    page.page.resize(1024, 768);
+    page.page.show();
     page.filters.setRows({{"Width", "Width1Cond=0;WidthCond=200;"},
                           {"ColorFormat", "Color=1;"},
                           {"FileSize", "FileSizeCond=0;FileSizeVal=10;"}});
-    QListView *view = page.view;
-    ResultGrid &grid = *page.grid;
+    auto *view = page.page.findChild<QListView *>(QStringLiteral("ImageEnMView1"));
+    ResultGrid &grid = page.page.grid();
 
     QElapsedTimer sinceTick, clock;
     qint64 longest = 0, searchMs = 0, firstScreenMs = -1;
@@ -183,7 +164,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "first screen complete\n");
         scroll.start();
     });
-    QObject::connect(page.panel, &ResultPanel::searchEnded, [&] {
+    QObject::connect(&page.session, &SearchSession::ended, [&] {
         searchMs = clock.restart();
         if (verbose)
             std::fprintf(stderr, "search ended\n");
@@ -193,7 +174,7 @@ int main(int argc, char *argv[])
         ticker.start();
         sinceTick.start();
         clock.start();
-        page.panel->StartBtnClick();
+        page.start(files);
     });
     return app.exec();
 }

@@ -9,6 +9,14 @@
 
 namespace quarrow {
 
+ResultFacts ResultFactsOf(const FileFacts &facts)
+{
+    if (!facts.exists)
+        return {};
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000);
+    return {true, facts.size, modified, facts.properties};
+}
+
 namespace {
 
 QString Labelled(const QString &label, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageproperties.h"
+#include "searchrun.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,6 +16,9 @@ struct ResultFacts
     QDateTime modified;
     ImageProperties properties;
 };
+
+/** The facts a search read about a file, as the result shows them; unknown for a missing file. */
+ResultFacts ResultFactsOf(const FileFacts &facts);
 
 /** A byte count in the units people read: "512 bytes", "1.2 MB". */
 QString ReadableSize(qint64 bytes);

@@ -1,6 +1,7 @@
 #include "resultexport.h"
 
 #include "appsettings.h"
+#include "plainmessage.h"
 #include "popupbelow.h"
 #include "resultlistmodel.h"
 #include "tformbrowsefolder2.h"
@@ -13,9 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPromise>
 #include <QtConcurrent>
 
@@ -51,11 +50,10 @@ void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const
 
 } // namespace
 
-ResultExport::ResultExport(const ExportControls &controls, ResultListModel &results,
-                           AppSettings &settings, const ResultPanel &search,
-                           SearchMessages messages, QWidget *window)
-    : QObject(window), m_c(controls), m_results(results), m_settings(settings), m_search(search),
-      m_messages(std::move(messages)), m_window(window), m_menu(new QMenu(window))
+ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, AppSettings &settings,
+                           QWidget *page)
+    : QObject(page), m_button(button), m_results(results), m_settings(settings), m_page(page),
+      m_menu(new QMenu(page))
 {
     m_menu->setObjectName(QStringLiteral("ExportPopupMenu1"));
     connect(AddItem(m_menu, "CopyfilestoFolder1", "Copy files to Folder ..."), &QAction::triggered,
@@ -64,9 +62,9 @@ ResultExport::ResultExport(const ExportControls &controls, ResultListModel &resu
             this, &ResultExport::MovefilestoFolder1Click);
     connect(AddItem(m_menu, "Savelisttofile1", "Save list to file ..."), &QAction::triggered, this,
             &ResultExport::Savelisttofile1Click);
-    connect(m_c.ExportButton1, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
-    connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, m_c.ProgressBar1,
-            &QProgressBar::setValue);
+    connect(m_button, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
+    connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, this,
+            &ResultExport::progressChanged);
     connect(&m_loop, &QFutureWatcher<ExportReport>::finished, this, &ResultExport::loopEnded);
 }
 
@@ -83,12 +81,12 @@ void ResultExport::shutdown()
 
 void ResultExport::ExportButton1Click()
 {
-    PopupBelow(m_menu, m_c.ExportButton1);
+    PopupBelow(m_menu, m_button);
 }
 
 bool ResultExport::chooseFolder(const QString &caption)
 {
-    TFormBrowseFolder2 dialog(m_settings, m_window);
+    TFormBrowseFolder2 dialog(m_settings, m_page->window());
     TranslateAndCentreDialog(&dialog);
     dialog.setWindowTitle(TranslateMessage(caption));
     if (dialog.exec() != QDialog::Accepted)
@@ -99,20 +97,18 @@ bool ResultExport::chooseFolder(const QString &caption)
 
 void ResultExport::CopyfilestoFolder1Click()
 {
-    if (isRunning() || m_search.isRunning() ||
-        !chooseFolder(QStringLiteral("Copy files to Folder")))
+    if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Copy files to Folder")))
         return;
     runLoop(Kind::Copy);
 }
 
 void ResultExport::MovefilestoFolder1Click()
 {
-    if (isRunning() || m_search.isRunning() ||
-        !chooseFolder(QStringLiteral("Move files to Folder")))
+    if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Move files to Folder")))
         return;
     const QString question =
         QStringLiteral("Are you sure you want to move these files to selected folder?");
-    if (ShowMyMessageDlg(m_window, QStringLiteral("Confirm"), question) != mrYes)
+    if (ShowMyMessageDlg(m_page->window(), QStringLiteral("Confirm"), question) != mrYes)
         return;
     runLoop(Kind::Move);
 }
@@ -134,12 +130,9 @@ void ResultExport::loopEnded()
 {
     const ExportReport report = m_loop.future().resultCount() ? m_loop.result() : ExportReport{};
     setBusy(false);
-    if (m_kind == Kind::Move) {
-        // Whatever each single move did, the result is gone from the grid.
+    // Whatever each single move did, the result is gone from the grid.
+    if (m_kind == Kind::Move)
         m_results.clear();
-        m_c.LabelFilesResult->setText(TranslateMessage(QStringLiteral("Files")) +
-                                      QStringLiteral(": 0"));
-    }
     if (!report.skipped.isEmpty() && !m_stop)
         reportSkipped(report);
     Q_EMIT exportFinished();
@@ -147,10 +140,8 @@ void ResultExport::loopEnded()
 
 void ResultExport::setBusy(bool busy)
 {
-    m_c.ProgressBar1->setValue(0);
-    m_c.ProgressBar1->setVisible(busy);
-    m_c.StartBtn->setEnabled(!busy);
-    m_c.ExportButton1->setEnabled(!busy);
+    m_button->setEnabled(!busy);
+    Q_EMIT busyChanged(busy);
 }
 
 void ResultExport::reportSkipped(const ExportReport &report)
@@ -166,12 +157,12 @@ void ResultExport::reportSkipped(const ExportReport &report)
     }
     if (report.skipped.size() > kNamedSkips)
         text += QStringLiteral("\n...");
-    m_messages.notice(text);
+    ShowPlainMessage(m_page->window(), text);
 }
 
 void ResultExport::Savelisttofile1Click()
 {
-    QFileDialog dialog(m_window, TranslateMessage(QStringLiteral("Save List to file ...")));
+    QFileDialog dialog(m_page->window(), TranslateMessage(QStringLiteral("Save List to file ...")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(TranslateMessage(QStringLiteral("Text file")) +
                          QStringLiteral(" (*.txt)"));
@@ -180,7 +171,7 @@ void ResultExport::Savelisttofile1Click()
         return;
     QString error;
     if (!WriteResultListFile(dialog.selectedFiles().constFirst(), m_results.files(), &error))
-        m_messages.error(error);
+        ShowErrorBox(m_page->window(), error);
 }
 
 } // namespace quarrow

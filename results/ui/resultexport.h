@@ -1,31 +1,19 @@
 #pragma once
 
 #include "fileexport.h"
-#include "resultpanel.h"
 
 #include <atomic>
 #include <QFutureWatcher>
 #include <QObject>
 
 class QAbstractButton;
-class QLabel;
 class QMenu;
-class QProgressBar;
 class QWidget;
 
 namespace quarrow {
 
 struct AppSettings;
 class ResultListModel;
-
-/** The controls the export commands use. */
-struct ExportControls
-{
-    QAbstractButton *ExportButton1 = nullptr;
-    QAbstractButton *StartBtn = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *LabelFilesResult = nullptr;
-};
 
 /** Files an export loop could not copy or move, with the reason for each. */
 struct ExportReport
@@ -35,24 +23,27 @@ struct ExportReport
 };
 
 /**
- * The "Export" menu of page "3 - RESULT": copy or move every file of ResultList (in its order,
+ * The "Export" menu of the result page: copy or move every file of ResultList (in its order,
  * never only the selection) into a folder, or save their paths as a list file. Copy and move
- * run off the GUI thread with the progress bar per file, START and "Export" disabled until the
- * loop ends; files that could not be copied or moved are named in one message at the end.
+ * run off the GUI thread with progress per file, "Export" disabled until the loop ends; files
+ * that could not be copied or moved are named in one message at the end.
  */
 class ResultExport : public QObject
 {
     Q_OBJECT
 
 public:
-    ResultExport(const ExportControls &controls, ResultListModel &results, AppSettings &settings,
-                 const ResultPanel &search, SearchMessages messages, QWidget *window);
+    /** Works for @p button of @p page, which also owns the menu. */
+    ResultExport(QAbstractButton *button, ResultListModel &results, AppSettings &settings,
+                 QWidget *page);
     ~ResultExport() override;
 
     /** The menu of "Export": copy, move, save the list. */
     QMenu *ExportPopupMenu1() const { return m_menu; }
     /** True while a copy or move runs. */
     bool isRunning() const { return m_loop.isRunning(); }
+    /** Refuses copy and move while @p blocked (a search is filling ResultList). */
+    void setBlocked(bool blocked) { m_blocked = blocked; }
 
 public Q_SLOTS:
     /** "Export": opens the menu 2 pixels below the button. */
@@ -69,6 +60,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     /** A copy or move loop has ended and its report (if any) was shown. */
     void exportFinished();
+    /** A copy or move loop starts (true) or has ended (false). */
+    void busyChanged(bool busy);
+    /** Progress of the loop, 0 to 100. */
+    void progressChanged(int percent);
 
 private:
     enum class Kind
@@ -82,16 +77,15 @@ private:
     void setBusy(bool busy);
     void reportSkipped(const ExportReport &report);
 
-    ExportControls m_c;
+    QAbstractButton *m_button;
     ResultListModel &m_results;
     AppSettings &m_settings;
-    const ResultPanel &m_search;
-    SearchMessages m_messages;
-    QWidget *m_window;
+    QWidget *m_page;
     QMenu *m_menu;
     QFutureWatcher<ExportReport> m_loop;
     Kind m_kind = Kind::Copy;
     std::atomic<bool> m_stop{false};
+    bool m_blocked = false;
 };
 
 } // namespace quarrow

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QMenu>
-#include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -32,8 +31,8 @@ QString ActionName(const DisplayStyle &style)
 } // namespace
 
 ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &results,
-                       AppSettings &settings, QWidget *window)
-    : QObject(window), m_c(controls), m_results(results), m_settings(settings),
+                       AppSettings &settings, QWidget *page)
+    : QObject(page), m_c(controls), m_results(results), m_settings(settings),
       m_loader(new ThumbnailLoader(this)), m_delegate(new ResultDelegate(*m_loader, this)),
       m_repaint(new QTimer(this)), m_prefetch(new QTimer(this)),
       m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); })
@@ -70,19 +69,19 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     connect(&m_results, &QAbstractItemModel::rowsRemoved, m_loader, &ThumbnailLoader::clear);
     connect(&m_results, &QAbstractItemModel::modelReset, m_prefetch, qOverload<>(&QTimer::start));
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ResultGrid::onScrolled);
-    connect(view, &QAbstractItemView::doubleClicked, this, &ResultGrid::ImageEnMView1DblClick);
+    connect(view, &QAbstractItemView::doubleClicked, this, &ResultGrid::openCurrentFile);
     connect(m_c.btnZoomIn, &QAbstractButton::clicked, this, &ResultGrid::btnZoomInClick);
     connect(m_c.btnZoomOut, &QAbstractButton::clicked, this, &ResultGrid::btnZoomOutClick);
     connect(m_c.ViewButton1, &QAbstractButton::clicked, this, &ResultGrid::ViewButton1Click);
-    buildMenu(window);
+    buildMenu(page);
     relayout();
 }
 
 ResultGrid::~ResultGrid() = default;
 
-void ResultGrid::buildMenu(QWidget *window)
+void ResultGrid::buildMenu(QWidget *page)
 {
-    m_menu = new QMenu(window);
+    m_menu = new QMenu(page);
     m_menu->setObjectName(QStringLiteral("ViewPopupMenu1"));
     for (int i = 0; i < DisplayStyleCount; ++i) {
         const DisplayStyle &style = DisplayStyles()[i];
@@ -181,7 +180,7 @@ void ResultGrid::markCurrentStyle()
         actions[i]->setChecked(DisplayStyles()[i].number == m_settings.DisplayStyle);
 }
 
-void ResultGrid::ImageEnMView1DblClick()
+void ResultGrid::openCurrentFile()
 {
     const QModelIndex current = m_c.ImageEnMView1->currentIndex();
     const QString path = current.data(ResultListModel::PathRole).toString();
@@ -260,22 +259,19 @@ void ResultGrid::prefetchAhead()
 
 void ResultGrid::onThumbnailProgress(int percent)
 {
-    if (!m_c.ProgressBar1)
-        return;
-    if (!m_barShown) {
-        m_barShown = true;
-        m_c.ProgressBar1->show();
+    if (!m_busy) {
+        m_busy = true;
+        Q_EMIT busyChanged(true);
     }
-    m_c.ProgressBar1->setValue(percent);
+    Q_EMIT progressChanged(percent);
 }
 
 void ResultGrid::onThumbnailsDone()
 {
-    if (!m_c.ProgressBar1 || !m_barShown)
+    if (!m_busy)
         return;
-    m_barShown = false;
-    m_c.ProgressBar1->setValue(0);
-    m_c.ProgressBar1->hide();
+    m_busy = false;
+    Q_EMIT busyChanged(false);
 }
 
 } // namespace quarrow

@@ -11,7 +11,6 @@ class QAbstractButton;
 class QAction;
 class QListView;
 class QMenu;
-class QProgressBar;
 class QTimer;
 
 namespace quarrow {
@@ -21,14 +20,13 @@ class ResultDelegate;
 class ResultListModel;
 class ThumbnailLoader;
 
-/** The controls of the result grid on page "3 - RESULT". */
+/** The controls of the result grid on its page. */
 struct ResultGridControls
 {
     QListView *ImageEnMView1 = nullptr;
     QAbstractButton *btnZoomIn = nullptr;
     QAbstractButton *btnZoomOut = nullptr;
     QAbstractButton *ViewButton1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr; ///< follows the thumbnails of the current screen
 };
 
 /**
@@ -45,8 +43,9 @@ public:
     /** Opens a file with the desktop's program; replaceable for tests. */
     using Opener = std::function<void(const QUrl &)>;
 
+    /** Works on the controls of @p page, which also owns the display menu. */
     ResultGrid(const ResultGridControls &controls, ResultListModel &results, AppSettings &settings,
-               QWidget *window);
+               QWidget *page);
     ~ResultGrid() override;
 
     /** Applies the stored DisplayStyle once at start-up; 1 or an unknown value applies none. */
@@ -75,13 +74,19 @@ public Q_SLOTS:
     /** Opens the display menu below its button with the current style marked. */
     void ViewButton1Click();
     /** Opens the file of the current thumbnail; a missing file does nothing. */
-    void ImageEnMView1DblClick();
+    void openCurrentFile();
+
+Q_SIGNALS:
+    /** Thumbnails of the current screen start (true) or stop (false) being made. */
+    void busyChanged(bool busy);
+    /** Progress of the thumbnails of the current screen, 0 to 100. */
+    void progressChanged(int percent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenu(QWidget *window);
+    void buildMenu(QWidget *page);
     void markCurrentStyle();
     void relayout();
     void onScrolled(int value);
@@ -102,7 +107,7 @@ private:
     double m_zoom = 100;
     int m_lastScroll = 0;
     bool m_scrollingUp = false;
-    bool m_barShown = false;
+    bool m_busy = false;
 };
 
 } // namespace quarrow

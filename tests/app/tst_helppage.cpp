@@ -2,12 +2,12 @@
 // and Settings dialogs open in the window's language.
 #include "../dialogs/linkcatcher.h"
 #include "../filelist/modaldriver.h"
+#include "namedcontrols.h"
 #include "tformabout.h"
 #include "tformsettings.h"
 #include "tquarrow_form1.h"
 #include "ui_tformabout.h"
 #include "ui_tformsettings.h"
-#include "ui_tquarrow_form1.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,7 +41,7 @@ void TestHelpPage::links()
     TQuarrow_Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     QTest::mouseClick(ui.BtnHelp, Qt::LeftButton);
     QTest::mouseClick(ui.ButtonWeb, Qt::LeftButton);
     QTest::mouseClick(ui.ButtonEMail, Qt::LeftButton);
@@ -57,7 +57,7 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
     TQuarrow_Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     const int russian = ui.ComboBoxLang->findText("Russian");
     QVERIFY(russian >= 0);
     ui.ComboBoxLang->setCurrentIndex(russian);

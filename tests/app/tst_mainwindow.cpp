@@ -1,13 +1,13 @@
 #include "filelistmodel.h"
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
+#include "namedcontrols.h"
 #include "plainmessage.h"
 #include "resultlistmodel.h"
 #include "settings.h"
 #include "settingslocations.h"
 #include "signalbridge.h"
 #include "tquarrow_form1.h"
-#include "ui_tquarrow_form1.h"
 
 #include <csignal>
 #include <QAccessible>
@@ -188,7 +188,7 @@ void TestMainWindow::closeSavesSettingsOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.setGeometry(90, 110, 800, 560);
     window.settings().CopyFolder = QStringLiteral("/somewhere/else");
-    QTest::mouseClick(window.controls().ExitBtn, Qt::LeftButton);
+    QTest::mouseClick(NamedControls(window).ExitBtn, Qt::LeftButton);
     QVERIFY(!window.isVisible());
 
     const AppSettings after = StoredSettings();
@@ -286,7 +286,7 @@ void TestMainWindow::defaultFilterList()
         TQuarrow_Form1 window;
         window.show();
         QCOMPARE(window.filterListModel().rows(), useDefault ? older : FilterList());
-        QCOMPARE(window.controls().JvCheckBoxDefault->isChecked(), useDefault);
+        QCOMPARE(NamedControls(window).JvCheckBoxDefault->isChecked(), useDefault);
         window.filterListModel().setRows(rows);
         window.close();
     }
@@ -346,7 +346,7 @@ void TestMainWindow::startUpState()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
     QCOMPARE(ui.LabelFiles->text(), QStringLiteral("Files: 0"));
     QVERIFY(window.fileListModel().files().isEmpty());
@@ -364,7 +364,7 @@ void TestMainWindow::helpPageHasNoTab()
     TQuarrow_Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
     QVERIFY(!ui.PageControl1->isTabVisible(ui.PageControl1->indexOf(ui.TabHelp)));
     QTest::mouseClick(ui.BtnHelp, Qt::LeftButton);
@@ -381,7 +381,7 @@ void TestMainWindow::tooSmallKeepsControlsUsable()
     QCoreApplication::processEvents();
     QVERIFY(window.width() > 300 && window.height() > 200);
     for (const char *page : {"TabList", "TabFilters", "TabResult", "TabHelp"}) {
-        window.controls().PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
+        NamedControls(window).PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
         QCoreApplication::processEvents();
         for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
             if (!button->isVisible() || button->objectName().isEmpty())
@@ -408,7 +408,7 @@ void TestMainWindow::controlsReachableAndNamed()
     TQuarrow_Form1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     ui.PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
 
     QList<QWidget *> controls = window.findChild<QWidget *>(page)->findChildren<QWidget *>();

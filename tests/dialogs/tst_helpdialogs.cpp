@@ -3,7 +3,7 @@
 #include "appsettings.h"
 #include "filtercombobox.h"
 #include "formattables.h"
-#include "helppanel.h"
+#include "helppage.h"
 #include "linkcatcher.h"
 #include "productinfo.h"
 #include "tformabout.h"
@@ -143,16 +143,14 @@ void TestHelpDialogs::settingsCancelChangesNothing()
 void TestHelpDialogs::helpPage()
 {
     LinkCatcher links;
-    QWidget window;
-    auto *web = new QToolButton(&window);
-    auto *mail = new QToolButton(&window);
-    auto *about = new QToolButton(&window);
-    auto *settingsButton = new QPushButton(&window);
     AppSettings settings;
     settings.DragDropFilterIndex = 0;
-    new HelpPanel({web, mail, about, settingsButton}, settings, kVersion, &window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    HelpPage page(settings, kVersion);
+    auto *web = page.findChild<QToolButton *>("ButtonWeb");
+    auto *mail = page.findChild<QToolButton *>("ButtonEMail");
+    auto *about = page.findChild<QToolButton *>("ButtonAbout");
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
@@ -177,7 +175,7 @@ void TestHelpDialogs::helpPage()
         dialog->controls().FilterComboBox1->setCurrentIndex(3);
         dialog->controls().BtnOk->click();
     });
-    QTest::mouseClick(settingsButton, Qt::LeftButton);
+    page.BitBtnSettingsClick();
     QCOMPARE(settings.DragDropFilterIndex, 3);
     QCOMPARE(settings.DragDropFilter, QString("*.jpg;*.jpeg;*.jpe;*.jif"));
 }

@@ -1,18 +1,16 @@
-// The "Export" menu in the real window: copy and move of the whole result into a folder, the
-// move's question, the message naming skipped files, and the saved list.
+// The "Export" menu of the result page: copy and move of the whole result into a folder, the
+// move's question, the message naming skipped files, the saved list, and the folder dialog.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
-#include "filelistmodel.h"
-#include "filterlistmodel.h"
+#include "namedcontrols.h"
 #include "plainmessage.h"
 #include "resultexport.h"
 #include "resultlistmodel.h"
-#include "resultpanel.h"
-#include "settings.h"
+#include "resultpage.h"
+#include "searchsession.h"
 #include "settingslocations.h"
 #include "testimage.h"
-#include "tquarrow_form1.h"
-#include "ui_tquarrow_form1.h"
+#include "tformbrowsefolder2.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -57,6 +55,26 @@ void AnswerDialogs(const QString &folder, std::optional<bool> yes)
     });
 }
 
+// The page in a window of its own, with the models and settings the main window owns.
+struct Host
+{
+    AppSettings settings;
+    ResultListModel results;
+    ResultPage page{results, settings};
+    NamedControls ui{page};
+    QSignalSpy exporting{&page, &ResultPage::exportRunningChanged};
+    QSignalSpy busy{&page, &ResultPage::busyChanged};
+
+    Host() { page.show(); }
+
+    /** The page said an export ran and has ended, and shows no progress any more. */
+    bool exportEnded() const
+    {
+        return exporting.size() == 2 && exporting.at(0).at(0).toBool() &&
+               !exporting.at(1).at(0).toBool() && !busy.isEmpty() && !busy.last().at(0).toBool();
+    }
+};
+
 } // namespace
 
 class TestResultExport : public QObject
@@ -77,9 +95,12 @@ private Q_SLOTS:
     void skippedFilesNamedUpToFive_data();
     void skippedFilesNamedUpToFive();
     void stoppedExportSaysNothing();
+    void destinationFolder_data();
+    void destinationFolder();
+    void destinationFolderCancel();
 
 private:
-    void exportWith(TQuarrow_Form1 &window, const char *command, bool loopRuns = true);
+    void exportWith(Host &host, const char *command, bool loopRuns = true);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_messages;
@@ -101,20 +122,20 @@ void TestResultExport::cleanup()
 }
 
 // Runs the menu command @p command and, when it starts a copy or move loop, waits for its end.
-void TestResultExport::exportWith(TQuarrow_Form1 &window, const char *command, bool loopRuns)
+void TestResultExport::exportWith(Host &host, const char *command, bool loopRuns)
 {
-    QSignalSpy finished(&window.resultExport(), &ResultExport::exportFinished);
-    window.resultExport().ExportPopupMenu1()->findChild<QAction *>(command)->trigger();
+    QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
+    host.page.exporter().ExportPopupMenu1()->findChild<QAction *>(command)->trigger();
     if (loopRuns)
         QVERIFY(finished.count() == 1 || finished.wait(10000));
-    QVERIFY(!window.resultExport().isRunning());
+    QVERIFY(!host.page.exporter().isRunning());
 }
 
 void TestResultExport::menuHasTheThreeCommands()
 {
-    TQuarrow_Form1 window;
+    Host host;
     QStringList names;
-    for (QAction *action : window.resultExport().ExportPopupMenu1()->actions())
+    for (QAction *action : host.page.exporter().ExportPopupMenu1()->actions())
         names << action->objectName();
     QCOMPARE(names, (QStringList{"CopyfilestoFolder1", "MovefilestoFolder1", "Savelisttofile1"}));
 }
@@ -125,18 +146,16 @@ void TestResultExport::copyKeepsTheResult()
     Write(src + "/a.jpg", "a");
     Write(src + "/b.jpg", "b");
     Write(dst + "/b.jpg", "old b");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/a.jpg", src + "/b.jpg"});
+    Host host;
+    host.results.setFiles({src + "/a.jpg", src + "/b.jpg"});
     AnswerDialogs(dst, std::nullopt);
-    exportWith(window, "CopyfilestoFolder1");
+    exportWith(host, "CopyfilestoFolder1");
     QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
     QCOMPARE(Read(dst + "/b.jpg"), QByteArray("b"));
-    QCOMPARE(window.resultListModel().rowCount(), 2);
-    QCOMPARE(window.settings().CopyFolder, dst);
-    QVERIFY(window.controls().StartBtn->isEnabled());
-    QVERIFY(window.controls().ExportButton1->isEnabled());
-    QVERIFY(!window.controls().ProgressBar1->isVisible());
+    QCOMPARE(host.results.rowCount(), 2);
+    QCOMPARE(host.settings.CopyFolder, dst);
+    QVERIFY(host.exportEnded());
+    QVERIFY(host.ui.ExportButton1->isEnabled());
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -146,17 +165,16 @@ void TestResultExport::moveEmptiesTheResultAndNamesSkippedFiles()
     Write(src + "/a.jpg", "a");
     Write(src + "/taken.jpg", "source");
     Write(dst + "/taken.jpg", "there");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/a.jpg", src + "/taken.jpg", src + "/gone.jpg"});
+    Host host;
+    host.results.setFiles({src + "/a.jpg", src + "/taken.jpg", src + "/gone.jpg"});
     AnswerDialogs(dst, true);
-    exportWith(window, "MovefilestoFolder1");
+    exportWith(host, "MovefilestoFolder1");
     QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
     QVERIFY(!QFileInfo::exists(src + "/a.jpg"));
     QCOMPARE(Read(dst + "/taken.jpg"), QByteArray("there"));
     QCOMPARE(Read(src + "/taken.jpg"), QByteArray("source"));
-    QCOMPARE(window.resultListModel().rowCount(), 0);
-    QCOMPARE(window.controls().LabelFilesResult->text(), QStringLiteral("Files: 0"));
+    QCOMPARE(host.results.rowCount(), 0);
+    QCOMPARE(host.ui.LabelFilesResult->text(), QStringLiteral("Files: 0"));
     QCOMPARE(m_messages.size(), 1);
     const QString &message = m_messages.first();
     QVERIFY2(message.startsWith("Files not moved: 2 / 3"), qPrintable(message));
@@ -168,24 +186,22 @@ void TestResultExport::answeringNoMovesNothing()
 {
     const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
     Write(src + "/a.jpg", "a");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/a.jpg"});
+    Host host;
+    host.results.setFiles({src + "/a.jpg"});
     AnswerDialogs(dst, false);
-    exportWith(window, "MovefilestoFolder1", false);
+    exportWith(host, "MovefilestoFolder1", false);
     QCOMPARE(Read(src + "/a.jpg"), QByteArray("a"));
     QVERIFY(!QFileInfo::exists(dst + "/a.jpg"));
-    QCOMPARE(window.resultListModel().rowCount(), 1);
-    QCOMPARE(window.settings().CopyFolder, dst); // the folder chosen is kept
+    QCOMPARE(host.results.rowCount(), 1);
+    QCOMPARE(host.settings.CopyFolder, dst); // the folder chosen is kept
 }
 
 void TestResultExport::emptyResultDoesNothing()
 {
     const QString dst = m_dir->filePath("dst");
-    TQuarrow_Form1 window;
-    window.show();
+    Host host;
     AnswerDialogs(dst, std::nullopt);
-    exportWith(window, "CopyfilestoFolder1");
+    exportWith(host, "CopyfilestoFolder1");
     QVERIFY(QDir(dst).isEmpty());
     QVERIFY(m_messages.isEmpty());
 }
@@ -195,9 +211,8 @@ void TestResultExport::emptyDestinationCopiesNothing()
 {
     const QString src = m_dir->filePath("src");
     Write(src + "/a.jpg", "a");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/a.jpg"});
+    Host host;
+    host.results.setFiles({src + "/a.jpg"});
     QString told;
     OnNextModal([&told](QWidget *dialog) {
         dialog->findChild<QLineEdit *>("DirectoryEdit1")->clear();
@@ -209,19 +224,18 @@ void TestResultExport::emptyDestinationCopiesNothing()
             dialog);
         QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
     });
-    exportWith(window, "CopyfilestoFolder1", false);
+    exportWith(host, "CopyfilestoFolder1", false);
     QVERIFY2(told.contains("Unable to create directory"), qPrintable(told));
     QCOMPARE(Read(src + "/a.jpg"), QByteArray("a"));
-    QCOMPARE(window.resultListModel().rowCount(), 1);
-    QVERIFY(window.controls().StartBtn->isEnabled());
+    QCOMPARE(host.results.rowCount(), 1);
+    QVERIFY(host.exporting.isEmpty());
 }
 
 void TestResultExport::savedListAddsTxt()
 {
     const QString src = m_dir->filePath("src");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/a.jpg", src + "/b c.png"});
+    Host host;
+    host.results.setFiles({src + "/a.jpg", src + "/b c.png"});
     const QString chosen = m_dir->filePath("result");
     OnNextModal([chosen](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -229,7 +243,7 @@ void TestResultExport::savedListAddsTxt()
         dialog->selectFile(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    exportWith(window, "Savelisttofile1", false);
+    exportWith(host, "Savelisttofile1", false);
     QCOMPARE(Read(chosen + ".txt"), (src + "/a.jpg\r\n" + src + "/b c.png\r\n").toUtf8());
 }
 
@@ -237,20 +251,24 @@ void TestResultExport::savedListAddsTxt()
 void TestResultExport::moveAfterASearchCountsNoFiles()
 {
     const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
-    TQuarrow_Form1 window;
-    window.show();
-    window.fileListModel().setFiles(
-        {WriteTestImage(src + "/a.png", 20, 10), WriteTestImage(src + "/b.png", 30, 10)});
-    window.filterListModel().setRows({{"FileSize", "FileSizeCond=0;FileSizeVal=-1;"}});
-    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
-    QTest::mouseClick(window.controls().StartBtn, Qt::LeftButton);
+    Host host;
+    SearchSession session;
+    QSignalSpy ended(&session, &SearchSession::ended);
+    host.page.showSearchStarted();
+    session.start({WriteTestImage(src + "/a.png", 20, 10), WriteTestImage(src + "/b.png", 30, 10)},
+                  [](int row) -> std::optional<FilterEntry> {
+                      if (row > 0)
+                          return std::nullopt;
+                      return FilterEntry{"FileSize", "FileSizeCond=0;FileSizeVal=-1;"};
+                  });
     QVERIFY(ended.wait(10000));
-    QCOMPARE(window.controls().LabelFilesResult->text(), QStringLiteral("Files: 2"));
+    host.page.showSearchEnded(ended.at(0).at(0).value<SessionOutcome>());
+    QCOMPARE(host.ui.LabelFilesResult->text(), QStringLiteral("Files: 2"));
     AnswerDialogs(dst, true);
-    exportWith(window, "MovefilestoFolder1");
+    exportWith(host, "MovefilestoFolder1");
     QCOMPARE(QDir(dst).entryList(QDir::Files), (QStringList{"a.png", "b.png"}));
-    QCOMPARE(window.resultListModel().rowCount(), 0);
-    QCOMPARE(window.controls().LabelFilesResult->text(), QStringLiteral("Files: 0"));
+    QCOMPARE(host.results.rowCount(), 0);
+    QCOMPARE(host.ui.LabelFilesResult->text(), QStringLiteral("Files: 0"));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -271,11 +289,10 @@ void TestResultExport::skippedFilesNamedUpToFive()
     QStringList files{src + "/kept.jpg"};
     for (int i = 1; i <= skipped; ++i)
         files << src + QStringLiteral("/gone%1.jpg").arg(i);
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles(files);
+    Host host;
+    host.results.setFiles(files);
     AnswerDialogs(dst, std::nullopt);
-    exportWith(window, "CopyfilestoFolder1");
+    exportWith(host, "CopyfilestoFolder1");
     QStringList lines{QStringLiteral("Files not copied: %1 / %2").arg(skipped).arg(skipped + 1)};
     for (int i = 1; i <= 5; ++i)
         lines << QDir::toNativeSeparators(files[i]) + QStringLiteral(": source gone");
@@ -289,10 +306,9 @@ void TestResultExport::stoppedExportSaysNothing()
 {
     const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
     Write(src + "/a.jpg", "a");
-    TQuarrow_Form1 window;
-    window.show();
-    window.resultListModel().setFiles({src + "/gone.jpg", src + "/a.jpg"});
-    ResultExport &exporter = window.resultExport();
+    Host host;
+    host.results.setFiles({src + "/gone.jpg", src + "/a.jpg"});
+    ResultExport &exporter = host.page.exporter();
     QSignalSpy finished(&exporter, &ResultExport::exportFinished);
     AnswerDialogs(dst, std::nullopt);
     exporter.ExportPopupMenu1()->findChild<QAction *>("CopyfilestoFolder1")->trigger();
@@ -304,6 +320,69 @@ void TestResultExport::stoppedExportSaysNothing()
     QVERIFY(finished.wait(10000));
     QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
     QVERIFY(m_messages.isEmpty());
+}
+
+void TestResultExport::destinationFolder_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("created");
+
+    QTest::newRow("existing") << "sub" << true;
+    QTest::newRow("new with parents") << "new/one/two" << true;
+    QTest::newRow("under a file") << "notes.txt/inside" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestResultExport::destinationFolder()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, created);
+
+    const QString root = m_dir->path();
+    Write(root + "/notes.txt", "n");
+    QVERIFY(QDir().mkpath(root + "/sub"));
+    AppSettings settings;
+    settings.CopyFolder = root;
+    const QString folder = relative.isEmpty() ? QString() : root + u'/' + relative;
+    TFormBrowseFolder2 dialog(settings);
+    QString message;
+    OnNextModal([&](QWidget *w) {
+        auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
+        QCOMPARE(edit->text(), root);
+        edit->setText(folder);
+        if (!created) {
+            OnNextModal(
+                [&](QWidget *box) {
+                    message = box->findChild<QLabel *>("qt_msgbox_label")->text();
+                    qobject_cast<QDialog *>(box)->accept();
+                },
+                w);
+        }
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(settings.CopyFolder, folder);
+    QCOMPARE(QFileInfo(folder).isDir(), created);
+    if (created)
+        QVERIFY(message.isEmpty());
+    else
+        QVERIFY2(message.contains("Unable to create directory") &&
+                     message.contains(u'"' + folder + u'"'),
+                 qPrintable(message));
+}
+
+void TestResultExport::destinationFolderCancel()
+{
+    AppSettings settings;
+    settings.CopyFolder = "/kept";
+    TFormBrowseFolder2 dialog(settings);
+    OnNextModal([&](QWidget *w) {
+        Find<QLineEdit>(w, "DirectoryEdit1")->setText(m_dir->filePath("never"));
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(settings.CopyFolder, QStringLiteral("/kept"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("never")));
 }
 
 QTEST_MAIN(TestResultExport)

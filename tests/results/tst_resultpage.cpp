@@ -1,38 +1,39 @@
-// Page "3 - RESULT" in the real window: START and STOP with their states and messages, rows
-// changed during a run, an error in a pass, closing during a run, the display styles and the
-// stored style, zoom, opening a file and the names a screen reader gets.
-#include "filelistmodel.h"
-#include "filterlistmodel.h"
-#include "plainmessage.h"
+// The result page: the survivors of a search session with their facts, STOP, the display
+// styles, zoom, opening a file, thumbnails and the names a screen reader gets.
+#include "appsettings.h"
+#include "namedcontrols.h"
 #include "resultdelegate.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
-#include "resultpanel.h"
-#include "settings.h"
-#include "settingslocations.h"
+#include "resultpage.h"
+#include "searchsession.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
-#include "tquarrow_form1.h"
-#include "ui_tquarrow_form1.h"
 
 #include <QAccessible>
 #include <QListView>
-#include <QMenu>
 #include <QtTest>
 
 using namespace quarrow;
 
 namespace {
 
-struct Message
-{
-    MessageKind kind;
-    QString text;
-};
-
 const FilterEntry WiderThan150{"Width", "Width1Cond=0;WidthCond=150;"};
-const FilterEntry AnySize{"FileSize", "FileSizeCond=0;FileSizeVal=-1;"};
-const FilterEntry NoneWiderThan0{"Width", "Width1Cond=1;WidthCond=0;"};
+
+// The page in a window of its own, with the models and settings the main window owns.
+struct Host
+{
+    AppSettings settings;
+    ResultListModel results;
+    ResultPage page{results, settings};
+    NamedControls ui{page};
+
+    Host()
+    {
+        page.resize(800, 600);
+        page.show();
+    }
+};
 
 } // namespace
 
@@ -42,18 +43,8 @@ class TestResultPage : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
-    void emptyListsShowTheirMessage_data();
-    void emptyListsShowTheirMessage();
-    void runShowsStatesAndSurvivors();
-    void deletedAndRepeatedFiles();
-    void stopInTheSecondOfThreePasses();
-    void rowsAddedDuringARunCount();
-    void errorInAPassReturnsToIdle();
-    void closeDuringARunWaitsAndSaves();
-    void storedStyleAtStartUp_data();
-    void storedStyleAtStartUp();
+    void showsASessionsSurvivorsAndStop();
     void choosingAStyleAppliesItsZoomAgain();
     void zoomButtonsAndWheel();
     void doubleClickOpensExistingFilesOnly();
@@ -62,26 +53,13 @@ private Q_SLOTS:
 
 private:
     QString image(const QString &name, int width, int height);
-    void runSearch(TQuarrow_Form1 &window, const QStringList &files, const FilterList &rows);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QList<Message> m_messages;
-    MessageHandler m_oldHandler;
 };
 
 void TestResultPage::init()
 {
-    QFile::remove(UserSettingsFilePath());
     m_dir = std::make_unique<QTemporaryDir>();
-    m_messages.clear();
-    m_oldHandler = SetMessageHandler([this](QWidget *, MessageKind kind, const QString &text) {
-        m_messages.append({kind, text});
-    });
-}
-
-void TestResultPage::cleanup()
-{
-    SetMessageHandler(m_oldHandler);
 }
 
 QString TestResultPage::image(const QString &name, int width, int height)
@@ -89,249 +67,58 @@ QString TestResultPage::image(const QString &name, int width, int height)
     return WriteTestImage(m_dir->filePath(name), width, height);
 }
 
-void TestResultPage::runSearch(TQuarrow_Form1 &window, const QStringList &files,
-                               const FilterList &rows)
+void TestResultPage::showsASessionsSurvivorsAndStop()
 {
-    window.fileListModel().setFiles(files);
-    window.filterListModel().setRows(rows);
-    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
-    QTest::mouseClick(window.controls().StartBtn, Qt::LeftButton);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const QStringList files = {image("narrow.png", 100, 50), image("wide.png", 200, 100)};
+    host.results.setFiles({"/old/result.png"});
+    host.page.showSearchStarted();
+    QVERIFY(host.results.files().isEmpty());
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
+    QVERIFY(host.ui.StopBtn->isVisible() && host.ui.StopBtn->isEnabled());
+
+    SearchSession session;
+    QSignalSpy ended(&session, &SearchSession::ended);
+    session.start(files, [](int row) -> std::optional<FilterEntry> {
+        return row == 0 ? std::optional(WiderThan150) : std::nullopt;
+    });
     QVERIFY(ended.wait(10000));
-}
-
-void TestResultPage::emptyListsShowTheirMessage_data()
-{
-    QTest::addColumn<bool>("withFiles");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("page");
-    QTest::newRow("no files") << false << "List of Files is empty! Add files in the FILES tab."
-                              << "TabList";
-    QTest::newRow("no filters") << true
-                                << "List of Filters is empty! Add filters in the FILTERS tab."
-                                << "TabFilters";
-}
-
-void TestResultPage::emptyListsShowTheirMessage()
-{
-    QFETCH(bool, withFiles);
-    QFETCH(QString, message);
-    QFETCH(QString, page);
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
-    if (withFiles)
-        window.fileListModel().setFiles({image("a.png", 10, 10)});
-    ui.PageControl1->setCurrentWidget(withFiles ? ui.TabResult : ui.TabFilters);
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].kind, MessageKind::Notice);
-    QCOMPARE(m_messages[0].text, message);
-    QCOMPARE(ui.PageControl1->currentWidget()->objectName(), page);
-    QVERIFY(ui.StartBtn->isEnabled());
-    QVERIFY(!ui.StopBtn->isVisible());
-    QVERIFY(!window.resultPanel().isRunning());
-}
-
-void TestResultPage::runShowsStatesAndSurvivors()
-{
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
-    const QStringList files = {image("narrow.png", 100, 50), image("wide.png", 200, 100),
-                               image("wider.png", 300, 150)};
-    window.fileListModel().setFiles(files);
-    window.filterListModel().setRows({WiderThan150});
-    window.resultListModel().setFiles({"/old/result.png"});
-
-    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
-    // Running: result page shown, START off, STOP on, bar at 0, the old result gone.
-    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabResult);
-    QVERIFY(!ui.StartBtn->isEnabled());
-    QVERIFY(ui.StopBtn->isVisible() && ui.StopBtn->isEnabled());
-    QVERIFY(ui.ProgressBar1->isVisible());
-    QCOMPARE(ui.ProgressBar1->value(), 0);
-    QCOMPARE(ui.LabelFilesResult->text(), "Files: 0");
-    QVERIFY(window.resultListModel().files().isEmpty());
-
-    QVERIFY(ended.wait(10000));
-    QCOMPARE(window.resultListModel().files(), QStringList(files.mid(1)));
-    QCOMPARE(ui.LabelFilesResult->text(), "Files: 2");
-    QVERIFY(ui.StartBtn->isEnabled());
-    QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
-    QVERIFY(!window.resultPanel().isRunning());
-    QVERIFY(m_messages.isEmpty());
-    // The facts the search read travel with the result, for the cells and the hint.
-    const ResultFacts facts = window.resultListModel().factsAt(0);
+    host.page.showSearchEnded(ended.at(0).at(0).value<SessionOutcome>());
+    QCOMPARE(host.results.files(), QStringList({files[1]}));
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 1");
+    QVERIFY(!host.ui.StopBtn->isVisible());
+    const ResultFacts facts = host.results.factsAt(0);
     QVERIFY(facts.known && facts.properties.valid);
     QCOMPARE(facts.properties.width, 200);
     QCOMPARE(facts.size, QFileInfo(files[1]).size());
-    QVERIFY(window.resultListModel()
-                .index(0)
-                .data(Qt::ToolTipRole)
-                .toString()
-                .contains("Dimensions: 200 x 100"));
-}
+    QVERIFY(
+        host.results.index(0).data(Qt::ToolTipRole).toString().contains("Dimensions: 200 x 100"));
 
-void TestResultPage::deletedAndRepeatedFiles()
-{
-    TQuarrow_Form1 window;
-    const QString kept = image("kept.png", 200, 100);
-    const QString gone = image("gone.png", 200, 100);
-    window.fileListModel().setFiles({kept, gone, kept});
-    QVERIFY(QFile::remove(gone));
-    runSearch(window, {kept, gone, kept}, {AnySize});
-    QCOMPARE(window.resultListModel().files(), QStringList({kept, kept}));
-    QCOMPARE(window.controls().LabelFilesResult->text(), "Files: 2");
-}
-
-void TestResultPage::stopInTheSecondOfThreePasses()
-{
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
-    const QString file = image("a.png", 200, 100);
-    window.fileListModel().setFiles(QStringList(500, file));
-    window.filterListModel().setRows({AnySize, WiderThan150, AnySize});
-    QList<int> passes;
-    connect(window.resultPanel().runner(), &SearchRunner::passStarted, this, [&](int row) {
-        passes << row;
-        if (row == 1)
-            QTest::mouseClick(ui.StopBtn, Qt::LeftButton);
-    });
-    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
-    // Stopping: START back at once, STOP hidden, while the pass winds down.
-    QTRY_COMPARE(passes.size(), 2);
-    QVERIFY(ui.StartBtn->isEnabled());
-    QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
-    QCOMPARE(passes, QList<int>({0, 1}));
-    QVERIFY(window.resultListModel().files().isEmpty());
-    QCOMPARE(ui.LabelFilesResult->text(), "Files: 0");
-    QVERIFY(!ui.ProgressBar1->isVisible());
-    QVERIFY(m_messages.isEmpty());
-
-    // START again runs as usual.
-    runSearch(window, {file}, {AnySize});
-    QCOMPARE(window.resultListModel().files(), QStringList({file}));
-}
-
-void TestResultPage::rowsAddedDuringARunCount()
-{
-    TQuarrow_Form1 window;
-    const QString file = image("a.png", 200, 100);
-    window.fileListModel().setFiles({file, file});
-    window.filterListModel().setRows({AnySize});
-    QList<int> passes;
-    connect(window.resultPanel().runner(), &SearchRunner::passStarted, this, [&](int row) {
-        passes << row;
-        if (row == 0)
-            window.filterListModel().append({NoneWiderThan0});
-    });
-    QSignalSpy ended(&window.resultPanel(), &ResultPanel::searchEnded);
-    window.resultPanel().StartBtnClick();
-    QVERIFY(ended.wait(10000));
-    QCOMPARE(passes, QList<int>({0, 1}));
-    QVERIFY(window.resultListModel().files().isEmpty());
-}
-
-void TestResultPage::errorInAPassReturnsToIdle()
-{
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
-    const QString file = image("a.png", 200, 100);
-    runSearch(window, {file, file}, {AnySize, {"Width", "Width1Cond=0;WidthCond=8OO;"}});
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].kind, MessageKind::Error);
-    QCOMPARE(m_messages[0].text, "'8OO' is not a valid integer value");
-    QVERIFY(ui.StartBtn->isEnabled());
-    QVERIFY(!ui.StopBtn->isVisible());
-    QVERIFY(!ui.ProgressBar1->isVisible());
-    QVERIFY(window.resultListModel().files().isEmpty());
-    QCOMPARE(ui.LabelFilesResult->text(), "Files: 0");
-}
-
-void TestResultPage::closeDuringARunWaitsAndSaves()
-{
-    const QString file = image("a.png", 200, 100);
-    {
-        TQuarrow_Form1 window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.fileListModel().setFiles(QStringList(3000, file));
-        window.filterListModel().setRows({WiderThan150, AnySize, WiderThan150});
-        window.settings().DisplayStyle = 3;
-        QSignalSpy passes(window.resultPanel().runner(), &SearchRunner::passStarted);
-        window.resultPanel().StartBtnClick();
-        QVERIFY(passes.wait(10000));
-        QVERIFY(window.close());
-        QVERIFY(!window.resultPanel().runner());
-    }
-    AppSettings stored;
-    LoadSettings(stored);
-    QCOMPARE(stored.DisplayStyle, 3);
-}
-
-void TestResultPage::storedStyleAtStartUp_data()
-{
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<QString>("marked"); // empty: no style applied, no item marked
-    QTest::newRow("Flat") << 0 << "Flat1";
-    QTest::newRow("1 applies none") << 1 << "";
-    QTest::newRow("FlatAndWide") << 2 << "FlatAndWide1";
-    QTest::newRow("Columns") << 3 << "Columns1";
-    QTest::newRow("Filenames") << 4 << "Filenames1";
-    QTest::newRow("unknown value") << 9 << "";
-}
-
-void TestResultPage::storedStyleAtStartUp()
-{
-    QFETCH(int, stored);
-    QFETCH(QString, marked);
-    AppSettings settings;
-    settings.DisplayStyle = stored;
-    QVERIFY(SaveSettings(settings));
-
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ResultGrid &grid = window.resultGrid();
-    QCOMPARE(grid.delegate().style().number, marked.isEmpty() ? -1 : stored);
-    QCOMPARE(grid.delegate().style().top == CellText::None, marked.isEmpty() || stored == 4);
-
-    QTest::mouseClick(window.controls().ViewButton1, Qt::LeftButton);
-    QTRY_VERIFY(grid.menu()->isVisible());
-    const QPoint below = window.controls().ViewButton1->mapToGlobal(
-        QPoint(0, window.controls().ViewButton1->height() + 2));
-    QCOMPARE(grid.menu()->pos(), below);
-    QStringList checked;
-    for (QAction *action : grid.styleActions()) {
-        if (action->isChecked())
-            checked << action->objectName();
-    }
-    QCOMPARE(checked, marked.isEmpty() ? QStringList() : QStringList({marked}));
-    grid.menu()->close();
-    QCOMPARE(window.settings().DisplayStyle, stored);
+    // STOP hides itself at once and asks for the stop; a stopped search shows nothing.
+    host.page.showSearchStarted();
+    QSignalSpy stop(&host.page, &ResultPage::stopRequested);
+    QTest::mouseClick(host.ui.StopBtn, Qt::LeftButton);
+    QCOMPARE(stop.size(), 1);
+    QVERIFY(!host.ui.StopBtn->isVisible());
+    SessionOutcome stopped;
+    stopped.status = SessionOutcome::Status::Stopped;
+    host.page.showSearchEnded(stopped);
+    QVERIFY(host.results.files().isEmpty());
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
 }
 
 void TestResultPage::choosingAStyleAppliesItsZoomAgain()
 {
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ResultGrid &grid = window.resultGrid();
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    ResultGrid &grid = host.page.grid();
     QAction *columns = grid.styleActions().at(2);
     QCOMPARE(columns->objectName(), "Columns1");
     columns->trigger();
     const double own = grid.zoom();
-    QCOMPARE(window.settings().DisplayStyle, 3);
-    QTest::mouseClick(window.controls().btnZoomIn, Qt::LeftButton);
+    QCOMPARE(host.settings.DisplayStyle, 3);
+    QTest::mouseClick(host.ui.btnZoomIn, Qt::LeftButton);
     QVERIFY(grid.zoom() > own);
     columns->trigger();
     QCOMPARE(grid.zoom(), own);
@@ -340,11 +127,10 @@ void TestResultPage::choosingAStyleAppliesItsZoomAgain()
 
 void TestResultPage::zoomButtonsAndWheel()
 {
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
-    ResultGrid &grid = window.resultGrid();
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const NamedControls &ui = host.ui;
+    ResultGrid &grid = host.page.grid();
     grid.setZoom(100);
     QTest::mouseClick(ui.btnZoomIn, Qt::LeftButton);
     QCOMPARE(grid.zoom(), 110.0);
@@ -353,7 +139,6 @@ void TestResultPage::zoomButtonsAndWheel()
     QCOMPARE(grid.delegate().cellSide(), 129);
     QCOMPARE(ui.ImageEnMView1->gridSize().width(), 129 + CellGap);
 
-    ui.PageControl1->setCurrentWidget(ui.TabResult);
     QWidget *viewport = ui.ImageEnMView1->viewport();
     const QPoint centre = viewport->rect().center();
     QWheelEvent up(centre, viewport->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
@@ -366,7 +151,7 @@ void TestResultPage::zoomButtonsAndWheel()
     QVERIFY(qFuzzyCompare(grid.zoom(), 109.0));
 
     // Entering the grid gives it the focus, so the wheel zooms without a click first.
-    ui.ExitBtn->setFocus();
+    ui.ExportButton1->setFocus();
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(viewport, &enter);
     QVERIFY(ui.ImageEnMView1->hasFocus());
@@ -374,32 +159,29 @@ void TestResultPage::zoomButtonsAndWheel()
 
 void TestResultPage::doubleClickOpensExistingFilesOnly()
 {
-    TQuarrow_Form1 window;
+    Host host;
     QList<QUrl> opened;
-    window.resultGrid().setOpener([&](const QUrl &url) { opened << url; });
+    host.page.grid().setOpener([&](const QUrl &url) { opened << url; });
     const QString file = image("a.png", 20, 10);
     const QString missing = m_dir->filePath("missing.png");
-    window.resultListModel().setFiles({file, missing});
-    QListView *view = window.controls().ImageEnMView1;
+    host.results.setFiles({file, missing});
+    QListView *view = host.ui.ImageEnMView1;
 
-    window.resultGrid().ImageEnMView1DblClick(); // nothing selected
-    view->setCurrentIndex(window.resultListModel().index(1));
-    window.resultGrid().ImageEnMView1DblClick();
+    host.page.grid().openCurrentFile(); // nothing selected
+    view->setCurrentIndex(host.results.index(1));
+    host.page.grid().openCurrentFile();
     QVERIFY(opened.isEmpty());
-    view->setCurrentIndex(window.resultListModel().index(0));
-    window.resultGrid().ImageEnMView1DblClick();
+    view->setCurrentIndex(host.results.index(0));
+    host.page.grid().openCurrentFile();
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(file)}));
 }
 
 void TestResultPage::resultsNamedForScreenReaders()
 {
-    TQuarrow_Form1 window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.controls().PageControl1->setCurrentWidget(window.controls().TabResult);
-    window.resultListModel().setFiles({image("first.png", 20, 10), image("second.png", 20, 10)});
-    QAccessibleInterface *list =
-        QAccessible::queryAccessibleInterface(window.controls().ImageEnMView1);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.results.setFiles({image("first.png", 20, 10), image("second.png", 20, 10)});
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(host.ui.ImageEnMView1);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QTRY_COMPARE(list->childCount(), 2);
@@ -409,26 +191,24 @@ void TestResultPage::resultsNamedForScreenReaders()
 
 void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()
 {
-    TQuarrow_Form1 window;
-    window.resultGrid().loader().setOptions({nullptr, true});
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.controls().PageControl1->setCurrentWidget(window.controls().TabResult);
+    Host host;
+    host.page.grid().loader().setOptions({nullptr, true});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     const QString good = image("good.png", 400, 200);
     const QString broken = m_dir->filePath("broken.png");
     QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG\r\n\x1A\nbroken");
     file.close();
-    QSignalSpy ready(&window.resultGrid().loader(), &ThumbnailLoader::thumbnailReady);
-    window.resultListModel().setFiles({good, broken});
+    QSignalSpy ready(&host.page.grid().loader(), &ThumbnailLoader::thumbnailReady);
+    host.results.setFiles({good, broken});
     QTRY_COMPARE(ready.size(), 2);
-    const int side = window.resultGrid().delegate().pictureSide();
+    const int side = host.page.grid().delegate().pictureSide();
     QPixmap pixmap;
-    QCOMPARE(window.resultGrid().loader().thumbnail(good, side, &pixmap),
+    QCOMPARE(host.page.grid().loader().thumbnail(good, side, &pixmap),
              ThumbnailLoader::State::Ready);
     QCOMPARE(pixmap.size(), QSize(128, 64));
-    QCOMPARE(window.resultGrid().loader().thumbnail(broken, side, &pixmap),
+    QCOMPARE(host.page.grid().loader().thumbnail(broken, side, &pixmap),
              ThumbnailLoader::State::Failed);
 }
 

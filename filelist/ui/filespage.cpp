@@ -1,4 +1,4 @@
-#include "filelistpanel.h"
+#include "filespage.h"
 
 #include "addfilesdialog.h"
 #include "appsettings.h"
@@ -12,6 +12,8 @@
 #include "tformbrowsefolderold.h"
 #include "translateandcentre.h"
 #include "translatemessage.h"
+#include "ui_filespage.h"
+#include "viewsetup.h"
 
 #include <algorithm>
 #include <QAbstractButton>
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QTableView>
 
@@ -31,17 +32,16 @@ namespace quarrow {
 
 namespace {
 
-void SetUpView(QAbstractItemView *view)
+void SetUpView(QTableView *view)
 {
     view->setTextElideMode(Qt::ElideMiddle);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (auto *table = qobject_cast<QTableView *>(view)) {
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->setShowGrid(true);
-        table->setWordWrap(false);
-    }
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    SetUpReportView(view);
 }
 
 bool CarriesLocalFiles(const QMimeData *mime)
@@ -54,40 +54,44 @@ bool CarriesLocalFiles(const QMimeData *mime)
 
 } // namespace
 
-QString FileCountPrefix()
+FilesPage::FilesPage(FileListModel &files, AppSettings &settings, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FilesPage>()), m_files(files), m_settings(settings)
 {
-    return TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ");
-}
-
-FileListPanel::FileListPanel(const FileListControls &controls, FileListModel &files,
-                             AppSettings &settings, QWidget *window)
-    : QObject(window), m_controls(controls), m_files(files), m_settings(settings), m_window(window)
-{
+    ui->setupUi(this);
+    KeepPlaceWhenHidden(ui->LabelWait);
+    ui->LabelWait->hide();
     m_pool.setMaxThreadCount(2);
-    m_controls.ListView1->setModel(&m_files);
-    SetUpView(m_controls.ListView1);
+    ui->ListView1->setModel(&m_files);
+    SetUpView(ui->ListView1);
     const auto showCount = [this] { RefreshFileView(false); };
     connect(&m_files, &QAbstractItemModel::rowsInserted, this, showCount);
     connect(&m_files, &QAbstractItemModel::rowsRemoved, this, showCount);
     connect(&m_files, &QAbstractItemModel::modelReset, this, showCount);
-    connect(m_controls.AddBtn, &QAbstractButton::clicked, this, &FileListPanel::AddBtnClick);
-    connect(m_controls.AddFolderBtn, &QAbstractButton::clicked, this,
-            &FileListPanel::AddFolderBtnClick);
-    connect(m_controls.AddFolderBtnOld, &QAbstractButton::clicked, this,
-            &FileListPanel::AddFolderBtnOldClick);
-    connect(m_controls.RemoveBtn, &QAbstractButton::clicked, this, &FileListPanel::RemoveBtnClick);
-    connect(m_controls.ClearBtn, &QAbstractButton::clicked, this, &FileListPanel::ClearBtnClick);
-    m_controls.ListView1->installEventFilter(this);
-    m_window->setAcceptDrops(true);
-    m_window->installEventFilter(this);
+    connect(ui->AddBtn, &QAbstractButton::clicked, this, &FilesPage::AddBtnClick);
+    connect(ui->AddFolderBtn, &QAbstractButton::clicked, this, &FilesPage::AddFolderBtnClick);
+    connect(ui->AddFolderBtnOld, &QAbstractButton::clicked, this, &FilesPage::AddFolderBtnOldClick);
+    connect(ui->RemoveBtn, &QAbstractButton::clicked, this, &FilesPage::RemoveBtnClick);
+    connect(ui->ClearBtn, &QAbstractButton::clicked, this, &FilesPage::ClearBtnClick);
+    ui->ListView1->installEventFilter(this);
+    acceptDropsOn(this);
+    RefreshFileView(false);
 }
 
-FileListPanel::~FileListPanel()
+void FilesPage::acceptDropsOn(QWidget *target)
+{
+    if (m_dropTarget)
+        m_dropTarget->removeEventFilter(this);
+    m_dropTarget = target;
+    target->setAcceptDrops(true);
+    target->installEventFilter(this);
+}
+
+FilesPage::~FilesPage()
 {
     shutdown();
 }
 
-void FileListPanel::shutdown()
+void FilesPage::shutdown()
 {
     m_closing = true;
     const QList<ScanJob *> jobs = m_jobs.keys();
@@ -100,14 +104,14 @@ void FileListPanel::shutdown()
     m_jobs.clear();
 }
 
-void FileListPanel::RefreshFileView(bool clearSelection)
+void FilesPage::RefreshFileView(bool clearSelection)
 {
     if (clearSelection)
-        m_controls.ListView1->clearSelection();
-    m_controls.LabelFiles->setText(FileCountPrefix() + QString::number(m_files.rowCount()));
+        ui->ListView1->clearSelection();
+    ui->LabelFiles->setText(FileCountText(m_files.rowCount()));
 }
 
-void FileListPanel::ProcessCommandLine(const QStringList &arguments)
+void FilesPage::ProcessCommandLine(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return;
@@ -127,36 +131,39 @@ void FileListPanel::ProcessCommandLine(const QStringList &arguments)
         RefreshFileView(true);
 }
 
-void FileListPanel::AddBtnClick()
+void FilesPage::AddBtnClick()
 {
-    if (const std::optional<QStringList> files = ChooseFilesToAdd(m_window, m_settings))
+    if (const std::optional<QStringList> files = ChooseFilesToAdd(window(), m_settings))
         m_files.setFiles(*files);
     if (!m_closing)
         RefreshFileView(true);
 }
 
-void FileListPanel::AddFolderBtnClick()
+void FilesPage::AddFolderBtnClick()
 {
     runFolderRequest(Style::New);
 }
 
-void FileListPanel::AddFolderBtnOldClick()
+void FilesPage::AddFolderBtnOldClick()
 {
     runFolderRequest(Style::Old);
 }
 
-void FileListPanel::clearRequestFlags()
+void FilesPage::resetRequests()
 {
     m_newStyleRequest = false;
     m_oldStyleRequest = false;
+    ui->LabelPath->clear();
+    ui->LabelWait->hide();
+    RefreshFileView(false);
 }
 
-bool &FileListPanel::requestFlag(Style style)
+bool &FilesPage::requestFlag(Style style)
 {
     return style == Style::New ? m_newStyleRequest : m_oldStyleRequest;
 }
 
-void FileListPanel::runFolderRequest(Style style)
+void FilesPage::runFolderRequest(Style style)
 {
     if (requestFlag(style) || m_closing)
         return;
@@ -175,9 +182,9 @@ void FileListPanel::runFolderRequest(Style style)
     startFolderScan(style, *request);
 }
 
-std::optional<FileListPanel::FolderRequest> FileListPanel::askNewStyle()
+std::optional<FilesPage::FolderRequest> FilesPage::askNewStyle()
 {
-    QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_settings, m_window);
+    QPointer<TFormBrowseFolder> dialog = new TFormBrowseFolder(m_settings, window());
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
     TranslateAndCentreDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || !dialog)
@@ -185,9 +192,9 @@ std::optional<FileListPanel::FolderRequest> FileListPanel::askNewStyle()
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
 }
 
-std::optional<FileListPanel::FolderRequest> FileListPanel::askOldStyle()
+std::optional<FilesPage::FolderRequest> FilesPage::askOldStyle()
 {
-    QPointer<TFormBrowseFolderOld> dialog = new TFormBrowseFolderOld(m_settings, m_window);
+    QPointer<TFormBrowseFolderOld> dialog = new TFormBrowseFolderOld(m_settings, window());
     const auto cleanup = qScopeGuard([&dialog] { delete dialog; });
     TranslateAndCentreDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || !dialog)
@@ -195,10 +202,10 @@ std::optional<FileListPanel::FolderRequest> FileListPanel::askOldStyle()
     return FolderRequest{dialog->folder(), dialog->scanMask(), m_settings.SubFolder};
 }
 
-void FileListPanel::startFolderScan(Style style, const FolderRequest &request)
+void FilesPage::startFolderScan(Style style, const FolderRequest &request)
 {
     ++m_folderScans;
-    m_controls.LabelWait->show();
+    ui->LabelWait->show();
     const MaskList masks(request.mask);
     ScanJob *job = startJob([request, masks](QStringList &out, const WalkControl &control) {
         return ScanFolder(request.folder, masks, request.subFolders, out, control);
@@ -208,7 +215,7 @@ void FileListPanel::startFolderScan(Style style, const FolderRequest &request)
     info.busyShown = true;
 }
 
-void FileListPanel::JvDropTarget1DragDrop(const QStringList &paths)
+void FilesPage::JvDropTarget1DragDrop(const QStringList &paths)
 {
     if (m_closing)
         return;
@@ -218,7 +225,7 @@ void FileListPanel::JvDropTarget1DragDrop(const QStringList &paths)
     });
 }
 
-ScanJob *FileListPanel::startJob(ScanJob::Walk walk)
+ScanJob *FilesPage::startJob(ScanJob::Walk walk)
 {
     auto *job = new ScanJob(std::move(walk), this);
     m_jobs.insert(job, JobInfo{});
@@ -229,13 +236,13 @@ ScanJob *FileListPanel::startJob(ScanJob::Walk walk)
             [this, job](const QStringList &files, bool, qint64 foldersTooLong) {
                 jobEnded(job, files);
                 if (foldersTooLong > 0)
-                    ShowFoldersNotRead(m_window, foldersTooLong);
+                    ShowFoldersNotRead(window(), foldersTooLong);
             });
     job->start(&m_pool);
     return job;
 }
 
-void FileListPanel::jobProgress(ScanJob *job, const QString &folder, int position)
+void FilesPage::jobProgress(ScanJob *job, const QString &folder, int position)
 {
     const auto it = m_jobs.find(job);
     if (it == m_jobs.end())
@@ -245,15 +252,15 @@ void FileListPanel::jobProgress(ScanJob *job, const QString &folder, int positio
         it->busyShown = true;
         showBusy(true);
     }
-    m_controls.ProgressBar1->setValue(position);
+    Q_EMIT progressChanged(position);
     if (it->folderRequest) {
         const QString shown = QDir::toNativeSeparators(folder);
-        m_controls.LabelPath->setText(shown);
-        m_controls.LabelPath->setToolTip(shown);
+        ui->LabelPath->setText(shown);
+        ui->LabelPath->setToolTip(shown);
     }
 }
 
-void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
+void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
 {
     const auto it = m_jobs.find(job);
     if (it == m_jobs.end())
@@ -264,9 +271,9 @@ void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
     m_files.append(files);
     if (info.folderRequest) {
         if (--m_folderScans == 0)
-            m_controls.LabelWait->hide();
-        m_controls.LabelPath->clear();
-        m_controls.LabelPath->setToolTip({});
+            ui->LabelWait->hide();
+        ui->LabelPath->clear();
+        ui->LabelPath->setToolTip({});
         requestFlag(*info.folderRequest) = false;
     }
     if (info.busyShown)
@@ -275,41 +282,41 @@ void FileListPanel::jobEnded(ScanJob *job, const QStringList &files)
     Q_EMIT scanFinished();
 }
 
-void FileListPanel::showBusy(bool busy)
+void FilesPage::showBusy(bool busy)
 {
     m_busy += busy ? 1 : -1;
     if (busy && m_busy == 1) {
-        m_controls.ProgressBar1->setValue(0);
-        m_controls.ProgressBar1->show();
+        Q_EMIT busyChanged(true);
+        Q_EMIT progressChanged(0);
     } else if (m_busy == 0) {
-        m_controls.ProgressBar1->hide();
+        Q_EMIT busyChanged(false);
     }
 }
 
-void FileListPanel::RemoveBtnClick()
+void FilesPage::RemoveBtnClick()
 {
     QList<int> rows;
-    for (const QModelIndex &row : m_controls.ListView1->selectionModel()->selectedRows())
+    for (const QModelIndex &row : ui->ListView1->selectionModel()->selectedRows())
         rows.append(row.row());
     m_files.removeRowList(std::move(rows));
     RefreshFileView(false);
 }
 
-void FileListPanel::ClearBtnClick()
+void FilesPage::ClearBtnClick()
 {
     m_files.clear();
     RefreshFileView(false);
 }
 
-bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
+bool FilesPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_controls.ListView1 && event->type() == QEvent::KeyPress &&
+    if (watched == ui->ListView1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Delete)) {
         RemoveBtnClick();
         return true;
     }
-    if (watched != m_window)
-        return QObject::eventFilter(watched, event);
+    if (watched != m_dropTarget)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -331,7 +338,7 @@ bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     default:
-        return QObject::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
     }
 }
 

@@ -2,60 +2,40 @@
 
 #include "scanjob.h"
 
+#include <memory>
 #include <optional>
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <QThreadPool>
+#include <QWidget>
 
-class QAbstractButton;
-class QAbstractItemView;
-class QLabel;
-class QProgressBar;
-class QWidget;
+namespace Ui {
+class FilesPage;
+}
 
 namespace quarrow {
 
 struct AppSettings;
 class FileListModel;
 
-/** The start of a file count label ("Files: ") in the current language; the count follows. */
-QString FileCountPrefix();
-
-/** The controls of page "1 - FILES" and the main window's progress bar. */
-struct FileListControls
-{
-    QAbstractItemView *ListView1 = nullptr;
-    QLabel *LabelFiles = nullptr;
-    QLabel *LabelWait = nullptr;
-    QLabel *LabelPath = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QAbstractButton *AddBtn = nullptr;
-    QAbstractButton *AddFolderBtn = nullptr;
-    QAbstractButton *AddFolderBtnOld = nullptr;
-    QAbstractButton *RemoveBtn = nullptr;
-    QAbstractButton *ClearBtn = nullptr;
-};
-
 /**
- * The work of page "1 - FILES": fills and edits FileList (Add Files, both Add Folder styles,
+ * Page "1 - FILES" (`TabList`): fills and edits FileList (Add Files, both Add Folder styles,
  * Remove, Clear All, drops anywhere on the window, the command line) and keeps the view and
  * the count label in step with it. Folder walks run on a thread pool, each collecting into a
  * list of its own that joins FileList when the walk ends; other commands stay usable meanwhile.
  */
-class FileListPanel : public QObject
+class FilesPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    /**
-     * Attaches to the controls of @p window (the main window, which also takes drops) and
-     * works on @p files and @p settings, which must outlive the panel or shutdown().
-     */
-    FileListPanel(const FileListControls &controls, FileListModel &files, AppSettings &settings,
-                  QWidget *window);
-    ~FileListPanel() override;
+    /** Works on @p files and @p settings, which must outlive the page or shutdown(). */
+    FilesPage(FileListModel &files, AppSettings &settings, QWidget *parent = nullptr);
+    ~FilesPage() override;
+
+    /** Takes the drops on @p target (the whole window) as drops on the page. */
+    void acceptDropsOn(QWidget *target);
 
     /**
      * Takes the command-line @p arguments into FileList before the window is shown: folders
@@ -68,6 +48,8 @@ public:
 
     /** True while a walk runs. */
     bool isScanning() const { return !m_jobs.isEmpty(); }
+    /** True while the page shows progress (a folder dialog is open or a walk reports). */
+    bool isBusy() const { return m_busy > 0; }
 
 public Q_SLOTS:
     /** "Add Files ...": the chosen files replace FileList, sorted. */
@@ -82,8 +64,8 @@ public Q_SLOTS:
     void ClearBtnClick();
     /** A drop: folders with all sub-folders, files matching the drop mask. */
     void JvDropTarget1DragDrop(const QStringList &paths);
-    /** Clears the two Add Folder request flags (the main window's show event). */
-    void clearRequestFlags();
+    /** Clears the two Add Folder request flags, the wait text and the path (on first show). */
+    void resetRequests();
 
     /** Clears the view's selection when asked and sets `LabelFiles` to the list's count. */
     void RefreshFileView(bool clearSelection);
@@ -91,6 +73,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     /** A walk's files have joined FileList (or it was cancelled) and the view is refreshed. */
     void scanFinished();
+    /** The page starts (true) or ends (false) showing progress. */
+    void busyChanged(bool busy);
+    /** Progress of the walk shown, 0 to 100. */
+    void progressChanged(int percent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -118,10 +104,10 @@ private:
     void showBusy(bool busy);
     bool &requestFlag(Style style);
 
-    FileListControls m_controls;
+    std::unique_ptr<Ui::FilesPage> ui;
     FileListModel &m_files;
     AppSettings &m_settings;
-    QWidget *m_window;
+    QWidget *m_dropTarget = nullptr;
     QThreadPool m_pool;
     struct JobInfo
     {

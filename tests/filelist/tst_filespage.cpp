@@ -2,14 +2,14 @@
 #include "customfiltercontrols.h"
 #include "deeptree.h"
 #include "filelistmodel.h"
-#include "filelistpanel.h"
 #include "filename.h"
+#include "filespage.h"
 #include "formattables.h"
 #include "heldwalk.h"
 #include "modaldriver.h"
+#include "namedcontrols.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
-#include "tformbrowsefolder2.h"
 #include "tformbrowsefolderold.h"
 #include "tformcustomfilter.h"
 
@@ -53,45 +53,29 @@ QStringList Under(const QString &root, const QStringList &relative)
     return out;
 }
 
-// The page's controls in a plain window, as the main window lays them out.
+// The page in a plain window that takes drops, as the main window hosts it.
 struct Host
 {
     AppSettings settings;
     FileListModel files;
     QWidget window;
-    QTableView *view = new QTableView;
-    QLabel *labelFiles = new QLabel;
-    QLabel *labelWait = new QLabel(QStringLiteral("Wait, please."));
-    QLabel *labelPath = new QLabel;
-    QProgressBar *bar = new QProgressBar;
-    QPushButton *add = new QPushButton(QStringLiteral("Add Files ..."));
-    QPushButton *folder = new QPushButton(QStringLiteral("Add Folder"));
-    QPushButton *folderOld = new QPushButton(QStringLiteral("<<"));
-    QPushButton *remove = new QPushButton(QStringLiteral("Remove"));
-    QPushButton *clear = new QPushButton(QStringLiteral("Clear All"));
-    FileListPanel *panel = nullptr;
+    FilesPage *panel = new FilesPage(files, settings);
+    NamedControls named{*panel};
+    QTableView *view = named.ListView1;
+    QLabel *labelFiles = named.LabelFiles;
+    QLabel *labelWait = named.LabelWait;
+    QLabel *labelPath = named.LabelPath;
+    QAbstractButton *add = named.AddBtn;
+    QAbstractButton *folder = named.AddFolderBtn;
+    QAbstractButton *folderOld = named.AddFolderBtnOld;
+    QAbstractButton *remove = named.RemoveBtn;
+    QAbstractButton *clear = named.ClearBtn;
 
     Host()
     {
         auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{view, labelFiles, labelWait, labelPath, bar, add,
-                                              folder, folderOld, remove, clear})
-            layout->addWidget(w);
-        labelWait->hide();
-        bar->hide();
-        FileListControls c;
-        c.ListView1 = view;
-        c.LabelFiles = labelFiles;
-        c.LabelWait = labelWait;
-        c.LabelPath = labelPath;
-        c.ProgressBar1 = bar;
-        c.AddBtn = add;
-        c.AddFolderBtn = folder;
-        c.AddFolderBtnOld = folderOld;
-        c.RemoveBtn = remove;
-        c.ClearBtn = clear;
-        panel = new FileListPanel(c, files, settings, &window);
+        layout->addWidget(panel);
+        panel->acceptDropsOn(&window);
         window.resize(600, 400);
         window.show();
     }
@@ -108,7 +92,7 @@ struct Host
 // Clicks @p button and, once the folder walk it starts has ended, returns.
 void ClickAndWaitForScan(Host &host, QAbstractButton *button)
 {
-    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(finished.count() == 1 || finished.wait(10000));
 }
@@ -127,7 +111,7 @@ void DropUrls(Host &host, const QList<QUrl> &urls)
 
 } // namespace
 
-class TestFileListPanel : public QObject
+class TestFilesPage : public QObject
 {
     Q_OBJECT
 
@@ -159,16 +143,13 @@ private Q_SLOTS:
     void selectionAfterRemoval_data();
     void selectionAfterRemoval();
     void deleteKeyRemoves();
-    void destinationFolder_data();
-    void destinationFolder();
-    void destinationFolderCancel();
 
 private:
     QTemporaryDir m_dir;
     QString m_root;
 };
 
-void TestFileListPanel::init()
+void TestFilesPage::init()
 {
     QVERIFY(m_dir.isValid());
     static int round = 0;
@@ -177,7 +158,7 @@ void TestFileListPanel::init()
                        "sub/deeper/", "sub/deeper/f.jpg"});
 }
 
-void TestFileListPanel::addFolder_data()
+void TestFilesPage::addFolder_data()
 {
     QTest::addColumn<bool>("subFolders");
     QTest::addColumn<int>("formatIndex");
@@ -197,7 +178,7 @@ void TestFileListPanel::addFolder_data()
     QTest::newRow("empty custom filter adds nothing") << true << 1 << true << "" << QStringList{};
 }
 
-void TestFileListPanel::addFolder()
+void TestFilesPage::addFolder()
 {
     QFETCH(bool, subFolders);
     QFETCH(int, formatIndex);
@@ -221,7 +202,7 @@ void TestFileListPanel::addFolder()
         QCOMPARE(Find<QComboBox>(w, "FilterComboBox1")->currentIndex(), 0);
         QCOMPARE(Find<QCheckBox>(w, "CheckBoxCustomFilter")->isChecked(), !useCustom);
         QCOMPARE(dialog->customFilter().maskList(), QStringLiteral("*.png"));
-        QVERIFY(host.bar->isVisible());
+        QVERIFY(host.panel->isBusy());
 
         dialog->setFolder(m_root);
         Find<QCheckBox>(w, "CheckBoxInclude")->setChecked(subFolders);
@@ -240,12 +221,12 @@ void TestFileListPanel::addFolder()
     QCOMPARE(host.settings.AddFolderIndex, formatIndex);
     QCOMPARE(host.settings.AddCustomFilter, useCustom);
     QCOMPARE(host.settings.CustomFilterTxt, customText);
-    QVERIFY(host.bar->isHidden());
+    QVERIFY(!host.panel->isBusy());
     QVERIFY(host.labelWait->isHidden());
     QVERIFY(host.labelPath->text().isEmpty());
 }
 
-void TestFileListPanel::addFolderCancelStoresNothing()
+void TestFilesPage::addFolderCancelStoresNothing()
 {
     Host host;
     host.files.setFiles(QStringList{"kept"});
@@ -269,7 +250,7 @@ void TestFileListPanel::addFolderCancelStoresNothing()
     QCOMPARE(host.settings.AddCustomFilter, before.AddCustomFilter);
     QCOMPARE(host.settings.CustomFilterTxt, before.CustomFilterTxt);
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 1"));
-    QVERIFY(host.bar->isHidden());
+    QVERIFY(!host.panel->isBusy());
 
     // The request ended, so the button opens the dialog again.
     bool opened = false;
@@ -281,7 +262,7 @@ void TestFileListPanel::addFolderCancelStoresNothing()
     QVERIFY(opened);
 }
 
-void TestFileListPanel::addFolderTwiceDoublesEntries()
+void TestFilesPage::addFolderTwiceDoublesEntries()
 {
     Host host;
     host.settings.AddFolderPath = m_root;
@@ -297,7 +278,7 @@ void TestFileListPanel::addFolderTwiceDoublesEntries()
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
 }
 
-void TestFileListPanel::addFolderIgnoredWhileItsRequestRuns()
+void TestFilesPage::addFolderIgnoredWhileItsRequestRuns()
 {
     Host host;
     host.settings.AddFolderPath = m_root;
@@ -308,7 +289,7 @@ void TestFileListPanel::addFolderIgnoredWhileItsRequestRuns()
         ++dialogs;
         QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
     });
-    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     host.panel->AddFolderBtnClick();
     // The walk's end reaches the panel only through the event loop, so it still runs here:
     // the same button is ignored, the other style is not.
@@ -324,7 +305,7 @@ void TestFileListPanel::addFolderIgnoredWhileItsRequestRuns()
     QCOMPARE(host.files.files().size(), 7);
 }
 
-void TestFileListPanel::addFolderOldStyle()
+void TestFilesPage::addFolderOldStyle()
 {
     Host host;
     host.settings.AddFolderPath = "/remembered";
@@ -359,7 +340,7 @@ void TestFileListPanel::addFolderOldStyle()
     QCOMPARE(host.settings.AddFolderIndex, 4);
 }
 
-void TestFileListPanel::folderTreeShowsRememberedFolder()
+void TestFilesPage::folderTreeShowsRememberedFolder()
 {
     // Enough folders sort before the remembered one to push it below the first screen.
     QStringList names;
@@ -385,7 +366,7 @@ void TestFileListPanel::folderTreeShowsRememberedFolder()
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
 }
 
-void TestFileListPanel::customFilter_data()
+void TestFilesPage::customFilter_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QList<int>>("toggle");
@@ -410,7 +391,7 @@ void TestFileListPanel::customFilter_data()
         << "*.wmv;" << QList<int>{} << true << QList<int>{25} << "*.wmv";
 }
 
-void TestFileListPanel::customFilter()
+void TestFilesPage::customFilter()
 {
     QFETCH(QString, before);
     QFETCH(QList<int>, toggle);
@@ -443,7 +424,7 @@ void TestFileListPanel::customFilter()
     QCOMPARE(dialog.customFilter().maskList(), after);
 }
 
-void TestFileListPanel::customFilterDisablesFormatCombo()
+void TestFilesPage::customFilterDisablesFormatCombo()
 {
     for (bool use : {true, false}) {
         AppSettings settings;
@@ -461,7 +442,7 @@ void TestFileListPanel::customFilterDisablesFormatCombo()
     }
 }
 
-void TestFileListPanel::addFilesReplacesAndSorts()
+void TestFilesPage::addFilesReplacesAndSorts()
 {
     Host host;
     host.files.setFiles(QStringList{"/from/a/folder.jpg"});
@@ -490,7 +471,7 @@ void TestFileListPanel::addFilesReplacesAndSorts()
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
 }
 
-void TestFileListPanel::addFilesCancelKeepsList()
+void TestFilesPage::addFilesCancelKeepsList()
 {
     Host host;
     host.files.setFiles(QStringList{"x", "y", "z"});
@@ -508,7 +489,7 @@ void TestFileListPanel::addFilesCancelKeepsList()
     QVERIFY(!host.view->selectionModel()->hasSelection());
 }
 
-void TestFileListPanel::removeSelectedRows()
+void TestFilesPage::removeSelectedRows()
 {
     Host host;
     host.files.setFiles(QStringList{"r0", "r1", "r2", "r3", "r4", "r5", "r6"});
@@ -523,7 +504,7 @@ void TestFileListPanel::removeSelectedRows()
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
 }
 
-void TestFileListPanel::removeNothingSelected()
+void TestFilesPage::removeNothingSelected()
 {
     Host host;
     host.files.setFiles(QStringList{"a", "b"});
@@ -533,7 +514,7 @@ void TestFileListPanel::removeNothingSelected()
     QCOMPARE(host.view->model()->rowCount(), 2);
 }
 
-void TestFileListPanel::clearAll()
+void TestFilesPage::clearAll()
 {
     Host host;
     QTest::mouseClick(host.clear, Qt::LeftButton);
@@ -546,11 +527,11 @@ void TestFileListPanel::clearAll()
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 0"));
 }
 
-void TestFileListPanel::dropFoldersAndFiles()
+void TestFilesPage::dropFoldersAndFiles()
 {
     Host host;
     host.settings.SubFolder = false; // drops always walk every sub-folder
-    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     DropUrls(host,
              {QUrl::fromLocalFile(m_root + "/c.gif"), QUrl::fromLocalFile(m_root + "/sub"),
               QUrl::fromLocalFile(m_root + "/notes.txt"), QUrl::fromLocalFile(m_root + "/b.jpg")});
@@ -558,7 +539,7 @@ void TestFileListPanel::dropFoldersAndFiles()
     QCOMPARE(host.files.files(),
              Under(m_root, {"c.gif", "sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "b.jpg"}));
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 5"));
-    QVERIFY(host.bar->isHidden());
+    QVERIFY(!host.panel->isBusy());
 
     // A chosen drag and drop filter replaces the default masks.
     host.settings.DragDropFilter = "*.txt";
@@ -569,13 +550,13 @@ void TestFileListPanel::dropFoldersAndFiles()
 }
 
 // The one folder whose path is too long to open is not lost in silence: a message counts it.
-void TestFileListPanel::folderTooDeepIsCountedInAMessage()
+void TestFilesPage::folderTooDeepIsCountedInAMessage()
 {
     QTemporaryDir dir;
     const auto cleanup = qScopeGuard([&] { deeptree::removeChain(dir.path(), "dd"); });
     QVERIFY(deeptree::makeChain(dir.path(), "dd", PATH_MAX / 3 + 50, {1}));
     Host host;
-    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     DropUrls(host, {QUrl::fromLocalFile(dir.path())});
     QVERIFY(finished.count() == 1 || finished.wait(30000));
     QCOMPARE(host.files.files(), QStringList{dir.path() + "/dd/f.jpg"});
@@ -585,7 +566,7 @@ void TestFileListPanel::folderTooDeepIsCountedInAMessage()
     box->close();
 }
 
-void TestFileListPanel::dropRefusesForeignLinks()
+void TestFilesPage::dropRefusesForeignLinks()
 {
     Host host;
     QMimeData mime;
@@ -595,7 +576,7 @@ void TestFileListPanel::dropRefusesForeignLinks()
     QVERIFY(!enter.isAccepted());
 }
 
-void TestFileListPanel::dropKeepsNameBytes()
+void TestFilesPage::dropKeepsNameBytes()
 {
     // A Latin-1 name: its link carries the byte as %E9, which is no UTF-8.
     const QByteArray bytes = QFile::encodeName(m_root) + "/caf\xe9.jpg";
@@ -603,7 +584,7 @@ void TestFileListPanel::dropKeepsNameBytes()
     QVERIFY(fd >= 0);
     ::close(fd);
     Host host;
-    QSignalSpy finished(host.panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     DropUrls(host, {QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
     ::unlink(bytes.constData());
@@ -611,7 +592,7 @@ void TestFileListPanel::dropKeepsNameBytes()
     QCOMPARE(EncodeFileName(host.files.files().first()), bytes);
 }
 
-void TestFileListPanel::commandLine()
+void TestFilesPage::commandLine()
 {
     Host host;
     host.panel->ProcessCommandLine(
@@ -623,7 +604,7 @@ void TestFileListPanel::commandLine()
     QCOMPARE(host.view->model()->rowCount(), 4);
 }
 
-void TestFileListPanel::closingDuringWalkDiscardsIt()
+void TestFilesPage::closingDuringWalkDiscardsIt()
 {
     Host host;
     host.files.setFiles(QStringList{"before"});
@@ -641,7 +622,7 @@ void TestFileListPanel::closingDuringWalkDiscardsIt()
     QVERIFY(!host.panel->isScanning());
 }
 
-void TestFileListPanel::viewFollowsModel()
+void TestFilesPage::viewFollowsModel()
 {
     Host host;
     host.files.setFiles(QStringList{"one", "two"});
@@ -656,7 +637,7 @@ void TestFileListPanel::viewFollowsModel()
     QCOMPARE(host.view->model()->index(2, 0).data(Qt::ToolTipRole).toString(), "three");
 }
 
-void TestFileListPanel::modelSignals()
+void TestFilesPage::modelSignals()
 {
     FileListModel model;
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -682,7 +663,7 @@ void TestFileListPanel::modelSignals()
     QCOMPARE(model.rowCount(), 0);
 }
 
-void TestFileListPanel::selectionAfterRemoval_data()
+void TestFilesPage::selectionAfterRemoval_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("selected");
@@ -703,7 +684,7 @@ void TestFileListPanel::selectionAfterRemoval_data()
 }
 
 // The selection follows the files, never the row numbers: no other file is ever selected.
-void TestFileListPanel::selectionAfterRemoval()
+void TestFilesPage::selectionAfterRemoval()
 {
     QFETCH(int, rows);
     QFETCH(QList<int>, selected);
@@ -730,7 +711,7 @@ void TestFileListPanel::selectionAfterRemoval()
     QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: %1").arg(host.files.rowCount()));
 }
 
-void TestFileListPanel::deleteKeyRemoves()
+void TestFilesPage::deleteKeyRemoves()
 {
     Host host;
     host.files.setFiles(QStringList{"a", "b", "c"});
@@ -741,65 +722,5 @@ void TestFileListPanel::deleteKeyRemoves()
     QVERIFY(!host.view->selectionModel()->hasSelection());
 }
 
-void TestFileListPanel::destinationFolder_data()
-{
-    QTest::addColumn<QString>("relative");
-    QTest::addColumn<bool>("created");
-
-    QTest::newRow("existing") << "sub" << true;
-    QTest::newRow("new with parents") << "new/one/two" << true;
-    QTest::newRow("under a file") << "notes.txt/inside" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TestFileListPanel::destinationFolder()
-{
-    QFETCH(QString, relative);
-    QFETCH(bool, created);
-
-    AppSettings settings;
-    settings.CopyFolder = m_root;
-    const QString folder = relative.isEmpty() ? QString() : m_root + u'/' + relative;
-    TFormBrowseFolder2 dialog(settings);
-    QString message;
-    OnNextModal([&](QWidget *w) {
-        auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
-        QCOMPARE(edit->text(), m_root);
-        edit->setText(folder);
-        if (!created) {
-            OnNextModal(
-                [&](QWidget *box) {
-                    message = box->findChild<QLabel *>("qt_msgbox_label")->text();
-                    qobject_cast<QDialog *>(box)->accept();
-                },
-                w);
-        }
-        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
-    });
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(settings.CopyFolder, folder);
-    QCOMPARE(QFileInfo(folder).isDir(), created);
-    if (created)
-        QVERIFY(message.isEmpty());
-    else
-        QVERIFY2(message.contains("Unable to create directory") &&
-                     message.contains(u'"' + folder + u'"'),
-                 qPrintable(message));
-}
-
-void TestFileListPanel::destinationFolderCancel()
-{
-    AppSettings settings;
-    settings.CopyFolder = "/kept";
-    TFormBrowseFolder2 dialog(settings);
-    OnNextModal([&](QWidget *w) {
-        Find<QLineEdit>(w, "DirectoryEdit1")->setText(m_root + "/never");
-        QTest::mouseClick(Find<QPushButton>(w, "BitBtnCancel"), Qt::LeftButton);
-    });
-    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QCOMPARE(settings.CopyFolder, QStringLiteral("/kept"));
-    QVERIFY(!QFileInfo::exists(m_root + "/never"));
-}
-
-QTEST_MAIN(TestFileListPanel)
-#include "tst_filelistpanel.moc"
+QTEST_MAIN(TestFilesPage)
+#include "tst_filespage.moc"

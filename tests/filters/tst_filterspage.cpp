@@ -1,23 +1,25 @@
-// The "2 - FILTERS" page inside the real main window: the menu, the seven dialogs, Edit,
-// the list commands and list files, driven as a user would.
+// The "2 - FILTERS" page: the menu, the seven dialogs, Edit, the list commands and list files,
+// driven as a user would.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
 #include "filterdialog.h"
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
+#include "filterspage.h"
+#include "namedcontrols.h"
 #include "plainmessage.h"
 #include "settingslocations.h"
 #include "tformcolorformat.h"
 #include "tformlandscapeportrait.h"
-#include "tquarrow_form1.h"
-#include "ui_tquarrow_form1.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -132,7 +134,7 @@ protected:
 
 } // namespace
 
-class TestFiltersTab : public QObject
+class TestFiltersPage : public QObject
 {
     Q_OBJECT
 
@@ -166,57 +168,58 @@ private Q_SLOTS:
     void listFileErrors();
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
-    void germanLanguage();
-    void languageTemplate();
 
 private:
-    TQuarrow_Form1 &window() { return *m_window; }
-    FilterListPanel &panel() { return *m_window->findChild<FilterListPanel *>(); }
-    QTableView *view() { return m_window->controls().ListViewFilters; }
-    FilterList rows() { return m_window->filterListModel().rows(); }
+    /** The page with the model and settings the main window gives it. */
+    struct Host
+    {
+        AppSettings settings;
+        FilterListModel rows;
+        FiltersPage page{rows, settings};
+    };
+
+    Host &host() { return *m_host; }
+    FilterListPanel &panel() { return m_host->page.panel(); }
+    NamedControls controls() { return NamedControls(m_host->page); }
+    QTableView *view() { return controls().ListViewFilters; }
+    FilterList rows() { return m_host->rows.rows(); }
 
     /** The list the dialog tests start from: row 1 and row 3 can be edited by "Width". */
     const Rows m_before{{"Height", "Height1Cond=1;HeightCond=5;"},
                         {"Width", "Width1Cond=1;WidthCond=5;"},
                         {"Height", "Height1Cond=0;HeightCond=6;"},
                         {"Width", "Width1Cond=0;WidthCond=9;"}};
-    std::unique_ptr<TQuarrow_Form1> m_window;
+    std::unique_ptr<Host> m_host;
     QTemporaryDir m_dir;
     QStringList m_messages;
     MessageHandler m_oldHandler;
 };
 
-void TestFiltersTab::initTestCase()
+void TestFiltersPage::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    // The window finds its languages beside the executable.
-    for (const char *language : {"English.lng", "German.lng"}) {
-        const QString target = QDir(QCoreApplication::applicationDirPath()).filePath(language);
-        QFile::remove(target);
-        QVERIFY(QFile::copy(QDir(QStringLiteral(QUARROW_LANGUAGE_DIR)).filePath(language), target));
-    }
 }
 
-void TestFiltersTab::init()
+void TestFiltersPage::init()
 {
     QFile::remove(UserSettingsFilePath());
     m_messages.clear();
     m_oldHandler = SetMessageHandler(
         [this](QWidget *, MessageKind, const QString &text) { m_messages.append(text); });
-    m_window = std::make_unique<TQuarrow_Form1>();
-    m_window->show();
-    m_window->controls().PageControl1->setCurrentWidget(m_window->controls().TabFilters);
+    m_host = std::make_unique<Host>();
+    m_host->page.resize(900, 560);
+    m_host->page.show();
 }
 
-void TestFiltersTab::cleanup()
+void TestFiltersPage::cleanup()
 {
-    m_window.reset();
+    m_host.reset();
     SetMessageHandler(m_oldHandler);
 }
 
-void TestFiltersTab::menuOpensBelowButton()
+void TestFiltersPage::menuOpensBelowButton()
 {
-    QAbstractButton *button = window().controls().AddFilterBtn;
+    QAbstractButton *button = controls().AddFilterBtn;
     QMenu *menu = panel().FiltersPopupMenu();
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(menu->isVisible());
@@ -234,7 +237,7 @@ void TestFiltersTab::menuOpensBelowButton()
     menu->close();
 }
 
-void TestFiltersTab::defaultRows_data()
+void TestFiltersPage::defaultRows_data()
 {
     QTest::addColumn<FilterKind>("kind");
     QTest::addColumn<QString>("title");
@@ -257,12 +260,12 @@ void TestFiltersTab::defaultRows_data()
 }
 
 // The menu item opens its dialog on the remembered defaults; OK appends the row, selected.
-void TestFiltersTab::defaultRows()
+void TestFiltersPage::defaultRows()
 {
     QFETCH(FilterKind, kind);
     QFETCH(QString, title);
     QFETCH(QStringList, row);
-    window().filterListModel().setRows(toList({{"Height", "x"}}));
+    host().rows.setRows(toList({{"Height", "x"}}));
     QString shownTitle;
     okNextDialog([&shownTitle](FilterDialog *dialog) { shownTitle = dialog->windowTitle(); });
     panel().menuItem(kind)->trigger();
@@ -273,7 +276,7 @@ void TestFiltersTab::defaultRows()
     QCOMPARE(selectedRowsOf(view()), QList<int>{at});
 }
 
-void TestFiltersTab::editRoundTrip_data()
+void TestFiltersPage::editRoundTrip_data()
 {
     QTest::addColumn<QStringList>("row");
     QTest::addColumn<QList<int>>("shown"); ///< condition or radio index, then the numbers
@@ -305,12 +308,12 @@ void TestFiltersTab::editRoundTrip_data()
 }
 
 // Edit opens the row's dialog on the row's values; OK writes the row back in place.
-void TestFiltersTab::editRoundTrip()
+void TestFiltersPage::editRoundTrip()
 {
     QFETCH(QStringList, row);
     QFETCH(QList<int>, shown);
     QFETCH(QString, written);
-    window().filterListModel().setRows(toList({{"Width", "Width1Cond=1;WidthCond=5;"}, row}));
+    host().rows.setRows(toList({{"Width", "Width1Cond=1;WidthCond=5;"}, row}));
     selectOnly(view(), {1});
     QList<int> seen;
     okNextDialog([&seen](FilterDialog *dialog) {
@@ -324,14 +327,14 @@ void TestFiltersTab::editRoundTrip()
         for (QSpinBox *number : dialog->findChildren<QSpinBox *>())
             seen << number->value();
     });
-    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
     QCOMPARE(seen, shown);
     const int at = row.first() == "LandscapePortrait" ? 0 : 1;
     QCOMPARE(rows().size(), 2);
     QCOMPARE(rows().at(at), (FilterEntry{row.first(), written}));
 }
 
-void TestFiltersTab::choiceWritesItsCode_data()
+void TestFiltersPage::choiceWritesItsCode_data()
 {
     QTest::addColumn<FilterKind>("kind");
     QTest::addColumn<QString>("choice"); ///< the text of the radio button or condition item
@@ -362,7 +365,7 @@ void TestFiltersTab::choiceWritesItsCode_data()
 }
 
 // Each choice, picked by the text the user reads, writes its own code into the new row.
-void TestFiltersTab::choiceWritesItsCode()
+void TestFiltersPage::choiceWritesItsCode()
 {
     QFETCH(FilterKind, kind);
     QFETCH(QString, choice);
@@ -373,13 +376,13 @@ void TestFiltersTab::choiceWritesItsCode()
 }
 
 // With rows 1 and 3 selected, Edit shows row 1 and writes row 1 back; row 3 stays as it was.
-void TestFiltersTab::editWritesTheFirstSelectedRow()
+void TestFiltersPage::editWritesTheFirstSelectedRow()
 {
     const Rows before = {{"Height", "Height1Cond=0;HeightCond=10;"},
                          {"Width", "Width1Cond=0;WidthCond=20;"},
                          {"Height", "Height1Cond=0;HeightCond=30;"},
                          {"Width", "Width1Cond=1;WidthCond=40;"}};
-    window().filterListModel().setRows(toList(before));
+    host().rows.setRows(toList(before));
     selectOnly(view(), {1, 3});
     int shown = 0;
     okNextDialog([&shown](FilterDialog *dialog) {
@@ -388,7 +391,7 @@ void TestFiltersTab::editWritesTheFirstSelectedRow()
         number->setValue(99);
         chooseByText(dialog, "Equals");
     });
-    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
     QCOMPARE(shown, 20);
     Rows after = before;
     after[1] = {"Width", "Width1Cond=2;WidthCond=99;"};
@@ -396,10 +399,10 @@ void TestFiltersTab::editWritesTheFirstSelectedRow()
 }
 
 // Closing the dialog by its close box leaves the row, but the next Add starts from its values.
-void TestFiltersTab::editClosedWithoutOk()
+void TestFiltersPage::editClosedWithoutOk()
 {
     const FilterList before = toList({{"FileSize", "FileSizeCond=2;FileSizeVal=77;"}});
-    window().filterListModel().setRows(before);
+    host().rows.setRows(before);
     selectOnly(view(), {0});
     bool closed = false;
     OnNextModal([&closed](QWidget *modal) {
@@ -415,20 +418,20 @@ void TestFiltersTab::editClosedWithoutOk()
 }
 
 // A value that is not a whole number: the error box, no dialog, the row unchanged.
-void TestFiltersTab::editConversionError()
+void TestFiltersPage::editConversionError()
 {
     const FilterList before = toList({{"Width", "Width1Cond=1;WidthCond=12px;"}});
-    window().filterListModel().setRows(before);
+    host().rows.setRows(before);
     selectOnly(view(), {0});
     DialogWatcher watcher;
-    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
     QCOMPARE(watcher.shown, 0);
     QCOMPARE(m_messages, QStringList{"'12px' is not a valid integer value"});
     QCOMPARE(rows(), before);
-    QCOMPARE(window().settings().Width1Cond, 1); // read before the bad pair, as the reading goes
+    QCOMPARE(host().settings.Width1Cond, 1); // read before the bad pair, as the reading goes
 }
 
-void TestFiltersTab::editDoesNothing_data()
+void TestFiltersPage::editDoesNothing_data()
 {
     QTest::addColumn<Rows>("list");
     QTest::addColumn<QList<int>>("selected");
@@ -439,23 +442,23 @@ void TestFiltersTab::editDoesNothing_data()
     QTest::newRow("garbage row") << Rows{{"#*?", "=;;=;x"}} << QList<int>{0};
 }
 
-void TestFiltersTab::editDoesNothing()
+void TestFiltersPage::editDoesNothing()
 {
     QFETCH(Rows, list);
     QFETCH(QList<int>, selected);
-    window().filterListModel().setRows(toList(list));
+    host().rows.setRows(toList(list));
     selectOnly(view(), selected);
     DialogWatcher watcher;
-    QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
     QCOMPARE(watcher.shown, 0);
     QCOMPARE(rows(), toList(list));
     QVERIFY(m_messages.isEmpty());
 }
 
 // The first of the rows selected before loses its selection to the new row; the others keep it.
-void TestFiltersTab::addSelectsNewRow()
+void TestFiltersPage::addSelectsNewRow()
 {
-    window().filterListModel().setRows(toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}}));
+    host().rows.setRows(toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}}));
     selectOnly(view(), {1, 3});
     okNextDialog();
     panel().menuItem(FilterKind::Width)->trigger();
@@ -466,7 +469,7 @@ void TestFiltersTab::addSelectsNewRow()
     QCOMPARE(rows().at(4), rows().at(5));
 }
 
-void TestFiltersTab::dialogRowWritten_data()
+void TestFiltersPage::dialogRowWritten_data()
 {
     QTest::addColumn<bool>("edit");
     QTest::addColumn<bool>("ok");
@@ -486,13 +489,13 @@ void TestFiltersTab::dialogRowWritten_data()
 
 // What reaches the list is the row the dialog made: rows 1 and 3 are selected, the dialog is
 // set to a new width and condition, then closed by OK or by its close box.
-void TestFiltersTab::dialogRowWritten()
+void TestFiltersPage::dialogRowWritten()
 {
     QFETCH(bool, edit);
     QFETCH(bool, ok);
     QFETCH(Rows, expected);
     QFETCH(QList<int>, selectedAfter);
-    window().filterListModel().setRows(toList(m_before));
+    host().rows.setRows(toList(m_before));
     selectOnly(view(), {1, 3});
     FilterEntry made;
     OnNextModal([ok, &made](QWidget *modal) {
@@ -508,7 +511,7 @@ void TestFiltersTab::dialogRowWritten()
         made = dialog->filterEntry();
     });
     if (edit)
-        QTest::mouseClick(window().controls().ButtonEdit, Qt::LeftButton);
+        QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
     else
         panel().menuItem(FilterKind::Width)->trigger();
     QCOMPARE(rows(), toList(expected));
@@ -517,7 +520,7 @@ void TestFiltersTab::dialogRowWritten()
     QCOMPARE(selectedRowsOf(view()), selectedAfter);
 }
 
-void TestFiltersTab::orientationGoesFirst_data()
+void TestFiltersPage::orientationGoesFirst_data()
 {
     QTest::addColumn<Rows>("list");
     QTest::addColumn<int>("edit"); ///< row to edit, or -1 to add through the menu
@@ -533,12 +536,12 @@ void TestFiltersTab::orientationGoesFirst_data()
         << Rows{{"LandscapePortrait", "Orientation=1;"}, {"A", "a"}, {"B", "b"}};
 }
 
-void TestFiltersTab::orientationGoesFirst()
+void TestFiltersPage::orientationGoesFirst()
 {
     QFETCH(Rows, list);
     QFETCH(int, edit);
     QFETCH(Rows, expected);
-    window().filterListModel().setRows(toList(list));
+    host().rows.setRows(toList(list));
     selectOnly(view(), edit < 0 ? QList<int>{1} : QList<int>{edit});
     okNextDialog();
     if (edit < 0)
@@ -549,7 +552,7 @@ void TestFiltersTab::orientationGoesFirst()
     QVERIFY(selectedRowsOf(view()).contains(0));
 }
 
-void TestFiltersTab::upDown_data()
+void TestFiltersPage::upDown_data()
 {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QString>("moves"); ///< "u" for Up, "d" for Down, in order
@@ -575,18 +578,16 @@ void TestFiltersTab::upDown_data()
                                       << "ABCD" << QList<int>{};
 }
 
-void TestFiltersTab::upDown()
+void TestFiltersPage::upDown()
 {
     QFETCH(QList<int>, selected);
     QFETCH(QString, moves);
     QFETCH(QString, order);
     QFETCH(QList<int>, selectedAfter);
-    window().filterListModel().setRows(
-        toList({{"A", "a;"}, {"B", "b;"}, {"C", "c;"}, {"D", "d;"}}));
+    host().rows.setRows(toList({{"A", "a;"}, {"B", "b;"}, {"C", "c;"}, {"D", "d;"}}));
     selectOnly(view(), selected);
     for (QChar move : moves) {
-        QTest::mouseClick(move == u'u' ? window().controls().ButtonUp
-                                       : window().controls().ButtonDown,
+        QTest::mouseClick(move == u'u' ? controls().ButtonUp : controls().ButtonDown,
                           Qt::LeftButton);
     }
     QString got;
@@ -599,28 +600,27 @@ void TestFiltersTab::upDown()
     QTRY_VERIFY(view()->hasFocus());
 }
 
-void TestFiltersTab::removeAndClear()
+void TestFiltersPage::removeAndClear()
 {
-    window().filterListModel().setRows(
-        toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}}));
-    QTest::mouseClick(window().controls().RemoveFilters, Qt::LeftButton);
+    host().rows.setRows(toList({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}}));
+    QTest::mouseClick(controls().RemoveFilters, Qt::LeftButton);
     QCOMPARE(rows().size(), 5);
     selectOnly(view(), {0, 2, 3});
-    QTest::mouseClick(window().controls().RemoveFilters, Qt::LeftButton);
+    QTest::mouseClick(controls().RemoveFilters, Qt::LeftButton);
     QCOMPARE(rows(), toList({{"B", ""}, {"E", ""}}));
     selectOnly(view(), {1});
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Delete);
     QCOMPARE(rows(), toList({{"B", ""}}));
-    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QTest::mouseClick(controls().ClearFilters, Qt::LeftButton);
     QVERIFY(rows().isEmpty());
-    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QTest::mouseClick(controls().ClearFilters, Qt::LeftButton);
     QVERIFY(rows().isEmpty());
 }
 
-void TestFiltersTab::moreNamesTheAddress()
+void TestFiltersPage::moreNamesTheAddress()
 {
-    window().filterListModel().setRows(toList({{"A", ""}}));
+    host().rows.setRows(toList({{"A", ""}}));
     QAction *more = panel().FiltersPopupMenu()->findChild<QAction *>("More1");
     QVERIFY(more);
     more->trigger();
@@ -630,41 +630,41 @@ void TestFiltersTab::moreNamesTheAddress()
 }
 
 // Load appends (twice gives twice), and Save writes the rows back byte for byte.
-void TestFiltersTab::loadTwiceAndSaveRoundTrip()
+void TestFiltersPage::loadTwiceAndSaveRoundTrip()
 {
     const QString source = m_dir.filePath("source.filters");
     const QByteArray bytes = "Width\r\nWidth1Cond=0;WidthCond=100;\r\nLandscapePortrait\r\n"
                              "Orientation=0;\r\nunknown\r\n\r\nColorFormat\r\nColor=x;\r\n";
     writeBytes(source, bytes);
-    window().filterListModel().setRows(toList({{"Height", "Height1Cond=1;HeightCond=2;"}}));
+    host().rows.setRows(toList({{"Height", "Height1Cond=1;HeightCond=2;"}}));
     selectOnly(view(), {0});
-    QSignalSpy inserted(&window().filterListModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(&host().rows, &QAbstractItemModel::rowsInserted);
     QString title;
     pickInNextFileDialog(source, &title);
-    QTest::mouseClick(window().controls().ImportFiltersBtn, Qt::LeftButton);
+    QTest::mouseClick(controls().ImportFiltersBtn, Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Load the Filters List from the file ..."));
     pickInNextFileDialog(source);
-    QTest::mouseClick(window().controls().ImportFiltersBtn, Qt::LeftButton);
+    QTest::mouseClick(controls().ImportFiltersBtn, Qt::LeftButton);
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(rows().size(), 9);
     QCOMPARE(rows().at(3), (FilterEntry{"unknown", ""}));
     QCOMPARE(rows().at(8), (FilterEntry{"ColorFormat", "Color=x;"}));
     QCOMPARE(selectedRowsOf(view()), QList<int>{0});
 
-    QTest::mouseClick(window().controls().ClearFilters, Qt::LeftButton);
+    QTest::mouseClick(controls().ClearFilters, Qt::LeftButton);
     QVERIFY(panel().loadList(source));
     const QString copy = m_dir.filePath("copy.txt");
     pickInNextFileDialog(copy, &title);
-    QTest::mouseClick(window().controls().ExportFiltersBtn, Qt::LeftButton);
+    QTest::mouseClick(controls().ExportFiltersBtn, Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Save the Filters List to the file ..."));
     QCOMPARE(readAll(copy), bytes);
 }
 
-void TestFiltersTab::saveAddsExtension()
+void TestFiltersPage::saveAddsExtension()
 {
-    window().filterListModel().setRows(toList({{"Width", "Width1Cond=0;WidthCond=1;"}}));
+    host().rows.setRows(toList({{"Width", "Width1Cond=0;WidthCond=1;"}}));
     pickInNextFileDialog(m_dir.filePath("mylist"));
-    QTest::mouseClick(window().controls().ExportFiltersBtn, Qt::LeftButton);
+    QTest::mouseClick(controls().ExportFiltersBtn, Qt::LeftButton);
     QVERIFY(QFile::exists(m_dir.filePath("mylist.filters")));
     QCOMPARE(readAll(m_dir.filePath("mylist.filters")),
              QByteArray("Width\r\nWidth1Cond=0;WidthCond=1;\r\n"));
@@ -672,10 +672,10 @@ void TestFiltersTab::saveAddsExtension()
 
 // Unreadable or unwritable files: the error box names the file, the list and any old file
 // stay as they were.
-void TestFiltersTab::listFileErrors()
+void TestFiltersPage::listFileErrors()
 {
     const FilterList before = toList({{"Width", "Width1Cond=0;WidthCond=1;"}});
-    window().filterListModel().setRows(before);
+    host().rows.setRows(before);
     const QString missing = m_dir.filePath("missing.filters");
     QVERIFY(!panel().loadList(missing));
     QCOMPARE(m_messages.size(), 1);
@@ -692,15 +692,15 @@ void TestFiltersTab::listFileErrors()
     QCOMPARE(rows(), before);
 }
 
-void TestFiltersTab::largeListLoadsInOneInsertion()
+void TestFiltersPage::largeListLoadsInOneInsertion()
 {
     QByteArray bytes;
     for (int i = 0; i < 100000; ++i)
         bytes += "Width\r\nWidth1Cond=0;WidthCond=" + QByteArray::number(i) + ";\r\n";
     const QString path = m_dir.filePath("large.filters");
     writeBytes(path, bytes);
-    QSignalSpy inserted(&window().filterListModel(), &QAbstractItemModel::rowsInserted);
-    QSignalSpy reset(&window().filterListModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&host().rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&host().rows, &QAbstractItemModel::modelReset);
     QVERIFY(panel().loadList(path));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(reset.count(), 0);
@@ -708,7 +708,7 @@ void TestFiltersTab::largeListLoadsInOneInsertion()
     QCOMPARE(rows().last().params, QStringLiteral("Width1Cond=0;WidthCond=99999;"));
 }
 
-void TestFiltersTab::columnsAndCaptions()
+void TestFiltersPage::columnsAndCaptions()
 {
     QTableView *list = view();
     QCOMPARE(list->horizontalHeader()->sectionSize(0), 224);
@@ -718,51 +718,10 @@ void TestFiltersTab::columnsAndCaptions()
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
-    window().filterListModel().setRows(toList({{"Width", "  Width1Cond=0; WidthCond=1;"}}));
+    host().rows.setRows(toList({{"Width", "  Width1Cond=0; WidthCond=1;"}}));
     QCOMPARE(list->model()->index(0, 1).data().toString(),
              QStringLiteral("  Width1Cond=0; WidthCond=1;"));
 }
 
-// A language change reaches the menu and the column captions; a dialog opened afterwards
-// shows its texts and conditions in that language.
-void TestFiltersTab::germanLanguage()
-{
-    QComboBox *languages = window().controls().ComboBoxLang;
-    languages->setCurrentIndex(languages->findText(QStringLiteral("German")));
-    QVERIFY(languages->currentIndex() >= 0);
-    window().ComboBoxLangChange();
-    QCOMPARE(panel().menuItem(FilterKind::Width)->text(), QStringLiteral("Breite ..."));
-    QCOMPARE(view()->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("Filtername"));
-    QStringList texts;
-    okNextDialog([&texts](FilterDialog *dialog) {
-        texts << dialog->windowTitle() << Find<QLabel>(dialog, "LabelWidth")->text()
-              << Find<QComboBox>(dialog, "ComboBoxCond")->itemText(0);
-    });
-    panel().menuItem(FilterKind::Width)->trigger();
-    QCOMPARE(texts, (QStringList{"Breite", "Breite:", "Größer als"}));
-    QCOMPARE(rows().last().kind, QStringLiteral("Width")); // rows are never translated
-}
-
-// The hidden "LNG" button writes the menu with the main window and each filter dialog as a
-// form of its own.
-void TestFiltersTab::languageTemplate()
-{
-    const QString native = QDir(QCoreApplication::applicationDirPath()).filePath("Native.lng");
-    QFile::remove(native);
-    window().Button1Click();
-    QStringDecoder decode(QStringConverter::Utf16LE);
-    const QString text = decode(readAll(native));
-    for (const char *line :
-         {"Quarrow_Form1.LandscapeorPortrait1.text=Landscape or Portrait ...",
-          "Quarrow_Form1.More1.text=More ...", "FormWidthHeight.LabelHeightUnit.text=pixels",
-          "FormLandscapePortrait.RadioPortrait.text=Portrait",
-          "FormColorFormat.RadioColor1.text=Monochrome (black-and-white)",
-          "FormFileSize.windowTitle=File Size", "FormResolution.LabelResolutionUnit.text=DPI",
-          "FormHeight.BitBtnOk.text=OK"})
-        QVERIFY2(text.contains(QLatin1String(line)), line);
-    QFile::remove(native);
-}
-
-QTEST_MAIN(TestFiltersTab)
-#include "tst_filterstab.moc"
+QTEST_MAIN(TestFiltersPage)
+#include "tst_filterspage.moc"

@@ -1,9 +1,9 @@
 #include "filelistmodel.h"
-#include "filelistpanel.h"
+#include "filespage.h"
 #include "heldwalk.h"
+#include "namedcontrols.h"
 #include "testfiles.h"
 #include "tquarrow_form1.h"
-#include "ui_tquarrow_form1.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,9 +69,9 @@ void TestFileListWindow::commandLineFillsListBeforeShow()
                                m_root + "/Pics/sub/c.png", m_root + "/Lone.GIF"};
     QCOMPARE(window.fileListModel().files(), expected);
     window.show();
-    QCOMPARE(window.controls().LabelFiles->text(), QStringLiteral("Files: 4"));
-    QCOMPARE(window.controls().ListView1->model()->rowCount(), 4);
-    QCOMPARE(window.controls().ListView1->model()->index(3, 0).data().toString(),
+    QCOMPARE(NamedControls(window).LabelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(NamedControls(window).ListView1->model()->rowCount(), 4);
+    QCOMPARE(NamedControls(window).ListView1->model()->index(3, 0).data().toString(),
              m_root + "/Lone.GIF");
 }
 
@@ -79,11 +79,11 @@ void TestFileListWindow::dropOnResultPageAddsFiles()
 {
     TQuarrow_Form1 window;
     window.show();
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     ui.PageControl1->setCurrentWidget(ui.TabResult);
-    auto *panel = window.findChild<FileListPanel *>();
+    auto *panel = &window.filesPage();
     QVERIFY(panel);
-    QSignalSpy finished(panel, &FileListPanel::scanFinished);
+    QSignalSpy finished(panel, &FilesPage::scanFinished);
     Drop(&window,
          {QUrl::fromLocalFile(m_root + "/Pics"), QUrl::fromLocalFile(m_root + "/Lone.GIF")});
     QVERIFY(finished.count() == 1 || finished.wait(10000));
@@ -96,7 +96,7 @@ void TestFileListWindow::closeDuringWalkStopsIt()
 {
     auto window = std::make_unique<TQuarrow_Form1>();
     window->show();
-    auto *panel = window->findChild<FileListPanel *>();
+    auto *panel = &window->filesPage();
     HeldWalk walk;
     Drop(window.get(), {QUrl::fromLocalFile(m_root + "/Many")});
     QVERIFY(panel->isScanning());
@@ -119,7 +119,7 @@ void TestFileListWindow::longPathKeepsWindowSize()
     QString path;
     while (path.size() < 858)
         path += QStringLiteral("/a-rather-long-folder-name-for-a-deep-tree");
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     ui.LabelPath->setText(path);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -133,7 +133,7 @@ void TestFileListWindow::tabLeavesTheList()
     TQuarrow_Form1 window({m_root + "/Pics"});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Ui::TQuarrow_Form1 &ui = window.controls();
+    const NamedControls ui(window);
     ui.ListView1->setFocus();
     ui.ListView1->setCurrentIndex(ui.ListView1->model()->index(0, 0));
     QTest::keyClick(ui.ListView1, Qt::Key_Tab);

@@ -1,0 +1,92 @@
+#include "resultpage.h"
+
+#include "appicons.h"
+#include "resultexport.h"
+#include "resultfacts.h"
+#include "resultgrid.h"
+#include "resultlistmodel.h"
+#include "searchsession.h"
+#include "translatemessage.h"
+#include "ui_resultpage.h"
+#include "viewsetup.h"
+
+namespace quarrow {
+
+ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ResultPage>()), m_results(results)
+{
+    ui->setupUi(this);
+    setUpControls();
+    m_grid = new ResultGrid({ui->ImageEnMView1, ui->btnZoomIn, ui->btnZoomOut, ui->ViewButton1},
+                            m_results, settings, this);
+    m_export = new ResultExport(ui->ExportButton1, m_results, settings, this);
+    connect(m_grid, &ResultGrid::busyChanged, this, &ResultPage::busyChanged);
+    connect(m_grid, &ResultGrid::progressChanged, this, &ResultPage::progressChanged);
+    connect(m_export, &ResultExport::busyChanged, this, &ResultPage::busyChanged);
+    connect(m_export, &ResultExport::progressChanged, this, &ResultPage::progressChanged);
+    connect(m_export, &ResultExport::busyChanged, this, &ResultPage::exportRunningChanged);
+    connect(ui->StopBtn, &QAbstractButton::clicked, this, [this] {
+        showStop(false);
+        Q_EMIT stopRequested();
+    });
+    const auto showCount = [this] { retranslateCount(); };
+    connect(&m_results, &QAbstractItemModel::rowsInserted, this, showCount);
+    connect(&m_results, &QAbstractItemModel::rowsRemoved, this, showCount);
+    connect(&m_results, &QAbstractItemModel::modelReset, this, showCount);
+    retranslateCount();
+}
+
+ResultPage::~ResultPage() = default;
+
+void ResultPage::setUpControls()
+{
+    KeepPlaceWhenHidden(ui->StopBtn);
+    showStop(false);
+    QFont bold = ui->StopBtn->font();
+    bold.setBold(true);
+    ui->StopBtn->setFont(bold);
+    ui->btnZoomIn->setIcon(AppIconFor(AppIcon::ZoomIn));
+    ui->btnZoomOut->setIcon(AppIconFor(AppIcon::ZoomOut));
+    ui->ViewButton1->setIcon(AppIconFor(AppIcon::Display));
+    ui->ExportButton1->setIcon(AppIconFor(AppIcon::Export));
+}
+
+void ResultPage::showStop(bool shown)
+{
+    ui->StopBtn->setVisible(shown);
+    ui->StopBtn->setEnabled(shown);
+}
+
+void ResultPage::showSearchStarted()
+{
+    m_export->setBlocked(true);
+    m_results.clear();
+    showStop(true);
+}
+
+void ResultPage::showSearchEnded(const SessionOutcome &outcome)
+{
+    m_export->setBlocked(false);
+    showStop(false);
+    if (outcome.status != SessionOutcome::Status::Finished) {
+        m_results.clear();
+        return;
+    }
+    QList<ResultFacts> facts;
+    facts.reserve(outcome.survivors.size());
+    for (qsizetype i = 0; i < outcome.survivors.size(); ++i)
+        facts << (i < outcome.facts.size() ? ResultFactsOf(outcome.facts.at(i)) : ResultFacts{});
+    m_results.setResults(outcome.survivors, std::move(facts));
+}
+
+void ResultPage::retranslateCount()
+{
+    ui->LabelFilesResult->setText(FileCountText(m_results.rowCount()));
+}
+
+void ResultPage::shutdown()
+{
+    m_export->shutdown();
+}
+
+} // namespace quarrow

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <QWidget>
+
+namespace Ui {
+class ResultPage;
+}
+
+namespace quarrow {
+
+struct AppSettings;
+struct SessionOutcome;
+class ResultExport;
+class ResultGrid;
+class ResultListModel;
+
+/**
+ * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
+ * STOP, the count and the "Export" menu. It shows the searches it is told about and never
+ * runs one itself; STOP is a request to whoever does.
+ */
+class ResultPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /** Works on @p results and @p settings, which must outlive the page. */
+    ResultPage(ResultListModel &results, AppSettings &settings, QWidget *parent = nullptr);
+    ~ResultPage() override;
+
+    ResultGrid &grid() { return *m_grid; }
+    ResultExport &exporter() { return *m_export; }
+
+    /** A search has started: an empty result, STOP shown, copy and move refused. */
+    void showSearchStarted();
+    /** A search has ended: its survivors when it finished, else an empty result. */
+    void showSearchEnded(const SessionOutcome &outcome);
+
+    /** Rewrites the count in the current language. */
+    void retranslateCount();
+
+    /** Lets the file an export is writing finish, then stops the export (the window closes). */
+    void shutdown();
+
+Q_SIGNALS:
+    /** STOP was pressed. */
+    void stopRequested();
+    /** A copy or move starts (true) or has ended (false): no search may start meanwhile. */
+    void exportRunningChanged(bool running);
+    /** The page starts (true) or ends (false) showing progress. */
+    void busyChanged(bool busy);
+    /** Progress of what the page shows, 0 to 100. */
+    void progressChanged(int percent);
+
+private:
+    void setUpControls();
+    void showStop(bool shown);
+
+    std::unique_ptr<Ui::ResultPage> ui;
+    ResultListModel &m_results;
+    ResultGrid *m_grid = nullptr;
+    ResultExport *m_export = nullptr;
+};
+
+} // namespace quarrow
