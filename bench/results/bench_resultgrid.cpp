@@ -123,6 +123,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer sinceTick, clock;
     qint64 longest = 0, searchMs = 0, firstScreenMs = -1;
+    int firstScreenCells = 0;
     QTimer ticker, poll, scroll;
     ticker.setInterval(10);
     const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
@@ -141,9 +142,9 @@ int main(int argc, char *argv[])
             longest = std::max(longest, sinceTick.elapsed());
             const long residentMiB = PeakResidentKiB() / 1024;
             std::printf("files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
-                        "after the run, longest GUI stall: %lld ms, peak resident: %ld MiB\n",
+                        "after the run (%d cells), longest GUI stall: %lld ms, peak resident: %ld MiB\n",
                         (long long)files.size(), page.results.rowCount(), (long long)searchMs,
-                        (long long)firstScreenMs, (long long)longest, residentMiB);
+                        (long long)firstScreenMs, firstScreenCells, (long long)longest, residentMiB);
             const bool within = firstScreenMs <= FirstScreenBoundMs && longest <= StallBoundMs &&
                                 residentMiB <= ResidentBoundMiB;
             std::printf("bounds (first screen %d ms, stall %d ms, resident %d MiB): %s\n",
@@ -160,6 +161,7 @@ int main(int argc, char *argv[])
             return;
         poll.stop();
         firstScreenMs = clock.elapsed();
+        firstScreenCells = grid.visibleRows().second - grid.visibleRows().first + 1;
         if (verbose)
             std::fprintf(stderr, "first screen complete\n");
         scroll.start();
