@@ -301,9 +301,13 @@ void TestFileExport::copyDropsSpecialBits()
 {
     const QString file = m_src + "/tool.png";
     Write(file, "x");
-    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 06755), 0);
     if (::geteuid() == 0)
         QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    // After chown, which clears setuid and setgid.
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 06755), 0);
+    struct stat source;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &source), 0);
+    QCOMPARE(source.st_mode & 07777, mode_t(06755));
     QCOMPARE(CopyIntoFolder(file, m_dst).failure, ExportFailure::None);
     struct stat copy;
     QCOMPARE(::stat(QFile::encodeName(m_dst + "/tool.png").constData(), &copy), 0);
