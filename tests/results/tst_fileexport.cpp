@@ -107,8 +107,10 @@ private:
 
 void TestFileExport::init()
 {
-    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'/' +
-                                          QString::fromLatin1(QTest::currentDataTag()));
+    // A folder of each row's own, so rows never see each other's files.
+    QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+    if (QTest::currentDataTag())
+        folder += u'/' + QString::fromLatin1(QTest::currentDataTag());
     m_src = folder + "/src";
     m_dst = folder + "/dst";
     QVERIFY(QDir().mkpath(m_src));
