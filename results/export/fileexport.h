@@ -49,16 +49,18 @@ ExportOutcome CopyIntoFolder(const QString &source, const QString &folder,
 
 /**
  * Moves @p source into @p folder under its file name, never replacing an existing file (also
- * one that appears meanwhile). Across file systems the file is copied completely first and the
- * source removed only then. A source that already is the target is left where it is.
+ * one that appears meanwhile), also on file systems without hard links or the no-replace rename.
+ * Across file systems the file is copied completely first and the source removed only then. A
+ * source that already is the target is left where it is.
  */
 ExportOutcome MoveIntoFolder(const QString &source, const QString &folder);
 
 /**
  * Writes @p files as a result list file: one path per line, each ended with CR LF, file names
- * kept as the bytes the file system holds, replacing the file atomically. A path holding CR or
- * LF would read back as other paths: it is left out and added to @p refused. On failure returns
- * false, leaves any old file whole and sets @p error to a text naming the file and the reason.
+ * kept as the bytes the file system holds, replacing the file atomically (a device is written
+ * in place, never replaced). A path holding CR or LF would read back as other paths: it is left
+ * out and added to @p refused. On failure returns false, leaves any old file whole and sets
+ * @p error to a text naming the file and the reason.
  */
 bool WriteResultListFile(const QString &path, const QStringList &files, QString *error = nullptr,
                          QStringList *refused = nullptr);
