@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace quarrow {
 
@@ -30,6 +31,23 @@ void ResultListModel::setResults(QStringList files, QList<ResultFacts> facts)
 void ResultListModel::clear()
 {
     removeRows(0, int(m_files.size()));
+}
+
+void ResultListModel::removeFiles(const QStringList &files)
+{
+    const QSet<QString> gone(files.cbegin(), files.cend());
+    // From the end, each run of neighbouring rows in one removal.
+    for (int end = int(m_files.size()); end > 0;) {
+        if (!gone.contains(m_files.at(end - 1))) {
+            --end;
+            continue;
+        }
+        int start = end - 1;
+        while (start > 0 && gone.contains(m_files.at(start - 1)))
+            --start;
+        removeRows(start, end - start);
+        end = start;
+    }
 }
 
 bool ResultListModel::removeRows(int row, int count, const QModelIndex &parent)

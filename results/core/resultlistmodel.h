@@ -36,6 +36,8 @@ public:
     void setResults(QStringList files, QList<ResultFacts> facts);
     /** Empties the list. */
     void clear();
+    /** Removes the rows of @p files, keeping the order of the others. */
+    void removeFiles(const QStringList &files);
 
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -1,14 +1,16 @@
 #include "fileexport.h"
 
+#include "exportcalls.h"
 #include "filename.h"
-#include "textfile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,13 +18,27 @@ namespace quarrow {
 
 namespace {
 
-ExportOutcome Failed(int error)
+int RenameNoReplace(const char *from, const char *to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+bool FolderOfExists(const QByteArray &target)
+{
+    struct stat info;
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    return ::stat(folder.isEmpty() ? "." : folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// @p target tells a missing destination folder from a missing source.
+ExportOutcome Failed(int error, const QByteArray &target)
 {
     ExportFailure failure = ExportFailure::Other;
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        failure = ExportFailure::SourceGone;
+        failure =
+            FolderOfExists(target) ? ExportFailure::SourceGone : ExportFailure::DestinationGone;
         break;
     case EACCES:
     case EPERM:
@@ -63,6 +79,57 @@ bool SameFile(const struct stat &a, const QByteArray &path)
     return ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool IsOneOf(const QByteArray &path, const FileIds &files)
+{
+    struct stat info;
+    return !files.empty() && ::stat(path.constData(), &info) == 0 &&
+           files.count({quint64(info.st_dev), quint64(info.st_ino)}) != 0;
+}
+
+// File systems without hard links, the no-replace rename or permission bits (FAT, exFAT,
+// some FUSE ones) answer with one of these.
+bool Unsupported(int error)
+{
+    return error == EPERM || error == EINVAL || error == ENOSYS || error == ENOTSUP ||
+           error == EOPNOTSUPP;
+}
+
+// The name is reserved by creating it exclusively; the rename then replaces only that empty
+// file of our own.
+int RenameOntoPlaceholder(const QByteArray &from, const QByteArray &to)
+{
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(to.constData());
+    return error;
+}
+
+/**
+ * Gives the file @p from the name @p to on the same file system, never replacing a file of that
+ * name, with whatever the file system supports. Returns 0 or the error (EXDEV: another file
+ * system, EEXIST: the name is taken).
+ */
+int PlaceWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    const ExportCalls &calls = ExportSystemCalls();
+    if (calls.renameNoReplace(from.constData(), to.constData()) == 0)
+        return 0;
+    if (!Unsupported(errno))
+        return errno;
+    if (calls.link(from.constData(), to.constData()) != 0)
+        return Unsupported(errno) ? RenameOntoPlaceholder(from, to) : errno;
+    if (::unlink(from.constData()) == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(to.constData()); // never leave the file under both names
+    return error;
+}
+
 bool WriteAll(int fd, const char *data, ssize_t size)
 {
     while (size > 0) {
@@ -96,22 +163,29 @@ bool CopyBytes(int from, int to)
     }
 }
 
+// Like cp without -p: setuid, setgid and sticky are not copied. A file system that keeps no
+// permission bits is no reason to fail.
+bool CopyPermissions(int fd, const struct stat &info)
+{
+    return ExportSystemCalls().fchmod(fd, info.st_mode & 0777) == 0 || Unsupported(errno);
+}
+
 /**
  * Copies the open @p source (whose status is @p info) to a new temporary file in the folder
  * of @p target and returns its name, or an empty name with errno set. The temporary file has
- * the source's bits and modification time and is complete on disk when returned.
+ * the source's permission bits and modification time and is complete on disk when returned.
+ * Its name is short, so any name the target may have fits beside it.
  */
 QByteArray CopyToTemporary(int source, const struct stat &info, const QByteArray &target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary = target.left(slash + 1) + ".quarrow-" + target.mid(slash + 1) + ".XXXXXX";
+    QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + ".quarrow-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return {};
     Fd out(fd);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (CopyBytes(source, fd) && ::fchmod(fd, info.st_mode & 07777) == 0 &&
-        ::futimens(fd, times) == 0 && ::fsync(fd) == 0 && ::close(fd) == 0) {
+    if (CopyBytes(source, fd) && CopyPermissions(fd, info) && ::futimens(fd, times) == 0 &&
+        ::fsync(fd) == 0 && ::close(fd) == 0) {
         out.fd = -1;
         return temporary;
     }
@@ -139,7 +213,69 @@ bool OpenRegular(const QByteArray &path, OpenSource &source)
     return true;
 }
 
+// Writes all of @p bytes; a short write is repeated, so the device's own error shows.
+bool WriteAllTo(QFileDevice &file, const QByteArray &bytes, QString *reason)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *reason =
+                written < 0 ? file.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC));
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// A device is written in place (a temporary file renamed over it would replace the device);
+// any other file is replaced atomically.
+bool WriteListBytes(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    struct stat info;
+    const bool device =
+        ::stat(EncodeFileName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+    if (device) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            *reason = file.errorString();
+            return false;
+        }
+        return WriteAllTo(file, bytes, reason);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (!WriteAllTo(file, bytes, reason)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (file.commit())
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
 } // namespace
+
+ExportCalls &ExportSystemCalls()
+{
+    static ExportCalls calls{RenameNoReplace, ::link, ::fchmod};
+    return calls;
+}
+
+FileIds IdentifyFiles(const QStringList &files)
+{
+    FileIds ids;
+    for (const QString &file : files) {
+        struct stat info;
+        if (::stat(EncodeFileName(file).constData(), &info) == 0)
+            ids.insert({quint64(info.st_dev), quint64(info.st_ino)});
+    }
+    return ids;
+}
 
 QString ExportTarget(const QString &source, const QString &folder)
 {
@@ -149,22 +285,24 @@ QString ExportTarget(const QString &source, const QString &folder)
     return target + QFileInfo(source).fileName();
 }
 
-ExportOutcome CopyIntoFolder(const QString &source, const QString &folder)
+ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const FileIds &keep)
 {
     const QByteArray from = EncodeFileName(source);
     const QByteArray to = EncodeFileName(ExportTarget(source, folder));
     OpenSource in;
     if (!OpenRegular(from, in))
-        return Failed(errno);
+        return Failed(errno, to);
     if (SameFile(in.info, to))
         return {};
+    if (IsOneOf(to, keep))
+        return {ExportFailure::KeptResult, ExportFailureText(ExportFailure::KeptResult)};
     const QByteArray temporary = CopyToTemporary(in.fd.fd, in.info, to);
     if (temporary.isEmpty())
-        return Failed(errno);
+        return Failed(errno, to);
     if (::rename(temporary.constData(), to.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        return Failed(error);
+        return Failed(error, to);
     }
     return {};
 }
@@ -175,43 +313,48 @@ ExportOutcome MoveIntoFolder(const QString &source, const QString &folder)
     const QByteArray to = EncodeFileName(ExportTarget(source, folder));
     struct stat info;
     if (::lstat(from.constData(), &info) != 0)
-        return Failed(errno);
+        return Failed(errno, to);
     if (S_ISDIR(info.st_mode))
-        return Failed(ENOENT);
+        return Failed(ENOENT, to);
     if (SameFile(info, to))
         return {};
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
-        return Failed(errno);
-    // Another file system (or one without the no-replace rename): a complete copy first,
-    // linked in under the name only when that name is still free.
+    const int error = PlaceWithoutReplacing(from, to);
+    if (error != EXDEV)
+        return error == 0 ? ExportOutcome{} : Failed(error, to);
+    // Another file system: a complete copy first, named only while the name is free, and the
+    // source removed only then.
     OpenSource in;
     if (!OpenRegular(from, in))
-        return Failed(errno);
+        return Failed(errno, to);
     const QByteArray temporary = CopyToTemporary(in.fd.fd, in.info, to);
     if (temporary.isEmpty())
-        return Failed(errno);
-    const int linked = ::link(temporary.constData(), to.constData());
-    const int error = errno;
-    ::unlink(temporary.constData());
-    if (linked != 0)
-        return Failed(error);
+        return Failed(errno, to);
+    if (const int placed = PlaceWithoutReplacing(temporary, to); placed != 0) {
+        ::unlink(temporary.constData());
+        return Failed(placed, to);
+    }
     if (::unlink(from.constData()) != 0) {
         const int unlinkError = errno;
         ::unlink(to.constData()); // the source stays: never leave the file twice
-        return Failed(unlinkError);
+        return Failed(unlinkError, to);
     }
     return {};
 }
 
-bool WriteResultListFile(const QString &path, const QStringList &files, QString *error)
+bool WriteResultListFile(const QString &path, const QStringList &files, QString *error,
+                         QStringList *refused)
 {
     QByteArray bytes;
-    for (const QString &file : files)
+    for (const QString &file : files) {
+        if (file.contains(u'\r') || file.contains(u'\n')) {
+            if (refused)
+                refused->append(file);
+            continue;
+        }
         bytes += EncodeFileName(QDir::toNativeSeparators(file)) + "\r\n";
+    }
     QString reason;
-    if (WriteFileAtomically(path, bytes, &reason))
+    if (WriteListBytes(path, bytes, &reason))
         return true;
     if (error)
         *error = QStringLiteral("Cannot create file \"%1\". %2")
@@ -228,6 +371,10 @@ QString ExportFailureText(ExportFailure failure)
         return QStringLiteral("target exists");
     case ExportFailure::SourceGone:
         return QStringLiteral("source gone");
+    case ExportFailure::DestinationGone:
+        return QStringLiteral("destination folder missing");
+    case ExportFailure::KeptResult:
+        return QStringLiteral("a result with the same name is already in the folder");
     case ExportFailure::PermissionDenied:
         return QStringLiteral("permission denied");
     case ExportFailure::DiskFull:

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <set>
+#include <utility>
 
 namespace quarrow {
 
@@ -11,6 +13,8 @@ enum class ExportFailure
     None,             ///< copied or moved (or already the target itself)
     TargetExists,     ///< a move never replaces a file
     SourceGone,       ///< the result no longer exists
+    DestinationGone,  ///< the destination folder no longer exists
+    KeptResult,       ///< a copy would have replaced another result of the same name
     PermissionDenied, ///< the source cannot be read or the folder not written
     DiskFull,         ///< the destination ran out of room or over a size limit
     Other,            ///< any other system error
@@ -23,30 +27,43 @@ struct ExportOutcome
     QString detail; ///< the system's text of the error, empty on success
 };
 
+/** Files told apart by device and inode, as the file system knows them. */
+using FileIds = std::set<std::pair<quint64, quint64>>;
+
+/** The device and inode of each of @p files that exists (symbolic links followed). */
+FileIds IdentifyFiles(const QStringList &files);
+
 /** The destination of @p source in @p folder: the folder and the source's file name. */
 QString ExportTarget(const QString &source, const QString &folder);
 
 /**
- * Copies @p source into @p folder under its file name, replacing a file of that name. The copy
- * is written to a temporary file in the folder and renamed over the target only when complete,
- * keeps the source's modification time and permission bits, and never leaves a part-written
- * file behind. A source that already is the target (same device and inode) is left alone.
+ * Copies @p source into @p folder under its file name, replacing a file of that name unless that
+ * file is one of @p keep (then it stays and the copy is skipped as KeptResult). The copy is
+ * written to a temporary file in the folder and renamed over the target only when complete,
+ * keeps the source's modification time and permission bits (without setuid, setgid and sticky),
+ * and never leaves a part-written file behind. A source that already is the target (same device
+ * and inode) is left alone.
  */
-ExportOutcome CopyIntoFolder(const QString &source, const QString &folder);
+ExportOutcome CopyIntoFolder(const QString &source, const QString &folder,
+                             const FileIds &keep = {});
 
 /**
  * Moves @p source into @p folder under its file name, never replacing an existing file (also
- * one that appears meanwhile). Across file systems the file is copied completely first and the
- * source removed only then. A source that already is the target is left where it is.
+ * one that appears meanwhile), also on file systems without hard links or the no-replace rename.
+ * Across file systems the file is copied completely first and the source removed only then. A
+ * source that already is the target is left where it is.
  */
 ExportOutcome MoveIntoFolder(const QString &source, const QString &folder);
 
 /**
  * Writes @p files as a result list file: one path per line, each ended with CR LF, file names
- * kept as the bytes the file system holds, replacing the file atomically. On failure returns
- * false, leaves any old file whole and sets @p error to a text naming the file.
+ * kept as the bytes the file system holds, replacing the file atomically (a device is written
+ * in place, never replaced). A path holding CR or LF would read back as other paths: it is left
+ * out and added to @p refused. On failure returns false, leaves any old file whole and sets
+ * @p error to a text naming the file and the reason.
  */
-bool WriteResultListFile(const QString &path, const QStringList &files, QString *error = nullptr);
+bool WriteResultListFile(const QString &path, const QStringList &files, QString *error = nullptr,
+                         QStringList *refused = nullptr);
 
 /** The English words for @p failure, as a message names it. */
 QString ExportFailureText(ExportFailure failure);

@@ -25,6 +25,20 @@ namespace {
 // How many skipped files the closing message names one by one.
 constexpr int kNamedSkips = 5;
 
+// The first files of @p files, one a line, breaks inside a name shown as \r and \n.
+QString NamedFiles(const QStringList &files)
+{
+    QString text;
+    for (int i = 0; i < files.size() && i < kNamedSkips; ++i) {
+        QString name = QDir::toNativeSeparators(files[i]);
+        name.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+        text += u'\n' + name;
+    }
+    if (files.size() > kNamedSkips)
+        text += QStringLiteral("\n...");
+    return text;
+}
+
 QAction *AddItem(QMenu *menu, const char *name, const char *text)
 {
     QAction *action = menu->addAction(QString::fromLatin1(text));
@@ -38,11 +52,15 @@ void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const
     ExportReport report;
     report.total = int(files.size());
     promise.setProgressRange(0, 100);
+    // A copy never replaces one of the results it copies, whatever the order.
+    const FileIds results = move ? FileIds{} : IdentifyFiles(files);
     for (int i = 0; i < files.size() && !stop.load(); ++i) {
         const ExportOutcome outcome =
-            move ? MoveIntoFolder(files[i], folder) : CopyIntoFolder(files[i], folder);
+            move ? MoveIntoFolder(files[i], folder) : CopyIntoFolder(files[i], folder, results);
         if (outcome.failure != ExportFailure::None)
             report.skipped.append({files[i], outcome});
+        else if (move)
+            report.moved.append(files[i]);
         promise.setProgressValue(int(qint64(i) * 100 / files.size()));
     }
     promise.addResult(report);
@@ -130,9 +148,8 @@ void ResultExport::loopEnded()
 {
     const ExportReport report = m_loop.future().resultCount() ? m_loop.result() : ExportReport{};
     setBusy(false);
-    // Whatever each single move did, the result is gone from the grid.
     if (m_kind == Kind::Move)
-        m_results.clear();
+        m_results.removeFiles(report.moved);
     if (!report.skipped.isEmpty() && !m_stop)
         reportSkipped(report);
     Q_EMIT exportFinished();
@@ -170,8 +187,20 @@ void ResultExport::Savelisttofile1Click()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString error;
-    if (!WriteResultListFile(dialog.selectedFiles().constFirst(), m_results.files(), &error))
+    QStringList refused;
+    if (!WriteResultListFile(dialog.selectedFiles().constFirst(), m_results.files(), &error,
+                             &refused))
         ShowErrorBox(m_page->window(), error);
+    else if (!refused.isEmpty())
+        reportRefused(refused);
+}
+
+void ResultExport::reportRefused(const QStringList &refused)
+{
+    const QString head = TranslateMessage(
+        QStringLiteral("Files left out of the list: their names hold a line break"));
+    ShowPlainMessage(m_page->window(),
+                     head + QStringLiteral(": %1").arg(refused.size()) + NamedFiles(refused));
 }
 
 } // namespace quarrow

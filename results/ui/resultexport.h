@@ -20,13 +20,15 @@ struct ExportReport
 {
     int total = 0;
     QList<QPair<QString, ExportOutcome>> skipped;
+    QStringList moved; ///< the files a move took away, which leave ResultList
 };
 
 /**
  * The "Export" menu of the result page: copy or move every file of ResultList (in its order,
  * never only the selection) into a folder, or save their paths as a list file. Copy and move
  * run off the GUI thread with progress per file, "Export" disabled until the loop ends; files
- * that could not be copied or moved are named in one message at the end.
+ * that could not be copied or moved are named in one message at the end. Only the files a move
+ * took away leave ResultList.
  */
 class ResultExport : public QObject
 {
@@ -48,7 +50,10 @@ public:
 public Q_SLOTS:
     /** "Export": opens the menu 2 pixels below the button. */
     void ExportButton1Click();
-    /** "Copy files to Folder ...": every result copied, replacing files of the same name. */
+    /**
+     * "Copy files to Folder ...": every result copied, replacing files of the same name that
+     * are not results themselves.
+     */
     void CopyfilestoFolder1Click();
     /** "Move files to Folder ...": after a question, every result moved, never replacing. */
     void MovefilestoFolder1Click();
@@ -76,6 +81,7 @@ private:
     void loopEnded();
     void setBusy(bool busy);
     void reportSkipped(const ExportReport &report);
+    void reportRefused(const QStringList &refused);
 
     QAbstractButton *m_button;
     ResultListModel &m_results;

@@ -1,7 +1,10 @@
+#include "exportcalls.h"
 #include "fileexport.h"
 #include "filename.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +39,35 @@ QByteArray Read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The second writable file system at /dev/shm, or an empty name where there is none.
+QString OtherFileSystem(const QString &here)
+{
+    struct stat shm, folder;
+    if (::stat("/dev/shm", &shm) != 0 ||
+        ::stat(QFile::encodeName(here).constData(), &folder) != 0 || shm.st_dev == folder.st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
+        return {};
+    return QStringLiteral("/dev/shm");
+}
+
 // Everything in @p folder, hidden files included: a temporary file left behind shows here.
 QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Errors a test makes the export's system calls give; 0 lets the real call run.
+struct FakeCalls
+{
+    ExportCalls real;
+    int renameError = 0, linkError = 0, chmodError = 0;
+};
+FakeCalls g_fake;
+
+int Fail(int error)
+{
+    errno = error;
+    return -1;
 }
 
 } // namespace
@@ -59,8 +87,18 @@ private Q_SLOTS:
     void sourceGone();
     void moveAcrossFileSystems();
     void fullDiskLeavesOldTargetWhole();
+    void copyKeepsOtherResults_data();
+    void copyKeepsOtherResults();
+    void copyDropsSpecialBits();
+    void fileSystemWithoutLinksOrModes_data();
+    void fileSystemWithoutLinksOrModes();
+    void longestNames();
+    void missingDestination();
     void savedListBytes();
+    void savedListRefusesLineBreaks();
     void unwritableListNamesTheFile();
+    void listOnFullDiskSaysWhy_data();
+    void listOnFullDiskSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -69,8 +107,12 @@ private:
 
 void TestFileExport::init()
 {
-    m_src = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + "/src");
-    m_dst = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + "/dst");
+    // A folder of each row's own, so rows never see each other's files.
+    QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+    if (QTest::currentDataTag())
+        folder += u'/' + QString::fromLatin1(QTest::currentDataTag());
+    m_src = folder + "/src";
+    m_dst = folder + "/dst";
     QVERIFY(QDir().mkpath(m_src));
     QVERIFY(QDir().mkpath(m_dst));
 }
@@ -179,9 +221,7 @@ void TestFileExport::sourceGone()
 void TestFileExport::moveAcrossFileSystems()
 {
     // /dev/shm is a tmpfs of its own on Linux; skip where it shares a device with the test folder.
-    struct stat shm, here;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(m_src).constData(), &here) != 0 ||
-        shm.st_dev == here.st_dev || ::access("/dev/shm", W_OK) != 0)
+    if (OtherFileSystem(m_src).isEmpty())
         QSKIP("no second writable file system at /dev/shm");
     QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
     QVERIFY(other.isValid());
@@ -219,6 +259,155 @@ void TestFileExport::fullDiskLeavesOldTargetWhole()
     QCOMPARE(Entries(m_dst), QStringList{"big.tif"});
 }
 
+void TestFileExport::copyKeepsOtherResults_data()
+{
+    QTest::addColumn<QString>("result");  ///< the other result, relative to the test's folder
+    QTest::addColumn<bool>("link");       ///< it is a hard link of the file in the destination
+    QTest::addColumn<QByteArray>("left"); ///< the destination file after the copy
+    QTest::newRow("the file in the destination")
+        << "dst/IMG_0001.jpg" << false << QByteArray("b's own");
+    QTest::newRow("a hard link of it elsewhere")
+        << "other/linked.jpg" << true << QByteArray("b's own");
+    QTest::newRow("no result: replaced") << "" << false << QByteArray("a's");
+}
+
+// A copy into a folder holding another result of the same name keeps that result, whatever
+// name the result list gives it.
+void TestFileExport::copyKeepsOtherResults()
+{
+    QFETCH(QString, result);
+    QFETCH(bool, link);
+    QFETCH(QByteArray, left);
+    const QString root = QFileInfo(m_dst).path();
+    Write(m_src + "/IMG_0001.jpg", "a's");
+    Write(m_dst + "/IMG_0001.jpg", "b's own");
+    QStringList results{m_src + "/IMG_0001.jpg"};
+    if (!result.isEmpty())
+        results << root + u'/' + result;
+    if (link) {
+        QVERIFY(QDir().mkpath(QFileInfo(results.last()).path()));
+        QCOMPARE(::link(QFile::encodeName(m_dst + "/IMG_0001.jpg").constData(),
+                        QFile::encodeName(results.last()).constData()),
+                 0);
+    }
+    const ExportOutcome outcome =
+        CopyIntoFolder(m_src + "/IMG_0001.jpg", m_dst, IdentifyFiles(results));
+    QCOMPARE(outcome.failure, left == "a's" ? ExportFailure::None : ExportFailure::KeptResult);
+    QCOMPARE(Read(m_dst + "/IMG_0001.jpg"), left);
+    QCOMPARE(Entries(m_dst), QStringList{"IMG_0001.jpg"});
+}
+
+// As cp without -p: root copying a setuid file of another user must not make a setuid file of
+// its own.
+void TestFileExport::copyDropsSpecialBits()
+{
+    const QString file = m_src + "/tool.png";
+    Write(file, "x");
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    // After chown, which clears setuid and setgid.
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 06755), 0);
+    struct stat source;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &source), 0);
+    QCOMPARE(source.st_mode & 07777, mode_t(06755));
+    QCOMPARE(CopyIntoFolder(file, m_dst).failure, ExportFailure::None);
+    struct stat copy;
+    QCOMPARE(::stat(QFile::encodeName(m_dst + "/tool.png").constData(), &copy), 0);
+    QCOMPARE(copy.st_mode & 07777, mode_t(0755));
+}
+
+void TestFileExport::fileSystemWithoutLinksOrModes_data()
+{
+    QTest::addColumn<int>("renameError"); ///< errno of the no-replace rename, 0: supported
+    QTest::addColumn<int>("linkError");   ///< errno of link(), 0: supported
+    QTest::addColumn<int>("chmodError");  ///< errno of fchmod(), 0: supported
+    QTest::newRow("FAT: no hard links") << EINVAL << EPERM << 0;
+    QTest::newRow("FUSE FAT: no fchmod either") << ENOSYS << ENOSYS << ENOSYS;
+    QTest::newRow("no mode bits, fchmod refused") << EINVAL << EPERM << EPERM;
+    QTest::newRow("no-replace rename only") << 0 << EPERM << ENOTSUP;
+}
+
+// Played through the system-call seam: move and copy complete without hard links or fchmod, and
+// a move still never replaces a file, on one file system and across two.
+void TestFileExport::fileSystemWithoutLinksOrModes()
+{
+    QFETCH(int, renameError);
+    QFETCH(int, linkError);
+    QFETCH(int, chmodError);
+    ExportCalls &calls = ExportSystemCalls();
+    const ExportCalls system = calls;
+    const auto restore = qScopeGuard([&] { calls = system; });
+    g_fake = {system, renameError, linkError, chmodError};
+    calls.renameNoReplace = [](const char *from, const char *to) {
+        return g_fake.renameError ? Fail(g_fake.renameError)
+                                  : g_fake.real.renameNoReplace(from, to);
+    };
+    calls.link = [](const char *from, const char *to) {
+        return g_fake.linkError ? Fail(g_fake.linkError) : g_fake.real.link(from, to);
+    };
+    calls.fchmod = [](int fd, mode_t mode) {
+        return g_fake.chmodError ? Fail(g_fake.chmodError) : g_fake.real.fchmod(fd, mode);
+    };
+
+    Write(m_src + "/moves.jpg", "moves", 1400000000);
+    Write(m_src + "/taken.jpg", "source");
+    Write(m_dst + "/taken.jpg", "there");
+    Write(m_src + "/copied.jpg", "copy");
+    QCOMPARE(MoveIntoFolder(m_src + "/moves.jpg", m_dst).failure, ExportFailure::None);
+    QCOMPARE(MoveIntoFolder(m_src + "/taken.jpg", m_dst).failure, ExportFailure::TargetExists);
+    QCOMPARE(CopyIntoFolder(m_src + "/copied.jpg", m_dst).failure, ExportFailure::None);
+    QCOMPARE(Read(m_dst + "/moves.jpg"), QByteArray("moves"));
+    QCOMPARE(Read(m_dst + "/taken.jpg"), QByteArray("there"));
+    QCOMPARE(Read(m_src + "/taken.jpg"), QByteArray("source"));
+    QCOMPARE(Read(m_dst + "/copied.jpg"), QByteArray("copy"));
+    QCOMPARE(Entries(m_src), (QStringList{"copied.jpg", "taken.jpg"}));
+    QCOMPARE(Entries(m_dst), (QStringList{"copied.jpg", "moves.jpg", "taken.jpg"}));
+
+    if (OtherFileSystem(m_dst).isEmpty())
+        QSKIP("no second writable file system at /dev/shm");
+    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
+    QVERIFY(other.isValid());
+    Write(other.filePath("taken.jpg"), "was there");
+    QCOMPARE(MoveIntoFolder(m_dst + "/moves.jpg", other.path()).failure, ExportFailure::None);
+    QCOMPARE(MoveIntoFolder(m_dst + "/taken.jpg", other.path()).failure,
+             ExportFailure::TargetExists);
+    QCOMPARE(Read(other.filePath("moves.jpg")), QByteArray("moves"));
+    QCOMPARE(QFileInfo(other.filePath("moves.jpg")).lastModified().toSecsSinceEpoch(), 1400000000);
+    QCOMPARE(Read(other.filePath("taken.jpg")), QByteArray("was there"));
+    QCOMPARE(Entries(m_dst), (QStringList{"copied.jpg", "taken.jpg"}));
+    QCOMPARE(Entries(other.path()), (QStringList{"moves.jpg", "taken.jpg"}));
+}
+
+// The longest name a folder takes is copied and moved too, also to another file system.
+void TestFileExport::longestNames()
+{
+    const QString name = QString(251, u'n') + QStringLiteral(".jpg");
+    Write(m_src + u'/' + name, "long");
+    QCOMPARE(CopyIntoFolder(m_src + u'/' + name, m_dst).failure, ExportFailure::None);
+    QCOMPARE(Read(m_dst + u'/' + name), QByteArray("long"));
+    QVERIFY(QFile::remove(m_dst + u'/' + name));
+    QCOMPARE(MoveIntoFolder(m_src + u'/' + name, m_dst).failure, ExportFailure::None);
+    QCOMPARE(Entries(m_dst), QStringList{name});
+    if (OtherFileSystem(m_dst).isEmpty())
+        QSKIP("no second writable file system at /dev/shm");
+    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
+    QVERIFY(other.isValid());
+    QCOMPARE(CopyIntoFolder(m_dst + u'/' + name, other.path()).failure, ExportFailure::None);
+    QVERIFY(QFile::remove(other.filePath(name)));
+    QCOMPARE(MoveIntoFolder(m_dst + u'/' + name, other.path()).failure, ExportFailure::None);
+    QCOMPARE(Read(other.filePath(name)), QByteArray("long"));
+    QCOMPARE(Entries(other.path()), QStringList{name});
+}
+
+void TestFileExport::missingDestination()
+{
+    Write(m_src + "/a.jpg", "a");
+    const QString gone = m_dst + "/gone";
+    QCOMPARE(CopyIntoFolder(m_src + "/a.jpg", gone).failure, ExportFailure::DestinationGone);
+    QCOMPARE(MoveIntoFolder(m_src + "/a.jpg", gone).failure, ExportFailure::DestinationGone);
+    QCOMPARE(Read(m_src + "/a.jpg"), QByteArray("a"));
+}
+
 void TestFileExport::savedListBytes()
 {
     const QString list = m_dst + "/list.txt";
@@ -232,12 +421,62 @@ void TestFileExport::savedListBytes()
                              QFile::encodeName(m_src) + "/\xe6\x97\xa5\xe6\x9c\xac.png\r\n");
 }
 
+// A name holding a line break would read back as other paths: it is left out and named.
+void TestFileExport::savedListRefusesLineBreaks()
+{
+    const QString list = m_dst + "/list.txt";
+    const QStringList files{m_src + "/a.jpg", m_src + "/x.png\r\n/etc/passwd", m_src + "/cr\r.png",
+                            m_src + "/lf\n.png", m_src + "/b.jpg"};
+    QStringList refused;
+    QVERIFY(WriteResultListFile(list, files, nullptr, &refused));
+    QCOMPARE(Read(list), QFile::encodeName(m_src + "/a.jpg\r\n" + m_src + "/b.jpg\r\n"));
+    QCOMPARE(refused, files.mid(1, 3));
+}
+
 void TestFileExport::unwritableListNamesTheFile()
 {
     const QString list = m_dst + "/no/such/folder/list.txt";
     QString error;
     QVERIFY(!WriteResultListFile(list, {"x"}, &error));
     QVERIFY2(error.contains(list), qPrintable(error));
+}
+
+void TestFileExport::listOnFullDiskSaysWhy_data()
+{
+    QTest::addColumn<QString>("list"); ///< empty: a file in the test's folder, over a size limit
+    QTest::addColumn<int>("error");
+    QTest::newRow("file over the size limit") << QString() << EFBIG;
+    QTest::newRow("full device") << "/dev/full" << ENOSPC;
+}
+
+void TestFileExport::listOnFullDiskSaysWhy()
+{
+    QFETCH(QString, list);
+    QFETCH(int, error);
+    struct stat device;
+    if (!list.isEmpty() &&
+        (::stat(QFile::encodeName(list).constData(), &device) != 0 || !S_ISCHR(device.st_mode)))
+        QSKIP("no full device here");
+    if (list.isEmpty())
+        list = m_dst + "/list.txt";
+    struct rlimit before;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QStringList files(1000, m_src + "/some picture.jpg");
+    QString message;
+    const bool written = WriteResultListFile(list, files, &message);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!written);
+    QVERIFY2(message.contains(list) && message.contains(QString::fromLocal8Bit(strerror(error))),
+             qPrintable(message));
+    // The device is written, never replaced by a file.
+    QVERIFY(list.startsWith(m_dst) ||
+            (::stat(QFile::encodeName(list).constData(), &device) == 0 && S_ISCHR(device.st_mode)));
+    QCOMPARE(Entries(m_dst), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestFileExport)

@@ -1,6 +1,8 @@
-// The texts of the result cells and hints, the display styles and the zoom arithmetic.
+// The texts of the result cells and hints, the display styles, the zoom arithmetic and the
+// removal of single results from ResultList.
 #include "displaystyle.h"
 #include "resultfacts.h"
+#include "resultlistmodel.h"
 
 #include <QtTest>
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits();
     void hintFromReadFacts();
     void unknownFactsGiveNoMadeUpTexts();
+    void removeFilesKeepsTheOthers();
 };
 
 void TestResultCore::readableSize_data()
@@ -211,6 +214,24 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
     QCOMPARE(CellTextOf(CellText::FileSize, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::Date, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::FileName, "/x/a.jpg", nothing), "a.jpg");
+}
+
+// Each run of neighbouring rows goes in one removal; the facts stay with their files.
+void TestResultCore::removeFilesKeepsTheOthers()
+{
+    ResultListModel model;
+    QList<ResultFacts> facts(5);
+    facts[3] = PhotoFacts();
+    model.setResults({"/a", "/b", "/c", "/d", "/e"}, facts);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.removeFiles({"/e", "/b", "/c", "/not/a/result"});
+    QCOMPARE(model.files(), (QStringList{"/a", "/d"}));
+    QVERIFY(model.factsAt(1).known);
+    QCOMPARE(removed.size(), 2);
+    QCOMPARE(removed.at(0).mid(1), (QVariantList{4, 4}));
+    QCOMPARE(removed.at(1).mid(1), (QVariantList{1, 2}));
+    model.removeFiles({});
+    QCOMPARE(model.rowCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestResultCore)

@@ -86,11 +86,13 @@ private Q_SLOTS:
     void cleanup();
     void menuHasTheThreeCommands();
     void copyKeepsTheResult();
-    void moveEmptiesTheResultAndNamesSkippedFiles();
+    void moveTakesOnlyMovedFilesAndNamesSkippedFiles();
+    void copyKeepsAnotherResultOfTheSameName();
     void answeringNoMovesNothing();
     void emptyResultDoesNothing();
     void emptyDestinationCopiesNothing();
     void savedListAddsTxt();
+    void savedListNamesRefusedFiles();
     void moveAfterASearchCountsNoFiles();
     void skippedFilesNamedUpToFive_data();
     void skippedFilesNamedUpToFive();
@@ -159,7 +161,8 @@ void TestResultExport::copyKeepsTheResult()
     QVERIFY(m_messages.isEmpty());
 }
 
-void TestResultExport::moveEmptiesTheResultAndNamesSkippedFiles()
+// Only the files moved leave the grid; the count beside it follows.
+void TestResultExport::moveTakesOnlyMovedFilesAndNamesSkippedFiles()
 {
     const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
     Write(src + "/a.jpg", "a");
@@ -173,13 +176,32 @@ void TestResultExport::moveEmptiesTheResultAndNamesSkippedFiles()
     QVERIFY(!QFileInfo::exists(src + "/a.jpg"));
     QCOMPARE(Read(dst + "/taken.jpg"), QByteArray("there"));
     QCOMPARE(Read(src + "/taken.jpg"), QByteArray("source"));
-    QCOMPARE(host.results.rowCount(), 0);
-    QCOMPARE(host.ui.LabelFilesResult->text(), QStringLiteral("Files: 0"));
+    QCOMPARE(host.results.files(), (QStringList{src + "/taken.jpg", src + "/gone.jpg"}));
+    QCOMPARE(host.ui.LabelFilesResult->text(), QStringLiteral("Files: 2"));
     QCOMPARE(m_messages.size(), 1);
     const QString &message = m_messages.first();
     QVERIFY2(message.startsWith("Files not moved: 2 / 3"), qPrintable(message));
     QVERIFY2(message.contains("taken.jpg: target exists"), qPrintable(message));
     QVERIFY2(message.contains("gone.jpg: source gone"), qPrintable(message));
+}
+
+// Two results of one name copied into the folder of one of them: that one is kept, the other
+// named as not copied.
+void TestResultExport::copyKeepsAnotherResultOfTheSameName()
+{
+    const QString a = m_dir->filePath("a"), b = m_dir->filePath("b");
+    Write(a + "/IMG_0001.jpg", "from a");
+    Write(b + "/IMG_0001.jpg", "from b");
+    Host host;
+    host.results.setFiles({a + "/IMG_0001.jpg", b + "/IMG_0001.jpg"});
+    AnswerDialogs(b, std::nullopt);
+    exportWith(host, "CopyfilestoFolder1");
+    QCOMPARE(Read(b + "/IMG_0001.jpg"), QByteArray("from b"));
+    QCOMPARE(Read(a + "/IMG_0001.jpg"), QByteArray("from a"));
+    QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList{"IMG_0001.jpg"});
+    QCOMPARE(m_messages,
+             QStringList{"Files not copied: 1 / 2\n" + a +
+                         "/IMG_0001.jpg: a result with the same name is already in the folder"});
 }
 
 void TestResultExport::answeringNoMovesNothing()
@@ -245,6 +267,25 @@ void TestResultExport::savedListAddsTxt()
     });
     exportWith(host, "Savelisttofile1", false);
     QCOMPARE(Read(chosen + ".txt"), (src + "/a.jpg\r\n" + src + "/b c.png\r\n").toUtf8());
+}
+
+// A name with a line break is not written (it would read back as another path) and is named.
+void TestResultExport::savedListNamesRefusedFiles()
+{
+    const QString src = m_dir->filePath("src");
+    Host host;
+    host.results.setFiles({src + "/a.jpg", src + "/x.png\r\n/etc/passwd"});
+    const QString chosen = m_dir->filePath("result.txt");
+    OnNextModal([chosen](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    exportWith(host, "Savelisttofile1", false);
+    QCOMPARE(Read(chosen), (src + "/a.jpg\r\n").toUtf8());
+    QCOMPARE(m_messages, QStringList{"Files left out of the list: their names hold a line break: "
+                                     "1\n" +
+                                     src + "/x.png\\r\\n/etc/passwd"});
 }
 
 // The count a real search wrote beside the grid goes back to 0 with the moved result.
