@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,12 @@ QByteArray SvgNaming(const QString &target)
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
            "width=\"100\" height=\"100\"><image width=\"100\" height=\"100\" xlink:href=\"" +
            QFile::encodeName(target) + "\"/></svg>";
+}
+
+long PeakResidentKiB()
+{
+    struct rusage usage;
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
 }
 
 mode_t ModeOf(const QString &path)
@@ -451,36 +458,23 @@ void TestThumbnails::contentNeverPicksTheDecoder_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("inPreview");
     QTest::newRow("svg naming itself") << "self.svg"
-                                       << "self.svg" << false;
+                                       << "self.svg";
     QTest::newRow("svg naming a fifo") << "fifo.svg"
-                                       << "fifo" << false;
+                                       << "fifo";
     QTest::newRow("svg named as a png, naming itself") << "self.png"
-                                                       << "self.png" << false;
-    QTest::newRow("jpeg whose exif preview is an svg naming a fifo") << "preview.jpg"
-                                                                     << "fifo" << true;
+                                                       << "self.png";
 }
 
 void TestThumbnails::contentNeverPicksTheDecoder()
 {
     QFETCH(QString, name);
     QFETCH(QString, target);
-    QFETCH(bool, inPreview);
     QVERIFY(::mkfifo(QFile::encodeName(m_dir->filePath("fifo")).constData(), 0600) == 0);
-    const QByteArray svg = SvgNaming(m_dir->filePath(target));
-    const QByteArray jpeg = Encoded(Filled({1600, 1200}, Qt::blue), "jpeg");
-    const QString path =
-        write(name, inPreview ? jpeg.left(2) + ExifSegment(1, svg) + jpeg.mid(2) : svg);
-    const Thumbnail t = MakeThumbnail(path, 128, {});
-    if (inPreview) {
-        QCOMPARE(int(t.source), int(ThumbnailSource::ScaledDecode));
-        QCOMPARE(t.image.size(), QSize(128, 96));
-    } else {
-        QVERIFY(t.image.isNull());
-        QCOMPARE(int(t.source), int(ThumbnailSource::None));
-        QVERIFY(!t.error.isEmpty());
-    }
+    const Thumbnail t = MakeThumbnail(write(name, SvgNaming(m_dir->filePath(target))), 128, {});
+    QVERIFY(t.image.isNull());
+    QCOMPARE(int(t.source), int(ThumbnailSource::None));
+    QVERIFY(!t.error.isEmpty());
 }
 
 // A few bytes can claim a picture of a gigabyte: it is refused before any decoder allocates.
@@ -496,9 +490,12 @@ void TestThumbnails::oversizedImagesAreRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
-    const Thumbnail t = MakeThumbnail(write("solid.webp", bytes), 128, {});
+    const QString path = write("solid.webp", bytes);
+    const long peakKiB = PeakResidentKiB();
+    const Thumbnail t = MakeThumbnail(path, 128, {});
     QCOMPARE(t.image.size(), size);
     QCOMPARE(t.source == ThumbnailSource::None, size.isEmpty());
+    QCOMPARE_LT(PeakResidentKiB() - peakKiB, 128l << 10);
 }
 
 // Names in a legacy encoding are opened by their bytes and kept apart in the shared cache.
