@@ -21,9 +21,9 @@ namespace {
 
 // Decoded pictures larger than this are refused, whatever the header claims.
 constexpr int AllocationLimitMiB = 512;
-// The most pixels a decode may give: the allocation limit at four bytes a pixel. Some decoders
-// (the general one's WebP coder among them) allocate the whole image before anyone can look at
-// its size, so the size the probes read decides first.
+// The most pixels the general decoder may be given: the allocation limit at four bytes a pixel.
+// Some of its coders (WebP among them) allocate the whole image before anyone can look at its
+// size, so the size the probes read decides first.
 constexpr qint64 MaxDecodedPixels = qint64(AllocationLimitMiB) << 20 >> 2;
 // Enough for every probe to tell its format by the signature, and in most files the size.
 constexpr qint64 ProbedBytes = 1 << 20;
@@ -174,8 +174,6 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
     // Read before the decoder starts, which keeps its place in the file between calls.
     const QByteArray exifPreview = options.embeddedPreviews ? ExifPreviewBytes(file) : QByteArray();
     const imageinfo::ProbeResult found = Probed(file);
-    if (TooLarge(found))
-        return {{}, ThumbnailSource::None, QStringLiteral("too large to show"), {}};
     const QByteArray decoder = found ? QtDecoderOf(found->format) : QByteArray();
     QImageReader::setAllocationLimit(AllocationLimitMiB);
     file.seek(0);
@@ -191,6 +189,9 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
         if (!image.isNull())
             return Made(image, ThumbnailSource::ScaledDecode, side);
     }
+    // Qt checks the size itself before it allocates; the general decoder may not.
+    if (TooLarge(found))
+        return {{}, ThumbnailSource::None, QStringLiteral("too large to show"), {}};
     QImage image = DecodeWithMagick(file, QFileInfo(path).suffix(), side);
     if (!image.isNull())
         return Made(image, ThumbnailSource::Magick, side);
