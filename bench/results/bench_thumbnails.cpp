@@ -2,6 +2,7 @@
 // calls it) and prints files per second: fresh (no shared cache), then the shared cache being
 // filled, then read from the warm shared cache.
 // Usage: bench_thumbnails [--threads N] [--side N] [--no-previews] FILE...
+#include "filename.h"
 #include "sharedthumbnailcache.h"
 #include "thumbnailmaker.h"
 
@@ -55,7 +56,10 @@ int main(int argc, char *argv[])
     int side = 128;
     bool previews = true;
     QStringList files;
-    const QStringList args = app.arguments().mid(1);
+    // Decoded by hand: arguments() would lose the bytes of a name that is not UTF-8.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << DecodeFileName(argv[i]);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == "--threads" && i + 1 < args.size())
             threads = args[++i].toInt();

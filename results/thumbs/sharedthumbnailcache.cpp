@@ -1,14 +1,20 @@
 #include "sharedthumbnailcache.h"
 
-#include <cstdio>
+#include "filename.h"
+#include "regularfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarrow {
 
@@ -32,9 +38,53 @@ QString FolderOf(int bucket)
     }
 }
 
+// A name that is not UTF-8 is named by its own bytes, percent-encoded, so two such names
+// never share an entry.
 QByteArray UriOf(const QString &file)
 {
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    const QByteArray bytes = EncodeFileName(absolute);
+    if (QString::fromUtf8(bytes) == absolute)
+        return QUrl::fromLocalFile(absolute).toEncoded();
+    return "file://" + bytes.toPercentEncoding("/!$&'()*+,;=:@");
+}
+
+/**
+ * The folder @p name in the folder @p parent (a descriptor, or AT_FDCWD), made with mode 0700
+ * when missing and opened without following a link; -1 when it is a link, not a folder or not
+ * ours. One made with a wider mode (by an older version) is narrowed to 0700.
+ */
+int OpenPrivateFolder(int parent, const char *name)
+{
+    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
+        return -1;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() ||
+                    ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+/** Writes @p image as a PNG named @p name into the folder @p folder: a new 0600 file, renamed
+ *  into place so an old entry is replaced atomically. */
+void WriteInto(int folder, const QString &name, const QImage &image)
+{
+    const QByteArray temporary =
+        "quarrow-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".png";
+    const int fd = ::openat(folder, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    QFile out;
+    const bool written = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                         image.save(&out, "png") && out.flush();
+    out.close();
+    if (!written ||
+        ::renameat(folder, temporary.constData(), folder, QFile::encodeName(name).constData()) != 0)
+        ::unlinkat(folder, temporary.constData(), 0);
 }
 
 QString MTimeOf(const QDateTime &modified)
@@ -80,7 +130,12 @@ QString SharedThumbnailCache::thumbnailPath(const QString &file, int bucket) con
 std::optional<QImage> SharedThumbnailCache::read(const QString &file, const FileStamp &stamp,
                                                  int bucket) const
 {
-    QImageReader reader(thumbnailPath(file, bucket), "png");
+    QFile entry;
+    QString error;
+    if (!OpenRegularFile(thumbnailPath(file, bucket), entry, &error))
+        return std::nullopt;
+    QImageReader reader(&entry, "png");
+    reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
         return std::nullopt;
     // The reader's own text() splits keys at the first ':', so the keys are read from the image.
@@ -93,22 +148,21 @@ std::optional<QImage> SharedThumbnailCache::read(const QString &file, const File
 void SharedThumbnailCache::write(const QString &file, const FileStamp &stamp, int bucket,
                                  QImage image) const
 {
-    const QString target = thumbnailPath(file, bucket);
-    const QDir folder = QFileInfo(target).dir();
-    if (!folder.exists() && !QDir().mkpath(folder.path()))
+    if (!QDir().mkpath(QFileInfo(m_root).path()))
         return;
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int root = OpenPrivateFolder(AT_FDCWD, NativeFileName(m_root).c_str());
+    if (root < 0)
+        return;
+    const int folder = OpenPrivateFolder(root, FolderOf(bucket).toLatin1().constData());
+    ::close(root);
+    if (folder < 0)
+        return;
     image.setText(UriKey, QString::fromLatin1(UriOf(file)));
     image.setText(MTimeKey, MTimeOf(stamp.modified));
     image.setText(SizeKey, QString::number(stamp.size));
     image.setText(QStringLiteral("Software"), QStringLiteral("Quarrow"));
-    // A temporary file is created with mode 0600; the rename replaces an old entry atomically.
-    QTemporaryFile out(folder.filePath(QStringLiteral("quarrow-XXXXXX.png")));
-    if (!out.open() || !image.save(&out, "png") || !out.flush())
-        return;
-    if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(target).constData()) == 0)
-        out.setAutoRemove(false);
+    WriteInto(folder, QFileInfo(thumbnailPath(file, bucket)).fileName(), image);
+    ::close(folder);
 }
 
 bool SharedThumbnailCache::contains(const QString &file) const

@@ -43,7 +43,8 @@ public:
 
     /**
      * Stores @p image as the thumbnail of @p file: written to a temporary file with mode 0600
-     * and renamed into place. Failures are silent (the cache is a help, never a need).
+     * and renamed into place, in folders of mode 0700. A folder that is a link is not written
+     * through. Failures are silent (the cache is a help, never a need).
      */
     void write(const QString &file, const FileStamp &stamp, int bucket, QImage image) const;
 

@@ -3,11 +3,24 @@
 #include "magickdecode.h"
 
 #include <atomic>
+#include <mutex>
 #include <QRunnable>
+#include <vector>
 
 namespace quarrow {
 
 namespace {
+
+// How long closing waits for the workers before it leaves the busy ones behind.
+constexpr int WorkerWaitMs = 500;
+
+/** Keeps a pool whose worker is stuck (in a decoder) from being destroyed, which would wait. */
+void LeaveBehind(QThreadPool *pool)
+{
+    // Never freed: the stuck worker may still run in it when the program ends.
+    static auto *const left = new std::vector<QThreadPool *>;
+    left->push_back(pool);
+}
 
 QString KeyOf(const QString &path, int side)
 {
@@ -22,20 +35,50 @@ int CostKiB(const QPixmap &pixmap)
 
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(QObject *parent)
-    : QObject(parent), m_options(std::make_shared<ThumbnailOptions>())
+/** The way from a worker to the loader; cut when the loader goes. */
+struct ThumbnailLoader::Link
 {
-    m_options->cache = &m_sharedCache;
+    std::mutex mutex;
+    ThumbnailLoader *loader;
+
+    /** Hands @p result to the loader's thread; false when the loader is gone. */
+    bool deliver(const QString &key, const QString &path, const Thumbnail &result)
+    {
+        const std::lock_guard lock(mutex);
+        if (!loader)
+            return false;
+        // Posted events of a destroyed loader are dropped with it.
+        QMetaObject::invokeMethod(
+            loader, [to = loader, key, path, result] { to->deliver(key, path, result); },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
+
+ThumbnailLoader::ThumbnailLoader(QObject *parent, Maker make)
+    : QObject(parent), m_pool(new QThreadPool), m_link(std::make_shared<Link>()),
+      m_make(std::move(make)), m_options(std::make_shared<ThumbnailOptions>()),
+      m_sharedCache(std::make_shared<SharedThumbnailCache>())
+{
+    m_link->loader = this;
+    m_options->cache = m_sharedCache.get();
     PrepareMagick();
     // Decoding is CPU work: one worker per core, and the GUI thread keeps a core's share.
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     setBudgetBytes(DefaultBudgetBytes);
 }
 
 ThumbnailLoader::~ThumbnailLoader()
 {
     cancelQueued();
-    m_pool.waitForDone();
+    {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->loader = nullptr;
+    }
+    if (m_pool->waitForDone(WorkerWaitMs))
+        delete m_pool;
+    else
+        LeaveBehind(m_pool);
 }
 
 int ThumbnailLoader::madeSide(int side)
@@ -59,19 +102,20 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
         return State::Pending;
     const std::shared_ptr<const ThumbnailOptions> options = m_options;
     auto started = std::make_shared<std::atomic<bool>>(false);
-    QRunnable *task = QRunnable::create([this, key, path, made, options, started] {
-        started->store(true);
-        ThumbnailOptions showFirst = *options;
-        showFirst.writeCache = false;
-        const Thumbnail result = MakeThumbnail(path, made, showFirst);
-        QMetaObject::invokeMethod(
-            this, [this, key, path, result] { deliver(key, path, result); }, Qt::QueuedConnection);
-        // Shown first, shared afterwards.
-        StoreThumbnail(path, made, result, *options);
-    });
+    // The task holds everything it uses but the loader, which it reaches through the link.
+    QRunnable *task = QRunnable::create(
+        [link = m_link, make = m_make, cache = m_sharedCache, key, path, made, options, started] {
+            started->store(true);
+            ThumbnailOptions showFirst = *options;
+            showFirst.writeCache = false;
+            const Thumbnail result = make(path, made, showFirst);
+            // Shown first, shared afterwards.
+            if (link->deliver(key, path, result))
+                StoreThumbnail(path, made, result, *options);
+        });
     m_queued.insert(key, {task, started});
     ++m_batchTotal;
-    m_pool.start(task, ahead ? 0 : 1);
+    m_pool->start(task, ahead ? 0 : 1);
     return State::Pending;
 }
 
@@ -110,7 +154,7 @@ void ThumbnailLoader::cancelQueued()
     bool dropped = false;
     for (auto it = m_queued.begin(); it != m_queued.end();) {
         // A started task may already be gone; its pointer must not be looked for again.
-        if (!it->started->load() && m_pool.tryTake(it->task)) {
+        if (!it->started->load() && m_pool->tryTake(it->task)) {
             delete it->task;
             it = m_queued.erase(it);
             dropped = true;

@@ -4,6 +4,7 @@
 #include "thumbnailmaker.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <QCache>
 #include <QHash>
@@ -21,7 +22,8 @@ namespace quarrow {
  * Asking for a thumbnail never waits or touches the file: a missing one is queued (once) and
  * thumbnailReady() follows when it is made. Queued work that is no longer wanted (the view
  * scrolled on) is dropped with cancelQueued(). Progress of the queued work is reported so the
- * window's progress bar can follow it.
+ * window's progress bar can follow it. Destroying the loader waits a moment for the workers at
+ * most: one still busy then is left to finish on its own and never reaches the loader again.
  */
 class ThumbnailLoader : public QObject
 {
@@ -31,7 +33,11 @@ public:
     /** Default budget of the cache of finished thumbnails. */
     static constexpr qint64 DefaultBudgetBytes = 64ll << 20;
 
-    explicit ThumbnailLoader(QObject *parent = nullptr);
+    /** What makes one thumbnail (MakeThumbnail; another one in tests). */
+    using Maker =
+        std::function<Thumbnail(const QString &path, int side, const ThumbnailOptions &options)>;
+
+    explicit ThumbnailLoader(QObject *parent = nullptr, Maker make = MakeThumbnail);
     ~ThumbnailLoader() override;
 
     /** What an answer of thumbnail() means. */
@@ -71,11 +77,14 @@ Q_SIGNALS:
     void finishedWork();
 
 private:
+    struct Link;
     QPixmap anyKeptSize(const QString &path);
     void deliver(const QString &key, const QString &path, const Thumbnail &result);
     void countDone();
 
-    QThreadPool m_pool;
+    QThreadPool *m_pool;          ///< owned; left behind when a worker is stuck at the end
+    std::shared_ptr<Link> m_link; ///< how workers reach the loader while it lives
+    Maker m_make;
     QCache<QString, QPixmap> m_cache; ///< a null pixmap: the file gave no thumbnail
     struct Queued
     {
@@ -84,7 +93,7 @@ private:
     };
     QHash<QString, Queued> m_queued; ///< recorded when queued, removed when delivered
     std::shared_ptr<ThumbnailOptions> m_options;
-    SharedThumbnailCache m_sharedCache;
+    std::shared_ptr<SharedThumbnailCache> m_sharedCache; ///< kept alive by workers left behind
     int m_batchTotal = 0;
     int m_batchDone = 0;
 };

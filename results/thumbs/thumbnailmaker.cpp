@@ -1,19 +1,19 @@
 #include "thumbnailmaker.h"
 
 #include "exifpreview.h"
+#include "filename.h"
 #include "magickdecode.h"
+#include "probes.h"
 #include "rawpreview.h"
+#include "regularfile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <optional>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
+#include <utility>
 
 namespace quarrow {
 
@@ -21,6 +21,54 @@ namespace {
 
 // Decoded pictures larger than this are refused, whatever the header claims.
 constexpr int AllocationLimitMiB = 512;
+// The most pixels the general decoder may be given: the allocation limit at four bytes a pixel.
+// Some of its coders (WebP among them) allocate the whole image before anyone can look at its
+// size, so the size the probes read decides first.
+constexpr qint64 MaxDecodedPixels = qint64(AllocationLimitMiB) << 20 >> 2;
+// Enough for every probe to tell its format by the signature, and in most files the size.
+constexpr qint64 ProbedBytes = 1 << 20;
+
+/**
+ * The decoder Qt reads @p format (as the property reader's probes name it) with: its own and
+ * the plug-ins shipped with it. Empty for the rest, which the general decoder's allow-list
+ * judges. Content alone never picks a Qt decoder, so no plug-in that opens other files (as
+ * the SVG one does for its images) ever sees one.
+ */
+QByteArray QtDecoderOf(const char *format)
+{
+    static constexpr std::pair<std::string_view, const char *> Decoders[] = {
+        {"JPEG", "jpeg"}, {"PNG", "png"}, {"GIF", "gif"}, {"TIFF", "tiff"}, {"WebP", "webp"},
+        {"BMP", "bmp"},   {"ICO", "ico"}, {"PNM", "ppm"}, {"TGA", "tga"},   {"WBMP", "wbmp"}};
+    for (const auto &[name, decoder] : Decoders) {
+        if (format && name == format)
+            return decoder;
+    }
+    return {};
+}
+
+/** What the probes find in the first bytes of @p file: its format, and its size when read. */
+imageinfo::ProbeResult Probed(QFile &file)
+{
+    if (!file.seek(0))
+        return std::nullopt;
+    const QByteArray head = file.read(ProbedBytes);
+    const imageinfo::Source source(
+        {reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())});
+    return imageinfo::probeContent(source);
+}
+
+/** Whether the header's size is beyond what one decode may hold, whichever decoder it takes. */
+bool TooLarge(const imageinfo::ProbeResult &found)
+{
+    return found && found->valid && qint64(found->width) * found->height > MaxDecodedPixels;
+}
+
+/** Makes @p reader use the decoder of @p format alone, whatever the content looks like. */
+void UseOnly(QImageReader &reader, const QByteArray &format)
+{
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
 
 QImage Oriented(QImage image, QImageIOHandler::Transformations orientation)
 {
@@ -59,7 +107,8 @@ QImage EmbeddedPreview(const QByteArray &bytes, QSize stored, int side,
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer, "jpeg");
+    QImageReader reader(&buffer);
+    UseOnly(reader, "jpeg");
     const QSize size = reader.size();
     if (std::max(size.width(), size.height()) < side || !SameAspect(size, stored))
         return {};
@@ -83,14 +132,15 @@ QImageIOHandler::Transformations OrientationOfFlip(int flip)
 /** The preview a camera stored in a RAW file, on the same terms as an EXIF preview. */
 QImage RawPreviewImage(const QString &path, int side)
 {
-    const auto preview = imageinfo::readRawPreview(QFile::encodeName(path).toStdString());
+    const auto preview = imageinfo::readRawPreview(NativeFileName(path));
     if (!preview)
         return {};
     const QByteArray bytes = QByteArray::fromRawData(
         reinterpret_cast<const char *>(preview->jpeg.data()), qsizetype(preview->jpeg.size()));
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer, "jpeg");
+    QImageReader reader(&buffer);
+    UseOnly(reader, "jpeg");
     const QSize size = reader.size();
     if (std::max(size.width(), size.height()) < side ||
         !SameAspect(size, {preview->imageWidth, preview->imageHeight}))
@@ -114,34 +164,6 @@ Thumbnail Made(QImage image, ThumbnailSource source, int side)
     return {FitInto(image, side), source, {}, {}};
 }
 
-/**
- * Opens @p path into @p file and returns its stamp, taken from the open descriptor; nothing,
- * with @p error, when it cannot be opened or is not a regular file.
- */
-std::optional<FileStamp> OpenRegularFile(const QString &path, QFile &file, QString *error)
-{
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer before the check below could
-    // turn it away; on a regular file the flag changes nothing.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        *error = qt_error_string(errno);
-        return std::nullopt;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = QStringLiteral("not a regular file");
-        return std::nullopt;
-    }
-    const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return FileStamp{qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::UTC)};
-}
-
 Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailOptions &options)
 {
     if (options.embeddedPreviews) {
@@ -151,12 +173,14 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
     }
     // Read before the decoder starts, which keeps its place in the file between calls.
     const QByteArray exifPreview = options.embeddedPreviews ? ExifPreviewBytes(file) : QByteArray();
+    const imageinfo::ProbeResult found = Probed(file);
+    const QByteArray decoder = found ? QtDecoderOf(found->format) : QByteArray();
     QImageReader::setAllocationLimit(AllocationLimitMiB);
     file.seek(0);
-    // The file opened from a descriptor has no name: its content alone picks the format.
     QImageReader reader(&file);
+    UseOnly(reader, decoder);
     reader.setAutoTransform(true);
-    if (reader.canRead()) {
+    if (!decoder.isEmpty() && reader.canRead()) {
         const QSize stored = reader.size();
         QImage preview = EmbeddedPreview(exifPreview, stored, side, reader.transformation());
         if (!preview.isNull())
@@ -165,10 +189,17 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
         if (!image.isNull())
             return Made(image, ThumbnailSource::ScaledDecode, side);
     }
+    // Qt checks the size itself before it allocates; the general decoder may not.
+    if (TooLarge(found))
+        return {{}, ThumbnailSource::None, QStringLiteral("too large to show"), {}};
     QImage image = DecodeWithMagick(file, QFileInfo(path).suffix(), side);
     if (!image.isNull())
         return Made(image, ThumbnailSource::Magick, side);
-    return {{}, ThumbnailSource::None, reader.errorString(), {}};
+    return {{},
+            ThumbnailSource::None,
+            decoder.isEmpty() ? QStringLiteral("not an image format shown here")
+                              : reader.errorString(),
+            {}};
 }
 
 bool UsesSharedCache(const QString &path, int side, const ThumbnailOptions &options)

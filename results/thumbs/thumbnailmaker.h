@@ -40,8 +40,10 @@ struct ThumbnailOptions
  * embedded preview at least that large with the image's aspect ratio, a scaled decode, and
  * the general decoder. EXIF orientation is applied. The file is opened once, and every source
  * reads that open file (a camera RAW preview excepted, which LibRaw reads by the path).
- * Only regular files are read. Safe to call from any thread; never throws, and a broken file
- * gives a result with an error.
+ * Only regular files are read, and only through the decoder of the format the image reader's
+ * probes (or the general decoder's allow-list) find in the content; pictures larger than one
+ * decode may hold are refused before they are decoded. Safe to call from any thread; never throws,
+ * and a broken file gives a result with an error.
  */
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
 

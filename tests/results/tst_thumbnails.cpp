@@ -1,15 +1,19 @@
 // Thumbnails: which source serves a file, the upright picture, the shared desktop cache, broken
-// files, one open per thumbnail, and the loader's cache budget, cancelling and changed files.
-// The images are written by the tests.
+// and hostile files, one open per thumbnail, and the loader's cache budget, cancelling, changed
+// files and closing. The images are written by the tests.
+#include "filename.h"
 #include "sharedthumbnailcache.h"
 #include "thumbnailloader.h"
 #include "thumbnailmaker.h"
 
+#include <fcntl.h>
 #include <QBuffer>
 #include <QPainter>
+#include <QSemaphore>
 #include <QtEndian>
 #include <QtTest>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +116,68 @@ QByteArray SgiImage(int width, int height)
     return header + pixels;
 }
 
+/**
+ * A lossless WebP of @p width x @p height in one colour: every code has a single symbol, so
+ * the pixels take no bits and the file a few bytes, however large the picture.
+ */
+QByteArray SolidWebp(int width, int height)
+{
+    QByteArray bits; // one byte per bit, least significant first
+    auto put = [&](quint32 value, int count) {
+        for (int i = 0; i < count; ++i)
+            bits.append(char((value >> i) & 1));
+    };
+    put(quint32(width - 1), 14);
+    put(quint32(height - 1), 14);
+    put(0, 1 + 3); // no alpha, version 0
+    put(0, 3);     // no transform, no colour cache, no meta codes
+    for (int code = 0; code < 5; ++code) {
+        put(1, 1); // a simple code
+        put(0, 1); // of one symbol
+        if (code == 3) {
+            put(1, 1); // alpha: eight bits, opaque
+            put(255, 8);
+        } else {
+            put(0, 2); // one bit, symbol 0
+        }
+    }
+    QByteArray data(1, '\x2F');
+    for (qsizetype at = 0; at < bits.size(); at += 8) {
+        char byte = 0;
+        for (qsizetype i = at; i < std::min(at + 8, bits.size()); ++i)
+            byte = char(byte | bits[i] << (i - at));
+        data.append(byte);
+    }
+    if (data.size() % 2)
+        data.append('\0');
+    QByteArray chunk = QByteArray("VP8L");
+    Put32(chunk, quint32(data.size()));
+    chunk += data;
+    QByteArray riff("RIFF");
+    Put32(riff, quint32(4 + chunk.size()));
+    return riff + "WEBP" + chunk;
+}
+
+/** An SVG picture made of the picture at @p target. */
+QByteArray SvgNaming(const QString &target)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"100\" height=\"100\"><image width=\"100\" height=\"100\" xlink:href=\"" +
+           QFile::encodeName(target) + "\"/></svg>";
+}
+
+long PeakResidentKiB()
+{
+    struct rusage usage;
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 bool IsRed(const QImage &image)
 {
     const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
@@ -178,6 +244,12 @@ private Q_SLOTS:
     void brokenFilesGiveNoThumbnail_data();
     void brokenFilesGiveNoThumbnail();
     void pathsThatAreNoFileGiveNoThumbnail();
+    void contentNeverPicksTheDecoder_data();
+    void contentNeverPicksTheDecoder();
+    void oversizedImagesAreRefused_data();
+    void oversizedImagesAreRefused();
+    void nameThatIsNotUtf8();
+    void sharedCacheFoldersArePrivate();
     void oneOpenPerThumbnail_data();
     void oneOpenPerThumbnail();
     void hostileFixturesNeverCrash();
@@ -189,6 +261,7 @@ private Q_SLOTS:
     void changedFileIsMadeAgain();
     void loaderDropsQueuedWork();
     void anotherSizeStandsInWhileMade();
+    void closingLeavesAStuckWorkerBehind();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -379,6 +452,108 @@ void TestThumbnails::pathsThatAreNoFileGiveNoThumbnail()
     }
 }
 
+// Only formats the probes know reach a decoder, and only the one for that format: an SVG that
+// names itself would recurse until the stack ran out, one that names a FIFO would wait forever.
+void TestThumbnails::contentNeverPicksTheDecoder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("svg naming itself") << "self.svg"
+                                       << "self.svg";
+    QTest::newRow("svg naming a fifo") << "fifo.svg"
+                                       << "fifo";
+    QTest::newRow("svg named as a png, naming itself") << "self.png"
+                                                       << "self.png";
+}
+
+void TestThumbnails::contentNeverPicksTheDecoder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QVERIFY(::mkfifo(QFile::encodeName(m_dir->filePath("fifo")).constData(), 0600) == 0);
+    const Thumbnail t = MakeThumbnail(write(name, SvgNaming(m_dir->filePath(target))), 128, {});
+    QVERIFY(t.image.isNull());
+    QCOMPARE(int(t.source), int(ThumbnailSource::None));
+    QVERIFY(!t.error.isEmpty());
+}
+
+// A few bytes can claim a picture of a gigabyte: it is refused before any decoder allocates.
+void TestThumbnails::oversizedImagesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("lossless webp, 300 x 200") << SolidWebp(300, 200) << QSize(128, 85);
+    QTest::newRow("lossless webp, 16383 square") << SolidWebp(16383, 16383) << QSize(0, 0);
+}
+
+void TestThumbnails::oversizedImagesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    const QString path = write("solid.webp", bytes);
+    const long peakKiB = PeakResidentKiB();
+    const Thumbnail t = MakeThumbnail(path, 128, {});
+    QCOMPARE(t.image.size(), size);
+    QCOMPARE(t.source == ThumbnailSource::None, size.isEmpty());
+    QCOMPARE_LT(PeakResidentKiB() - peakKiB, 128l << 10);
+}
+
+// Names in a legacy encoding are opened by their bytes and kept apart in the shared cache.
+void TestThumbnails::nameThatIsNotUtf8()
+{
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    QStringList paths;
+    for (const char *name : {"a\x80.png", "a\x81.png"}) {
+        const QByteArray native = QFile::encodeName(m_dir->path()) + '/' + name;
+        const QString path = DecodeFileName(native);
+        const QByteArray bytes =
+            Encoded(Filled({200, 100}, paths.isEmpty() ? Qt::blue : Qt::red), "png");
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        const Thumbnail t = MakeThumbnail(path, 128, {&cache, true});
+        QVERIFY2(!t.error.contains("No such file"), qPrintable(t.error));
+        QCOMPARE(int(t.source), int(ThumbnailSource::ScaledDecode));
+        paths << path;
+    }
+    QVERIFY(cache.thumbnailPath(paths[0], 128) != cache.thumbnailPath(paths[1], 128));
+    for (const QString &path : paths) {
+        const Thumbnail t = MakeThumbnail(path, 128, {&cache, true});
+        QCOMPARE(int(t.source), int(ThumbnailSource::SharedCache));
+        QCOMPARE(IsRed(t.image), path == paths[1]);
+    }
+}
+
+// The cache's folders are the user's alone; a folder that is a link is not written through, and
+// an entry that is no file is passed over without waiting.
+void TestThumbnails::sharedCacheFoldersArePrivate()
+{
+    const mode_t umask = ::umask(022);
+    const QString root = m_dir->filePath("thumbnails");
+    const SharedThumbnailCache cache(root);
+    const QString path = write("photo.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
+    QVERIFY(!MakeThumbnail(path, 128, {&cache, true}).image.isNull());
+    QCOMPARE(ModeOf(root), mode_t(0700));
+    QCOMPARE(ModeOf(root + "/normal"), mode_t(0700));
+
+    const QString elsewhere = m_dir->filePath("elsewhere");
+    QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+    QVERIFY(QFile::link(elsewhere, root + "/large"));
+    QCOMPARE(int(MakeThumbnail(path, 256, {&cache, true}).source),
+             int(ThumbnailSource::ScaledDecode));
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QCOMPARE(ModeOf(elsewhere), mode_t(0755));
+
+    const QString entry = cache.thumbnailPath(path, 512);
+    QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+    QVERIFY(::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0);
+    QCOMPARE(int(MakeThumbnail(path, 512, {&cache, true}).source),
+             int(ThumbnailSource::ScaledDecode));
+    ::umask(umask);
+}
+
 void TestThumbnails::oneOpenPerThumbnail_data()
 {
     QTest::addColumn<QString>("name");
@@ -542,6 +717,32 @@ void TestThumbnails::anotherSizeStandsInWhileMade()
     QTRY_COMPARE(ready.size(), 2);
     QCOMPARE(loader.thumbnail(path, 200, &pixmap), ThumbnailLoader::State::Ready);
     QCOMPARE(pixmap.size(), QSize(256, 256));
+}
+
+// Closing the window must not wait for a worker stuck in a decoder; the worker, once free,
+// must not reach the loader that is gone (the sanitizer build would see it).
+void TestThumbnails::closingLeavesAStuckWorkerBehind()
+{
+    QSemaphore gate;
+    std::atomic<bool> entered = false;
+    auto heldByTheWorker = std::make_shared<int>();
+    const std::weak_ptr<int> worker = heldByTheWorker;
+    const QString path = write("stuck.png", Encoded(Filled({200, 200}, Qt::blue), "png"));
+    {
+        ThumbnailLoader loader(nullptr,
+                               [&gate, &entered, held = std::move(heldByTheWorker)](
+                                   const QString &path, int side, const ThumbnailOptions &options) {
+                                   entered = true;
+                                   gate.acquire();
+                                   return MakeThumbnail(path, side, options);
+                               });
+        loader.setOptions({nullptr, true});
+        QPixmap pixmap;
+        loader.thumbnail(path, 120, &pixmap);
+        QTRY_VERIFY(entered);
+    } // returns although the worker still waits
+    gate.release();
+    QTRY_VERIFY(worker.expired());
 }
 
 void TestThumbnails::loaderBoundsItsFailures()

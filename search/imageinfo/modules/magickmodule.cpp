@@ -7,6 +7,7 @@
 #include <cstring>
 #include <Magick++.h>
 #include <mutex>
+#include <string>
 #include <tiffio.h>
 
 // The general decoder's module: everything that calls Magick++ (and the libtiff fix its TIFF
@@ -18,6 +19,10 @@ namespace {
 // (ImageMagick only lets a program lower a limit its policy sets).
 constexpr std::size_t MagickMaxSide = 16384;
 constexpr std::size_t MagickMaxArea = 128'000'000;
+// The most pixels one decode may hold: 512 MiB of pixel cache at 16 bits a sample, about what
+// Qt lets one image take. Checked by a ping before the image is read; a few coders (WebP)
+// decode the whole image even to ping it, so callers bound those by the size they read first.
+constexpr std::size_t MaxDecodedPixels = 64u << 20;
 // The time one ping may take. ImageMagick's own time limit cannot serve: it counts from the
 // start of the process.
 constexpr std::chrono::seconds PingTimeLimit{5};
@@ -163,15 +168,33 @@ void ping(const std::uint8_t *bytes, std::size_t size, const char *coder, Quarro
     }
 }
 
+/** Whether the first image of @p blob is small enough to decode, by its header. */
+bool decodable(const Magick::Blob &blob, const char *coder)
+{
+    Magick::Image header;
+    PingClock clock{std::chrono::steady_clock::now() + PingTimeLimit};
+    bound(header, clock, coder);
+    header.ping(blob);
+    const std::size_t width = header.columns();
+    const std::size_t height = header.rows();
+    return !clock.expired && width > 0 && height > 0 && width <= MaxDecodedPixels / height;
+}
+
 int decode(const std::uint8_t *bytes, std::size_t size, const char *coder, int maxSide,
            QuarrowBuffer *rgba, int *width, int *height)
 {
     prepare();
     try {
+        const Magick::Blob blob(bytes, size);
+        if (!decodable(blob, coder))
+            return 0;
         Magick::Image image;
         PingClock clock{std::chrono::steady_clock::now() + PingTimeLimit};
         bound(image, clock, coder);
-        image.read(Magick::Blob(bytes, size));
+        // Coders that can decode at a fraction of the size (JPEG) stop at about twice the side.
+        const std::string hint = std::to_string(2 * maxSide) + 'x' + std::to_string(2 * maxSide);
+        image.defineValue("jpeg", "size", hint);
+        image.read(blob);
         if (clock.expired || image.columns() == 0 || image.rows() == 0)
             return 0;
         if (int(image.columns()) > maxSide || int(image.rows()) > maxSide)
