@@ -1,5 +1,8 @@
 #include "signalbridge.h"
 
+#include "plainmessage.h"
+
+#include <cstdio>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -99,7 +102,16 @@ SignalBridge *CloseOnTerminationSignal(QWidget &window)
 {
     auto *bridge = new SignalBridge(&window);
     QObject::connect(bridge, &SignalBridge::terminationRequested, &window, [&window] {
-        if (window.close())
+        // Nobody may be there to answer a message box, and a modal one would keep the program
+        // from ending: what the close has to say goes to standard error.
+        const MessageHandler shown =
+            SetMessageHandler([](QWidget *, MessageKind, const QString &text) {
+                std::fprintf(stderr, "quarrow: %s\n", qUtf8Printable(text));
+                std::fflush(stderr);
+            });
+        const bool closed = window.close();
+        SetMessageHandler(shown);
+        if (closed)
             QCoreApplication::quit();
     });
     return bridge;

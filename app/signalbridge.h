@@ -37,7 +37,9 @@ private:
 
 /**
  * Gives @p window a bridge that closes it on SIGTERM or SIGINT, exactly as its "Close"
- * button does, and then ends the event loop. Returns the bridge (owned by @p window).
+ * button does except that the messages of that close are written to standard error instead
+ * of being shown in a box, and then ends the event loop. Returns the bridge (owned by
+ * @p window).
  */
 SignalBridge *CloseOnTerminationSignal(QWidget &window);
 

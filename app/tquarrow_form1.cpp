@@ -12,11 +12,13 @@
 #include "langchanger.h"
 #include "languagelist.h"
 #include "plainmessage.h"
+#include "regfile.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
 #include "searchcontrol.h"
 #include "settings.h"
+#include "settingslocations.h"
 #include "showonce.h"
 #include "templateforms.h"
 #include "translatemessage.h"
@@ -24,12 +26,23 @@
 #include "windowplacement.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTabBar>
 #include <QTableView>
 
 namespace quarrow {
+
+namespace {
+
+// Too long for one line of source, so the language test lists it among its own messages.
+const QString kSettingsFileTooLarge =
+    QStringLiteral("Error saving settings! The settings file %1 holds more than %2 keys and "
+                   "values, or a value of more than %3 bytes, so it was not read and is left "
+                   "unchanged.");
+
+} // namespace
 
 TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TQuarrow_Form1>()), m_arguments(arguments),
@@ -171,7 +184,15 @@ void TQuarrow_Form1::FormClose()
     QString error;
     if (m_settings.FiltersListDefault && !m_defaultFilters->save(&error))
         ShowErrorBox(this, error);
-    if (!SaveSettings(m_settings))
+    bool tooLarge = false;
+    if (SaveSettings(m_settings, &tooLarge))
+        return;
+    if (tooLarge)
+        ShowPlainMessage(this, TranslateMessage(kSettingsFileTooLarge)
+                                   .arg(QDir::toNativeSeparators(UserSettingsFilePath()))
+                                   .arg(kMaxRegFileEntries)
+                                   .arg(kMaxRegFileValueBytes));
+    else
         ShowPlainMessage(this, TranslateMessage(QStringLiteral("Error saving settings!")));
 }
 

@@ -83,32 +83,50 @@ std::optional<QList<SourcedRow>> readRows(const FindOptions &options, const Find
     return rows;
 }
 
+/** How many rows with problems are reported one by one; the rest are counted in one line. */
+constexpr qsizetype kListedRowProblems = 10;
+
+/** Reports what is wrong with @p row, labelled @p label. */
+void reportRow(const FilterRowCheck &check, const QString &label, bool strict,
+               const FindStreams &streams)
+{
+    if (check.error)
+        report(streams, QStringLiteral("%1: the value '%2' of key '%3' is not a whole number")
+                            .arg(label, shown(check.error->valueText), check.error->key));
+    for (const QString &warning : check.warnings) {
+        const QString end = warning.endsWith(u'?') ? QStringLiteral(" ") : QStringLiteral(". ");
+        report(streams, QStringLiteral("%1%2: %3%4The row lets every file pass.")
+                            .arg(strict ? QString() : QStringLiteral("warning: "), label,
+                                 shown(warning), end));
+    }
+}
+
 /**
- * Reports what is wrong with each row; false when a row cannot be applied, or with --strict
- * when a row passes every file.
+ * Reports what is wrong with each row, the first kListedRowProblems one by one and the others
+ * in a count; false when a row cannot be applied, or with --strict when a row passes every
+ * file.
  */
 bool checkRows(const QList<SourcedRow> &rows, bool strict, const FindStreams &streams)
 {
     bool usable = true;
+    qsizetype faulty = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const FilterRowCheck check = CheckFilterRow(rows[i].row);
-        const QString label =
-            QStringLiteral("filter %1 (%2 '%3', from %4)")
-                .arg(i + 1)
-                .arg(shown(rows[i].row.kind), shown(rows[i].row.params), rows[i].source);
-        if (check.error) {
-            report(streams, QStringLiteral("%1: the value '%2' of key '%3' is not a whole number")
-                                .arg(label, shown(check.error->valueText), check.error->key));
-            usable = false;
-        }
-        for (const QString &warning : check.warnings) {
-            const QString end = warning.endsWith(u'?') ? QStringLiteral(" ") : QStringLiteral(". ");
-            report(streams, QStringLiteral("%1%2: %3%4The row lets every file pass.")
-                                .arg(strict ? QString() : QStringLiteral("warning: "), label,
-                                     shown(warning), end));
-        }
-        usable = usable && !(strict && !check.warnings.isEmpty());
+        if (!check.error && check.warnings.isEmpty())
+            continue;
+        if (++faulty <= kListedRowProblems)
+            reportRow(check,
+                      QStringLiteral("filter %1 (%2 '%3', from %4)")
+                          .arg(i + 1)
+                          .arg(shown(rows[i].row.kind), shown(rows[i].row.params), rows[i].source),
+                      strict, streams);
+        usable = usable && !check.error && !(strict && !check.warnings.isEmpty());
     }
+    if (faulty > kListedRowProblems)
+        report(streams, QStringLiteral("%1%2 more filter rows have problems like those above; "
+                                       "they are not listed.")
+                            .arg(usable ? QStringLiteral("warning: ") : QString())
+                            .arg(faulty - kListedRowProblems));
     return usable;
 }
 

@@ -18,6 +18,7 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 const QByteArray kUtf8Mark("\xef\xbb\xbf");
 const QByteArray kUtf16LeMark("\xff\xfe");
 const QByteArray kUtf16BeMark("\xfe\xff");
+const QString kCannotOpen = QStringLiteral("Cannot open file \"%1\". %2");
 
 QString fileError(const QString &what, const QString &path, const QString &reason)
 {
@@ -34,23 +35,37 @@ bool fail(QString *error, const QString &message)
 /** Reads the whole of a regular file; pipes and devices are refused, as they may never end. */
 bool readBytes(const QString &path, QByteArray &bytes, QString *error)
 {
-    const QString cannotOpen = QStringLiteral("Cannot open file \"%1\". %2");
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file does not exist.")));
+        return fail(error,
+                    fileError(kCannotOpen, path, QStringLiteral("The file does not exist.")));
     if (!info.isFile())
-        return fail(error, fileError(cannotOpen, path, QStringLiteral("It is not a file.")));
+        return fail(error, fileError(kCannotOpen, path, QStringLiteral("It is not a file.")));
     if (info.size() > kMaxFileSize)
-        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file is too large.")));
+        return fail(error, fileError(kCannotOpen, path, QStringLiteral("The file is too large.")));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, fileError(cannotOpen, path, file.errorString()));
+        return fail(error, fileError(kCannotOpen, path, file.errorString()));
     bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(error, fileError(cannotOpen, path, file.errorString()));
+        return fail(error, fileError(kCannotOpen, path, file.errorString()));
     if (bytes.size() > kMaxFileSize)
-        return fail(error, fileError(cannotOpen, path, QStringLiteral("The file is too large.")));
+        return fail(error, fileError(kCannotOpen, path, QStringLiteral("The file is too large.")));
     return true;
+}
+
+/** The number of lines SplitLines() gives for @p text, counted without making them. */
+qsizetype lineCount(QStringView text)
+{
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        if (text[i] == u'\r' || text[i] == u'\n')
+            ++breaks;
+    }
+    const bool endsWithBreak = text.endsWith(u'\r') || text.endsWith(u'\n');
+    return text.isEmpty() || endsWithBreak ? breaks : breaks + 1;
 }
 
 } // namespace
@@ -98,7 +113,12 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
     QByteArray bytes;
     if (!readBytes(path, bytes, error))
         return false;
-    const QStringList lines = SplitLines(DecodeListText(bytes));
+    const QString text = DecodeListText(bytes);
+    if ((lineCount(text) + 1) / 2 > kMaxFilterListRows)
+        return fail(error, fileError(kCannotOpen, path,
+                                     QStringLiteral("The file holds more than %1 filter rows.")
+                                         .arg(kMaxFilterListRows)));
+    const QStringList lines = SplitLines(text);
     for (qsizetype i = 0; i < lines.size(); i += 2)
         rows.append({lines[i], i + 1 < lines.size() ? lines[i + 1] : QString()});
     return true;

@@ -32,23 +32,27 @@ FileRegistryStore::FileRegistryStore(const QString &path, const QString &rootNam
 
 FileRegistryStore::LoadResult FileRegistryStore::load()
 {
-    m_keys.clear();
-    m_unreadable = false;
+    m_keys = {};
+    m_loaded = readFile();
+    return m_loaded;
+}
+
+FileRegistryStore::LoadResult FileRegistryStore::readFile()
+{
     const QFileInfo info(m_path);
     if (!info.exists())
         return LoadResult::Missing;
     QFile file(m_path);
     // Only a regular file is opened: a pipe or device at this path would block or never end.
-    if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        m_unreadable = true;
+    if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
         return LoadResult::Unreadable;
-    }
     const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize) {
-        m_unreadable = true;
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
         return LoadResult::Unreadable;
-    }
-    m_keys = ParseRegFile(bytes);
+    auto keys = ParseRegFile(bytes);
+    if (!keys)
+        return LoadResult::TooLarge;
+    m_keys = std::move(*keys);
     return LoadResult::Loaded;
 }
 
@@ -59,14 +63,12 @@ QString FileRegistryStore::fullPath(const QString &key) const
 
 qsizetype FileRegistryStore::findKey(const QString &key) const
 {
-    const QString full = fullPath(key);
-    const QString abbreviated = shortRootName(m_rootName) + u'\\' + key;
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i].path.compare(full, Qt::CaseInsensitive) == 0 ||
-            m_keys[i].path.compare(abbreviated, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    // Of a key written both ways, the first in the file counts.
+    const qsizetype full = m_keys.indexOf(fullPath(key));
+    const qsizetype abbreviated = m_keys.indexOf(shortRootName(m_rootName) + u'\\' + key);
+    if (full < 0 || abbreviated < 0)
+        return qMax(full, abbreviated);
+    return qMin(full, abbreviated);
 }
 
 std::optional<RegistryValue> FileRegistryStore::value(const QString &key, const QString &name) const
@@ -74,28 +76,22 @@ std::optional<RegistryValue> FileRegistryStore::value(const QString &key, const 
     const qsizetype index = findKey(key);
     if (index < 0)
         return std::nullopt;
-    for (const auto &[valueName, value] : m_keys[index].values) {
-        if (valueName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
+    const RegistryValue *value = m_keys.at(index).value(name);
+    return value ? std::optional<RegistryValue>(*value) : std::nullopt;
 }
 
 bool FileRegistryStore::setValue(const QString &key, const QString &name,
                                  const RegistryValue &value)
 {
-    qsizetype index = findKey(key);
-    if (index < 0) {
-        m_keys.append({fullPath(key), {}});
-        index = m_keys.size() - 1;
-    }
-    SetRegFileValue(m_keys[index], name, value);
+    const qsizetype index = findKey(key);
+    RegFileKey &target = index < 0 ? m_keys.key(fullPath(key)) : m_keys.at(index);
+    target.setValue(name, value);
     return true;
 }
 
 bool FileRegistryStore::commit()
 {
-    if (m_unreadable)
+    if (m_loaded == LoadResult::Unreadable || m_loaded == LoadResult::TooLarge)
         return false;
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))

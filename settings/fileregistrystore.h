@@ -21,6 +21,8 @@ public:
         Loaded,     ///< the file was read (lines that could not be read were skipped)
         Missing,    ///< there is no file; the store starts empty
         Unreadable, ///< a file is there but cannot be read; the store starts empty
+        TooLarge,   ///< the file holds more keys or larger values than a settings file may
+                    ///< (see ParseRegFile); the store starts empty
     };
 
     /**
@@ -38,7 +40,7 @@ public:
     /**
      * Writes the whole store to a temporary file beside the target and renames it over the
      * target, creating the folder if needed. Refuses (returns false) when load() found a file
-     * it could not read, so that such a file is never overwritten.
+     * it could not read or that was too large, so that such a file is never overwritten.
      */
     bool commit() override;
 
@@ -46,13 +48,14 @@ public:
     QString path() const { return m_path; }
 
 private:
+    LoadResult readFile();
     QString fullPath(const QString &key) const;
     qsizetype findKey(const QString &key) const;
 
     QString m_path;
     QString m_rootName;
     RegFileKeys m_keys;
-    bool m_unreadable = false;
+    LoadResult m_loaded = LoadResult::Missing;
 };
 
 } // namespace quarrow

@@ -14,13 +14,32 @@ const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
 constexpr qsizetype kHexLineWidth = 76;
 
 /**
- * The lines of the file. The Windows registry editor writes UTF-16 with a mark; anything
- * unmarked is UTF-8, decoded line by line so that a line with bytes that are not UTF-8 is
- * dropped (its value then takes its default) instead of being read with replaced characters.
+ * The encoding of a UTF-16 file without a byte-order mark, told by the NUL bytes of its
+ * header; nothing for any other file.
+ */
+std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
+{
+    static const QString header = QStringLiteral("Windows Registry Editor");
+    const QByteArrayView start = QByteArrayView(bytes).first(qMin(bytes.size(), header.size() * 2));
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringDecoder decoder(encoding);
+        if (QString(decoder.decode(start)) == header)
+            return encoding;
+    }
+    return std::nullopt;
+}
+
+/**
+ * The lines of the file. The Windows registry editor writes UTF-16, normally with a mark;
+ * anything else is UTF-8, decoded line by line so that a line with bytes that are not UTF-8
+ * is dropped (its value then takes its default) instead of being read with replaced
+ * characters.
  */
 QStringList physicalLines(const QByteArray &bytes)
 {
-    const auto marked = QStringConverter::encodingForData(bytes);
+    auto marked = QStringConverter::encodingForData(bytes);
+    if (!marked)
+        marked = unmarkedUtf16(bytes);
     if (marked && *marked != QStringConverter::Utf8) {
         QStringDecoder decoder(*marked);
         return SplitLines(QString(decoder.decode(bytes)));
@@ -42,8 +61,8 @@ QStringList logicalLines(const QByteArray &bytes)
     const QStringList lines = physicalLines(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i].trimmed();
-        while (line.endsWith(u'\\') && line.contains(QLatin1String("=hex"), Qt::CaseInsensitive) &&
-               i + 1 < lines.size()) {
+        const bool hex = line.contains(QLatin1String("=hex"), Qt::CaseInsensitive);
+        while (hex && line.endsWith(u'\\') && i + 1 < lines.size()) {
             line.chop(1);
             line += lines[++i].trimmed();
         }
@@ -152,15 +171,6 @@ std::optional<std::pair<QString, RegistryValue>> parseValueLine(QStringView line
     return std::pair{name, *value};
 }
 
-qsizetype findKey(const RegFileKeys &keys, const QString &path)
-{
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys[i].path.compare(path, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 QString quote(const QString &text)
 {
     QString escaped = text;
@@ -206,36 +216,63 @@ QString formatData(const RegistryValue &value)
 
 } // namespace
 
-void SetRegFileValue(RegFileKey &key, const QString &name, const RegistryValue &value)
+const RegistryValue *RegFileKey::value(const QString &name) const
 {
-    for (auto &entry : key.values) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = value;
-            return;
-        }
-    }
-    key.values.append({name, value});
+    const auto found = m_index.constFind(name.toCaseFolded());
+    return found == m_index.cend() ? nullptr : &m_values[*found].second;
 }
 
-RegFileKeys ParseRegFile(const QByteArray &bytes)
+void RegFileKey::setValue(const QString &name, const RegistryValue &value)
+{
+    const QString folded = name.toCaseFolded();
+    const auto found = m_index.constFind(folded);
+    if (found != m_index.cend()) {
+        m_values[*found].second = value;
+        return;
+    }
+    m_index.insert(folded, m_values.size());
+    m_values.append({name, value});
+}
+
+qsizetype RegFileKeys::indexOf(const QString &path) const
+{
+    return m_index.value(path.toCaseFolded(), -1);
+}
+
+RegFileKey &RegFileKeys::key(const QString &path)
+{
+    const QString folded = path.toCaseFolded();
+    const auto found = m_index.constFind(folded);
+    if (found != m_index.cend())
+        return m_keys[*found];
+    m_index.insert(folded, m_keys.size());
+    return m_keys.emplace_back(path);
+}
+
+std::optional<RegFileKeys> ParseRegFile(const QByteArray &bytes)
 {
     RegFileKeys keys;
-    qsizetype current = -1;
+    RegFileKey *current = nullptr;
+    qsizetype entries = 0;
     for (const QString &line : logicalLines(bytes)) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString path = line.mid(1, line.size() - 2).trimmed();
-            current = -1;
+            current = nullptr;
             if (path.isEmpty() || path.startsWith(u'-'))
                 continue; // a deletion or nothing: its values are skipped as well
-            current = findKey(keys, path);
-            if (current < 0) {
-                keys.append({path, {}});
-                current = keys.size() - 1;
-            }
-        } else if (current >= 0) {
-            if (const auto entry = parseValueLine(line))
-                SetRegFileValue(keys[current], entry->first, entry->second);
+            entries += keys.indexOf(path) < 0 ? 1 : 0;
+            current = &keys.key(path);
+        } else if (current) {
+            const auto entry = parseValueLine(line);
+            if (!entry)
+                continue;
+            if (entry->second.data.size() > kMaxRegFileValueBytes)
+                return std::nullopt;
+            entries += current->value(entry->first) ? 0 : 1;
+            current->setValue(entry->first, entry->second);
         }
+        if (entries > kMaxRegFileEntries)
+            return std::nullopt;
     }
     return keys;
 }
@@ -243,9 +280,9 @@ RegFileKeys ParseRegFile(const QByteArray &bytes)
 QByteArray FormatRegFile(const RegFileKeys &keys)
 {
     QString text = kHeader + QLatin1String("\n\n");
-    for (const RegFileKey &key : keys) {
-        text += u'[' + key.path + QLatin1String("]\n");
-        for (const auto &[name, value] : key.values)
+    for (const RegFileKey &key : keys.keys()) {
+        text += u'[' + key.path() + QLatin1String("]\n");
+        for (const auto &[name, value] : key.values())
             text += (name.isEmpty() ? QStringLiteral("@") : quote(name)) + u'=' +
                     formatData(value) + u'\n';
         text += u'\n';

@@ -119,10 +119,12 @@ void LoadSettings(AppSettings &settings)
     LoadSettings(settings, user, &machine, ExeFolder());
 }
 
-bool SaveSettings(const AppSettings &settings)
+bool SaveSettings(const AppSettings &settings, bool *tooLarge)
 {
     FileRegistryStore user(UserSettingsFilePath(), kUserRoot);
-    user.load();
+    const bool refused = user.load() == FileRegistryStore::LoadResult::TooLarge;
+    if (tooLarge)
+        *tooLarge = refused;
     return SaveSettings(settings, user);
 }
 

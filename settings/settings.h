@@ -17,9 +17,11 @@ void LoadSettings(AppSettings &settings);
 
 /**
  * Writes every field of @p settings to the per-user store, replacing the file atomically.
- * Returns false when the store cannot be written (the caller shows "Error saving settings!").
+ * Returns false when the store cannot be written (the caller shows "Error saving settings!");
+ * @p tooLarge (when given) then tells whether the cause is a file holding more than a settings
+ * file may, which was not read and is kept as it is.
  */
-bool SaveSettings(const AppSettings &settings);
+bool SaveSettings(const AppSettings &settings, bool *tooLarge = nullptr);
 
 /**
  * Fills @p settings from @p user, the machine-wide "Language" of @p machine (may be null)

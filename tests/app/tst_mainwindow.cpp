@@ -3,6 +3,7 @@
 #include "filterlistmodel.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
+#include "regfile.h"
 #include "resultlistmodel.h"
 #include "settings.h"
 #include "settingslocations.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace quarrow;
 
@@ -45,6 +47,16 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/** Points the settings at a plain file where their folder should be: unwritable, even as root. */
+void BlockSettingsFolder(const QTemporaryDir &dir)
+{
+    const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -61,6 +73,8 @@ private Q_SLOTS:
     void terminationSignalClosesAndSaves_data();
     void terminationSignalClosesAndSaves();
     void unwritableSettingsReportedOnce();
+    void tooLargeSettingsFileIsNamedAndKept();
+    void settingsErrorAfterSignalGoesToStandardError();
     void defaultFilterList_data();
     void defaultFilterList();
     void unreadableDefaultListIsKept();
@@ -230,15 +244,10 @@ void TestMainWindow::terminationSignalClosesAndSaves()
 
 void TestMainWindow::unwritableSettingsReportedOnce()
 {
-    // A plain file where the settings folder should be makes the store unwritable, even as root.
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
-    QFile file(blocker);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+    BlockSettingsFolder(dir);
 
     {
         TQuarrow_Form1 window;
@@ -253,6 +262,71 @@ void TestMainWindow::unwritableSettingsReportedOnce()
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().kind, MessageKind::Notice);
     QCOMPARE(m_messages.first().text, QStringLiteral("Error saving settings!"));
+}
+
+void TestMainWindow::tooLargeSettingsFileIsNamedAndKept()
+{
+    QByteArray content = "Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_CURRENT_USER\\Software\\Velmora\\Quarrow\\Options]\r\n";
+    for (qsizetype i = 0; i < kMaxRegFileEntries; ++i)
+        content += "\"V" + QByteArray::number(i) + "\"=\"x\"\r\n";
+    const QString path = UserSettingsFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+
+    {
+        TQuarrow_Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.close());
+    }
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().kind, MessageKind::Notice);
+    const QString text = m_messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Error saving settings! ")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("more than %1 keys").arg(kMaxRegFileEntries)),
+             qPrintable(text));
+    QCOMPARE(ReadAll(path), content);
+}
+
+void TestMainWindow::settingsErrorAfterSignalGoesToStandardError()
+{
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    BlockSettingsFolder(dir);
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int oldStderr = ::dup(STDERR_FILENO);
+    ::dup2(errors.handle(), STDERR_FILENO);
+
+    bool closed = false;
+    {
+        TQuarrow_Form1 window;
+        CloseOnTerminationSignal(window);
+        window.show();
+        if (QTest::qWaitForWindowExposed(&window)) {
+            std::raise(SIGTERM);
+            closed = QTest::qWaitFor([&window] { return !window.isVisible(); });
+        }
+    }
+    std::fflush(stderr);
+    ::dup2(oldStderr, STDERR_FILENO);
+    ::close(oldStderr);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    // A box would wait for someone to answer it; the signal asks the program to end now.
+    QVERIFY(closed);
+    QCOMPARE(m_messages.size(), 0);
+    errors.seek(0);
+    const QByteArray written = errors.readAll();
+    QVERIFY2(written.contains("quarrow: Error saving settings!\n"), written.constData());
 }
 
 void TestMainWindow::defaultFilterList_data()

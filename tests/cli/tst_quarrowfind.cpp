@@ -35,6 +35,9 @@ private Q_SLOTS:
     void rowsAreCheckedBeforeAnyFile_data();
     void rowsAreCheckedBeforeAnyFile();
     void unreadableFilterFileIsNamed();
+    void filterFileWithTooManyRowsIsRefused();
+    void manyRowProblemsEndInACount_data();
+    void manyRowProblemsEndInACount();
     void shortOptionsBuildTheDialogRows_data();
     void shortOptionsBuildTheDialogRows();
     void printedFiltersLoadBack();
@@ -245,6 +248,47 @@ void TestQuarrowFind::unreadableFilterFileIsNamed()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(QString::fromUtf8(r.err).contains(folder), r.err.constData());
+}
+
+void TestQuarrowFind::filterFileWithTooManyRowsIsRefused()
+{
+    image("a.png", 20, 10);
+    const QString file = filterFile("empty-lines.filters", QByteArray(1024 * 1024, '\n'));
+    const Result r = find({"--filters", file, dir_->path()});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(file), qPrintable(err));
+    QVERIFY2(err.contains("more than 100000 filter rows"), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+}
+
+void TestQuarrowFind::manyRowProblemsEndInACount_data()
+{
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("lenient") << false;
+    QTest::newRow("strict") << true;
+}
+
+void TestQuarrowFind::manyRowProblemsEndInACount()
+{
+    QFETCH(bool, strict);
+    const QString a = image("a.png", 20, 10);
+    const QString file =
+        filterFile("unknown.filters", QByteArray("Colour\r\nColor=1;\r\n").repeated(25));
+    QStringList arguments{"--filters", file, a};
+    if (strict)
+        arguments.prepend("--strict");
+    const Result r = find(arguments);
+    QCOMPARE(r.exitCode, strict ? 1 : 0);
+    const QString prefix = strict ? "quarrow-find: " : "quarrow-find: warning: ";
+    const QStringList lines = QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 11);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(lines[i].startsWith(prefix + QStringLiteral("filter %1 (Colour").arg(i + 1)),
+                 qPrintable(lines[i]));
+    QCOMPARE(lines.last(), prefix + "15 more filter rows have problems like those above; they are "
+                                    "not listed.");
 }
 
 void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()

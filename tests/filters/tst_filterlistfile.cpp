@@ -58,6 +58,8 @@ private Q_SLOTS:
     void read_data();
     void read();
     void readAppends();
+    void rowLimit_data();
+    void rowLimit();
     void writeFormat_data();
     void writeFormat();
     void roundTrip_data();
@@ -145,6 +147,44 @@ void TestFilterListFile::readAppends()
     QVERIFY(ReadFilterListFile(m_path, rows));
     QVERIFY(ReadFilterListFile(m_path, rows));
     QCOMPARE(rows, FilterList{row("Height", "Height1Cond=1;HeightCond=5;")} + kExample + kExample);
+}
+
+void TestFilterListFile::rowLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rowCount"); // -1: the file is refused
+
+    const int limit = int(kMaxFilterListRows);
+    QTest::newRow("as many rows as allowed") << QByteArray("\n").repeated(2 * limit) << limit;
+    QTest::newRow("one line more") << QByteArray("\n").repeated(2 * limit + 1) << -1;
+    QTest::newRow("last row without its parameter line")
+        << QByteArray("x\n").repeated(2 * limit - 1) << limit;
+    QTest::newRow("CR LF is one break") << QByteArray("\r\n").repeated(2 * limit) << limit;
+    QTest::newRow("LF then CR counts two lines") << QByteArray("x\n\r").repeated(limit) << limit;
+    QTest::newRow("a last line without a break counts")
+        << QByteArray("\r\n").repeated(2 * limit) + "x" << -1;
+    QTest::newRow("a megabyte of empty lines") << QByteArray(1024 * 1024, '\n') << -1;
+}
+
+void TestFilterListFile::rowLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rowCount);
+
+    QVERIFY(writeFile(m_path, bytes));
+    FilterList rows = kExample;
+    QString error;
+    const bool read = ReadFilterListFile(m_path, rows, &error);
+    if (rowCount < 0) {
+        QVERIFY(!read);
+        QCOMPARE(rows, kExample);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(m_path)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("more than %1 filter rows").arg(kMaxFilterListRows)),
+                 qPrintable(error));
+    } else {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(rows.size(), kExample.size() + rowCount);
+    }
 }
 
 void TestFilterListFile::writeFormat_data()

@@ -1,4 +1,5 @@
 #include "fileregistrystore.h"
+#include "regfile.h"
 #include "settings.h"
 #include "settingslocations.h"
 #include "settingstable.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,36 @@ QByteArray utf16WithMark(const QByteArray &utf8)
     return encoder.encode(QString::fromUtf8(utf8));
 }
 
+QByteArray utf16WithoutMark(QStringConverter::Encoding encoding, const QByteArray &utf8)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+/** @p count value lines "V0" to "V<count - 1>", each a dword. */
+QByteArray fillerValues(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += "\"V" + QByteArray::number(i) + "\"=dword:00000001\r\n";
+    return lines;
+}
+
+/** @p count keys below the Options key, each without values. */
+QByteArray fillerKeys(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += "[HKEY_CURRENT_USER\\Software\\K" + QByteArray::number(i) + "]\r\n";
+    return lines;
+}
+
+/** A binary value named "Blob" of @p size bytes. */
+QByteArray blobValue(int size)
+{
+    return "\"Blob\"=hex:" + QByteArray("00,").repeated(size - 1) + "00\r\n";
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -116,6 +148,8 @@ private Q_SLOTS:
     void damagedFile();
     void unusableLocation_data();
     void unusableLocation();
+    void sizeLimits_data();
+    void sizeLimits();
     void roundTrip_data();
     void roundTrip();
     void unknownValuesKept();
@@ -363,6 +397,10 @@ void TestSettings::damagedFile_data()
         << utf16WithMark(optionsFile("\"WindowWidth\"=dword:00000320\r\n"
                                      "\"Language\"=\"\xe4\xb8\xad\xe6\x96\x87\"\r\n"))
         << 800 << QStringLiteral("\u4e2d\u6587");
+    QTest::newRow("UTF-16 LE without byte-order mark")
+        << utf16WithoutMark(QStringConverter::Utf16LE, optionsFile(good)) << 800 << "Deutsch";
+    QTest::newRow("UTF-16 BE without byte-order mark")
+        << utf16WithoutMark(QStringConverter::Utf16BE, optionsFile(good)) << 800 << "Deutsch";
     QTest::newRow("UTF-16 cut at an odd byte")
         << utf16WithMark(optionsFile(good)).chopped(5) << 800 << "English";
     QTest::newRow("line not UTF-8 is skipped")
@@ -437,13 +475,73 @@ void TestSettings::unusableLocation()
     QCOMPARE(loaded(), firstRunSettings());
     AppSettings changed = firstRunSettings();
     changed.WindowWidth = 1000;
-    QVERIFY(!SaveSettings(changed));
+    bool tooLarge = true;
+    QVERIFY(!SaveSettings(changed, &tooLarge));
+    QVERIFY(!tooLarge);
 
     const QFileInfo after(path);
     QCOMPARE(after.exists(), before.exists());
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.isFile(), before.isFile());
     QCOMPARE(after.size(), before.size());
+}
+
+void TestSettings::sizeLimits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("read");
+
+    // The Options key and its "Language" are two of the keys and values.
+    const int limit = int(kMaxRegFileEntries);
+    const int bytes = int(kMaxRegFileValueBytes);
+    const QByteArray language = "\"Language\"=\"Deutsch\"\r\n";
+    QTest::newRow("as many values as allowed")
+        << optionsFile(language + fillerValues(limit - 2)) << true;
+    QTest::newRow("one value too many") << optionsFile(language + fillerValues(limit - 1)) << false;
+    QTest::newRow("a value named twice counts once")
+        << optionsFile(language + fillerValues(limit - 2) + fillerValues(limit - 2)) << true;
+    QTest::newRow("a key named twice counts once")
+        << optionsFile(language + fillerValues(limit - 2)) + kOptionsKey << true;
+    QTest::newRow("keys count as well") << optionsFile(language) + fillerKeys(limit - 1) << false;
+    QTest::newRow("a value as large as allowed")
+        << optionsFile(language + blobValue(bytes)) << true;
+    QTest::newRow("a value one byte larger")
+        << optionsFile(language + blobValue(bytes + 1)) << false;
+    QTest::newRow("a text too large")
+        << optionsFile(language + "\"Text\"=\"" + QByteArray(bytes / 2, 'x') + "\"\r\n") << false;
+    QTest::newRow("a hundred thousand values")
+        << optionsFile(language + fillerValues(100000)) << false;
+}
+
+void TestSettings::sizeLimits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+
+    QVERIFY(writeFile(UserSettingsFilePath(), content));
+    AppSettings settings = loaded();
+    QCOMPARE(settings.Language, read ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+    settings.WindowWidth = 1000;
+    bool tooLarge = read;
+    QCOMPARE(SaveSettings(settings, &tooLarge), read);
+    QCOMPARE(tooLarge, !read);
+    if (!read) {
+        // The file is never overwritten with less than it holds.
+        QCOMPARE(readFile(UserSettingsFilePath()), content);
+        return;
+    }
+    // What the program does not know is written back in the order it was read.
+    const QByteArray saved = readFile(UserSettingsFilePath());
+    qsizetype at = 0;
+    QSet<QByteArray> seen;
+    for (const QByteArray &line : content.split('\n')) {
+        const QByteArray name = line.left(line.indexOf('='));
+        if (!name.startsWith("\"V") || seen.contains(name))
+            continue;
+        seen.insert(name);
+        at = saved.indexOf(name + '=', at);
+        QVERIFY2(at >= 0, name.constData());
+    }
 }
 
 void TestSettings::roundTrip_data()
