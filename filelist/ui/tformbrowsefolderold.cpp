@@ -4,7 +4,13 @@
 #include "customfiltercontrols.h"
 #include "folderedit.h"
 #include "formatcombo.h"
+#include "translatemessage.h"
 #include "ui_tformbrowsefolderold.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
 
 namespace quarrow {
 
@@ -26,7 +32,11 @@ TFormBrowseFolderOld::~TFormBrowseFolderOld() = default;
 
 QString TFormBrowseFolderOld::folder() const
 {
-    return ui->DirectoryEdit1->text();
+    // A typed "~" stands for the home folder, as in a shell.
+    const QString typed = ui->DirectoryEdit1->text().trimmed();
+    if (typed == u'~' || typed.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + typed.mid(1);
+    return typed;
 }
 
 QString TFormBrowseFolderOld::scanMask() const
@@ -55,6 +65,15 @@ void TFormBrowseFolderOld::DirectoryEdit1Change()
 
 void TFormBrowseFolderOld::BitBtnOkClick()
 {
+    if (!QFileInfo(folder()).isDir()) {
+        // The dialog stays open, so the typed path can be mended.
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                        TranslateMessage(QStringLiteral("Folder not found")) +
+                            QStringLiteral("\n\"") + folder() + u'"',
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
     m_settings.SubFolder = ui->CheckBoxInclude->isChecked();
     m_settings.AddCustomFilter = m_customFilter->used();
     m_settings.CustomFilterTxt = m_customFilter->maskList();

@@ -18,7 +18,8 @@ class CustomFilterControls;
  * "Browse for Folder (old style)": a folder edit with a browse button, the format combo
  * (always starting at its first entry), the custom filter group and "Include sub-folders".
  * When shown it reads SubFolder, AddCustomFilter and CustomFilterTxt; "OK" is enabled only
- * once the folder text has changed, and stores them back.
+ * once the folder text has changed, and stores them back when the folder exists; a folder
+ * that does not exist is named in a message and the dialog stays open.
  */
 class TFormBrowseFolderOld : public QDialog
 {
@@ -28,7 +29,7 @@ public:
     explicit TFormBrowseFolderOld(AppSettings &settings, QWidget *parent = nullptr);
     ~TFormBrowseFolderOld() override;
 
-    /** The folder typed or chosen. */
+    /** The folder typed or chosen, a leading "~" standing for the home folder. */
     QString folder() const;
     /** The custom filter when it is used, otherwise the selected format's mask list. */
     QString scanMask() const;

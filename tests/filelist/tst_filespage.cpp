@@ -123,6 +123,7 @@ private Q_SLOTS:
     void addFolderTwiceDoublesEntries();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
+    void oldStyleTypedFolder();
     void folderTreeShowsRememberedFolder();
     void customFilter_data();
     void customFilter();
@@ -338,6 +339,36 @@ void TestFilesPage::addFolderOldStyle()
     QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
     QCOMPARE(host.settings.AddFolderPath, QStringLiteral("/remembered"));
     QCOMPARE(host.settings.AddFolderIndex, 4);
+}
+
+// A typed "~" is the home folder; a folder that does not exist is named, and the dialog stays.
+void TestFilesPage::oldStyleTypedFolder()
+{
+    const QString home = QDir::homePath() + QStringLiteral("/typed");
+    MakeFiles(home, {"x.gif"});
+    const auto cleanup = qScopeGuard([&home] { QDir(home).removeRecursively(); });
+    Host host;
+    host.settings.AddCustomFilter = false;
+    QString message;
+    bool stayed = false;
+    OnNextModal([&](QWidget *w) {
+        auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
+        edit->setText(m_root + "/nowhere");
+        OnNextModal(
+            [&](QWidget *box) {
+                message = box->findChild<QLabel *>("qt_msgbox_label")->text();
+                qobject_cast<QDialog *>(box)->accept();
+            },
+            w);
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+        stayed = w->isVisible();
+        edit->setText(QStringLiteral("~/typed"));
+        QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton);
+    });
+    ClickAndWaitForScan(host, host.folderOld);
+    QCOMPARE(message, "Folder not found\n\"" + m_root + "/nowhere\"");
+    QVERIFY(stayed);
+    QCOMPARE(host.files.files(), QStringList{home + "/x.gif"});
 }
 
 void TestFilesPage::folderTreeShowsRememberedFolder()
