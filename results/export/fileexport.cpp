@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ ExportOutcome Failed(int error, const QByteArray &target)
     default:
         break;
     }
-    return {failure, QString::fromLocal8Bit(std::strerror(error))};
+    return {failure, QString::fromLocal8Bit(std::strerror(error)), {}};
 }
 
 // A descriptor that closes itself.
@@ -128,6 +129,32 @@ int PlaceWithoutReplacing(const QByteArray &from, const QByteArray &to)
     const int error = errno;
     ::unlink(to.constData()); // never leave the file under both names
     return error;
+}
+
+/** @p target with " (n)" before its extension: "x.png" -> "x (2).png", ".hidden" -> ".hidden (2)".
+ */
+QByteArray NumberedName(const QByteArray &target, int n)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const qsizetype dot = target.lastIndexOf('.');
+    const qsizetype split = dot > slash + 1 ? dot : target.size();
+    return target.left(split) + " (" + QByteArray::number(n) + ')' + target.mid(split);
+}
+
+/**
+ * Gives @p from the name @p to or, while that is taken, the next numbered name; never
+ * replaces a file. Returns 0 with @p placed set, or the error.
+ */
+int PlaceUnderFreeName(const QByteArray &from, const QByteArray &to, QByteArray &placed)
+{
+    constexpr int MaxNumber = 10000;
+    for (int n = 1; n <= MaxNumber; ++n) {
+        placed = n == 1 ? to : NumberedName(to, n);
+        const int error = PlaceWithoutReplacing(from, placed);
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
 }
 
 bool WriteAll(int fd, const char *data, ssize_t size)
@@ -285,7 +312,26 @@ QString ExportTarget(const QString &source, const QString &folder)
     return target + QFileInfo(source).fileName();
 }
 
-ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const FileIds &keep)
+QStringList ClashingFiles(const QStringList &files, const QString &folder)
+{
+    QStringList clashing;
+    QSet<QString> names;
+    for (const QString &file : files) {
+        const QString target = ExportTarget(file, folder);
+        const QString name = QFileInfo(target).fileName();
+        struct stat info;
+        const bool taken = names.contains(name) ||
+                           (::stat(EncodeFileName(file).constData(), &info) == 0 &&
+                            !SameFile(info, EncodeFileName(target)) && QFileInfo::exists(target));
+        if (taken)
+            clashing << file;
+        names.insert(name);
+    }
+    return clashing;
+}
+
+ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const FileIds &keep,
+                             NameClash clash)
 {
     const QByteArray from = EncodeFileName(source);
     const QByteArray to = EncodeFileName(ExportTarget(source, folder));
@@ -294,11 +340,26 @@ ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const
         return Failed(errno, to);
     if (SameFile(in.info, to))
         return {};
-    if (IsOneOf(to, keep))
-        return {ExportFailure::KeptResult, ExportFailureText(ExportFailure::KeptResult)};
+    struct stat existing;
+    const bool taken = ::lstat(to.constData(), &existing) == 0;
+    if (taken && clash == NameClash::Skip)
+        return {ExportFailure::TargetExists, ExportFailureText(ExportFailure::TargetExists), {}};
+    if (clash != NameClash::KeepBoth && IsOneOf(to, keep))
+        return {ExportFailure::KeptResult, ExportFailureText(ExportFailure::KeptResult), {}};
     const QByteArray temporary = CopyToTemporary(in.fd.fd, in.info, to);
     if (temporary.isEmpty())
         return Failed(errno, to);
+    if (clash == NameClash::KeepBoth) {
+        QByteArray placed;
+        if (const int error = PlaceUnderFreeName(temporary, to, placed); error != 0) {
+            ::unlink(temporary.constData());
+            return Failed(error, to);
+        }
+        ExportOutcome outcome;
+        if (placed != to)
+            outcome.placedAs = QFileInfo(DecodeFileName(placed)).fileName();
+        return outcome;
+    }
     if (::rename(temporary.constData(), to.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());

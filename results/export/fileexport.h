@@ -20,11 +20,20 @@ enum class ExportFailure
     Other,            ///< any other system error
 };
 
+/** What a copy does when the folder already holds a file of the result's name. */
+enum class NameClash
+{
+    Replace,  ///< the copy replaces it (never when it is one of the results, see CopyIntoFolder)
+    Skip,     ///< the result is not copied (TargetExists)
+    KeepBoth, ///< the copy takes the next free name: "name (2).ext", "name (3).ext", ...
+};
+
 /** What happened to one file of an export. */
 struct ExportOutcome
 {
     ExportFailure failure = ExportFailure::None;
-    QString detail; ///< the system's text of the error, empty on success
+    QString detail;   ///< the system's text of the error, empty on success
+    QString placedAs; ///< the file name a kept-both copy was given, when not its own
 };
 
 /** Files told apart by device and inode, as the file system knows them. */
@@ -37,15 +46,22 @@ FileIds IdentifyFiles(const QStringList &files);
 QString ExportTarget(const QString &source, const QString &folder);
 
 /**
- * Copies @p source into @p folder under its file name, replacing a file of that name unless that
- * file is one of @p keep (then it stays and the copy is skipped as KeptResult). The copy is
+ * The results of @p files whose copy into @p folder would meet a file of the same name: one
+ * that is in the folder (and is not the result itself), or an earlier result of that name.
+ */
+QStringList ClashingFiles(const QStringList &files, const QString &folder);
+
+/**
+ * Copies @p source into @p folder under its file name. A file of that name is handled as
+ * @p clash says; Replace never replaces a file that is one of @p keep (then it stays and the
+ * copy is skipped as KeptResult), and KeepBoth never replaces any file. The copy is
  * written to a temporary file in the folder and renamed over the target only when complete,
  * keeps the source's modification time and permission bits (without setuid, setgid and sticky),
  * and never leaves a part-written file behind. A source that already is the target (same device
  * and inode) is left alone.
  */
-ExportOutcome CopyIntoFolder(const QString &source, const QString &folder,
-                             const FileIds &keep = {});
+ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const FileIds &keep = {},
+                             NameClash clash = NameClash::Replace);
 
 /**
  * Moves @p source into @p folder under its file name, never replacing an existing file (also

@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPromise>
+#include <QPushButton>
 #include <QtConcurrent>
 
 namespace quarrow {
@@ -47,7 +50,7 @@ QAction *AddItem(QMenu *menu, const char *name, const char *text)
 }
 
 void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const QString &folder,
-                bool move, const std::atomic<bool> &stop)
+                bool move, NameClash clash, const std::atomic<bool> &stop)
 {
     ExportReport report;
     report.total = int(files.size());
@@ -55,10 +58,12 @@ void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const
     // A copy never replaces one of the results it copies, whatever the order.
     const FileIds results = move ? FileIds{} : IdentifyFiles(files);
     for (int i = 0; i < files.size() && !stop.load(); ++i) {
-        const ExportOutcome outcome =
-            move ? MoveIntoFolder(files[i], folder) : CopyIntoFolder(files[i], folder, results);
+        const ExportOutcome outcome = move ? MoveIntoFolder(files[i], folder)
+                                           : CopyIntoFolder(files[i], folder, results, clash);
         if (outcome.failure != ExportFailure::None)
             report.skipped.append({files[i], outcome});
+        else if (!outcome.placedAs.isEmpty())
+            report.renamed.append({files[i], outcome.placedAs});
         else if (move)
             report.moved.append(files[i]);
         promise.setProgressValue(int(qint64(i) * 100 / files.size()));
@@ -117,7 +122,35 @@ void ResultExport::CopyfilestoFolder1Click()
 {
     if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Copy files to Folder")))
         return;
-    runLoop(Kind::Copy);
+    if (const std::optional<NameClash> clash = askAboutClashes())
+        runLoop(Kind::Copy, *clash);
+}
+
+std::optional<NameClash> ResultExport::askAboutClashes()
+{
+    const QStringList clashing = ClashingFiles(m_results.files(), m_settings.CopyFolder);
+    if (clashing.isEmpty())
+        return NameClash::Replace;
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                    TranslateMessage(QStringLiteral("Files with the same name")) +
+                        QStringLiteral(": %1").arg(clashing.size()),
+                    QMessageBox::NoButton, m_page->window());
+    QAbstractButton *replace =
+        box.addButton(TranslateMessage(QStringLiteral("Replace")), QMessageBox::DestructiveRole);
+    QAbstractButton *skip =
+        box.addButton(TranslateMessage(QStringLiteral("Skip")), QMessageBox::RejectRole);
+    QAbstractButton *keepBoth =
+        box.addButton(TranslateMessage(QStringLiteral("Keep Both")), QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    box.setDefaultButton(static_cast<QPushButton *>(keepBoth));
+    box.exec();
+    if (box.clickedButton() == replace)
+        return NameClash::Replace;
+    if (box.clickedButton() == skip)
+        return NameClash::Skip;
+    if (box.clickedButton() == keepBoth)
+        return NameClash::KeepBoth;
+    return std::nullopt;
 }
 
 void ResultExport::MovefilestoFolder1Click()
@@ -131,17 +164,17 @@ void ResultExport::MovefilestoFolder1Click()
     runLoop(Kind::Move);
 }
 
-void ResultExport::runLoop(Kind kind)
+void ResultExport::runLoop(Kind kind, NameClash clash)
 {
     m_kind = kind;
     m_stop = false;
     setBusy(true);
     const std::atomic<bool> *stop = &m_stop;
-    m_loop.setFuture(
-        QtConcurrent::run([files = m_results.files(), folder = m_settings.CopyFolder,
-                           move = kind == Kind::Move, stop](QPromise<ExportReport> &promise) {
-            ExportLoop(promise, files, folder, move, *stop);
-        }));
+    m_loop.setFuture(QtConcurrent::run([files = m_results.files(), folder = m_settings.CopyFolder,
+                                        move = kind == Kind::Move, clash,
+                                        stop](QPromise<ExportReport> &promise) {
+        ExportLoop(promise, files, folder, move, clash, *stop);
+    }));
 }
 
 void ResultExport::loopEnded()
@@ -150,8 +183,8 @@ void ResultExport::loopEnded()
     setBusy(false);
     if (m_kind == Kind::Move)
         m_results.removeFiles(report.moved);
-    if (!report.skipped.isEmpty() && !m_stop)
-        reportSkipped(report);
+    if ((!report.skipped.isEmpty() || !report.renamed.isEmpty()) && !m_stop)
+        this->report(report);
     Q_EMIT exportFinished();
 }
 
@@ -161,20 +194,36 @@ void ResultExport::setBusy(bool busy)
     Q_EMIT busyChanged(busy);
 }
 
-void ResultExport::reportSkipped(const ExportReport &report)
+void ResultExport::report(const ExportReport &report)
 {
-    const QString head = m_kind == Kind::Move ? QStringLiteral("Files not moved")
-                                              : QStringLiteral("Files not copied");
-    QString text = TranslateMessage(head) +
-                   QStringLiteral(": %1 / %2").arg(report.skipped.size()).arg(report.total);
-    for (int i = 0; i < report.skipped.size() && i < kNamedSkips; ++i) {
-        const auto &[path, outcome] = report.skipped[i];
-        text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                TranslateMessage(ExportFailureText(outcome.failure));
+    QStringList parts;
+    if (!report.skipped.isEmpty()) {
+        const QString head = m_kind == Kind::Move ? QStringLiteral("Files not moved")
+                                                  : QStringLiteral("Files not copied");
+        QString text = TranslateMessage(head) +
+                       QStringLiteral(": %1 / %2").arg(report.skipped.size()).arg(report.total);
+        for (int i = 0; i < report.skipped.size() && i < kNamedSkips; ++i) {
+            const auto &[path, outcome] = report.skipped[i];
+            text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                    TranslateMessage(ExportFailureText(outcome.failure));
+        }
+        if (report.skipped.size() > kNamedSkips)
+            text += QStringLiteral("\n...");
+        parts << text;
     }
-    if (report.skipped.size() > kNamedSkips)
-        text += QStringLiteral("\n...");
-    ShowPlainMessage(m_page->window(), text);
+    if (!report.renamed.isEmpty()) {
+        QString text = TranslateMessage(QStringLiteral("Files copied under another name")) +
+                       QStringLiteral(": %1").arg(report.renamed.size());
+        for (int i = 0; i < report.renamed.size() && i < kNamedSkips; ++i) {
+            const auto &[path, name] = report.renamed[i];
+            text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(" -> ") +
+                    name;
+        }
+        if (report.renamed.size() > kNamedSkips)
+            text += QStringLiteral("\n...");
+        parts << text;
+    }
+    ShowPlainMessage(m_page->window(), parts.join(QStringLiteral("\n\n")));
 }
 
 void ResultExport::Savelisttofile1Click()

@@ -3,6 +3,7 @@
 #include "fileexport.h"
 
 #include <atomic>
+#include <optional>
 #include <QFutureWatcher>
 #include <QObject>
 
@@ -21,6 +22,8 @@ struct ExportReport
     int total = 0;
     QList<QPair<QString, ExportOutcome>> skipped;
     QStringList moved; ///< the files a move took away, which leave ResultList
+    QList<QPair<QString, QString>>
+        renamed; ///< copies kept beside a file of their name: result, new name
 };
 
 /**
@@ -77,10 +80,11 @@ private:
         Move
     };
     bool chooseFolder(const QString &caption);
-    void runLoop(Kind kind);
+    std::optional<NameClash> askAboutClashes();
+    void runLoop(Kind kind, NameClash clash = NameClash::Replace);
     void loopEnded();
     void setBusy(bool busy);
-    void reportSkipped(const ExportReport &report);
+    void report(const ExportReport &report);
     void reportRefused(const QStringList &refused);
 
     QAbstractButton *m_button;

@@ -79,6 +79,9 @@ class TestFileExport : public QObject
 private Q_SLOTS:
     void init();
     void copyReplacesAndKeepsTime();
+    void keepBothTakesTheNextFreeName_data();
+    void keepBothTakesTheNextFreeName();
+    void clashingFiles();
     void resultAlreadyInDestination();
     void copyOntoItselfLeavesTheFile_data();
     void copyOntoItselfLeavesTheFile();
@@ -115,6 +118,51 @@ void TestFileExport::init()
     m_dst = folder + "/dst";
     QVERIFY(QDir().mkpath(m_src));
     QVERIFY(QDir().mkpath(m_dst));
+}
+
+void TestFileExport::keepBothTakesTheNextFreeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("taken"); ///< names already in the folder
+    QTest::addColumn<QString>("placedAs");  ///< empty: the copy kept its own name
+
+    QTest::newRow("free") << "x.png" << QStringList{} << "";
+    QTest::newRow("taken") << "x.png" << QStringList{"x.png"} << "x (2).png";
+    QTest::newRow("next free") << "x.png" << QStringList{"x.png", "x (2).png"} << "x (3).png";
+    QTest::newRow("two dots") << "a.b.jpg" << QStringList{"a.b.jpg"} << "a.b (2).jpg";
+    QTest::newRow("no extension") << "notes" << QStringList{"notes"} << "notes (2)";
+    QTest::newRow("hidden file") << ".hidden" << QStringList{".hidden"} << ".hidden (2)";
+}
+
+void TestFileExport::keepBothTakesTheNextFreeName()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, placedAs);
+    Write(m_src + u'/' + name, "new");
+    for (const QString &other : taken)
+        Write(m_dst + u'/' + other, "old");
+    const ExportOutcome outcome =
+        CopyIntoFolder(m_src + u'/' + name, m_dst, {}, NameClash::KeepBoth);
+    QCOMPARE(outcome.failure, ExportFailure::None);
+    QCOMPARE(outcome.placedAs, placedAs);
+    QCOMPARE(Read(m_dst + u'/' + (placedAs.isEmpty() ? name : placedAs)), QByteArray("new"));
+    for (const QString &other : taken)
+        QCOMPARE(Read(m_dst + u'/' + other), QByteArray("old"));
+}
+
+// A name clashes with a file in the folder, or with an earlier result; never with itself.
+void TestFileExport::clashingFiles()
+{
+    Write(m_src + "/a/x.png", "a");
+    Write(m_src + "/b/x.png", "b");
+    Write(m_src + "/b/y.png", "b");
+    Write(m_src + "/b/z.png", "b");
+    Write(m_dst + "/y.png", "other");
+    const QStringList files{m_src + "/a/x.png", m_src + "/b/x.png", m_src + "/b/y.png",
+                            m_src + "/b/z.png"};
+    QCOMPARE(ClashingFiles(files, m_dst), (QStringList{files[1], files[2]}));
+    QCOMPARE(ClashingFiles({m_src + "/b/z.png"}, m_src + "/b"), QStringList{});
 }
 
 void TestFileExport::copyReplacesAndKeepsTime()

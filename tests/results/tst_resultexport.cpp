@@ -37,10 +37,27 @@ QByteArray Read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Answers the folder dialog with @p folder and, for a move, the question with @p yes.
-void AnswerDialogs(const QString &folder, std::optional<bool> yes)
+// Presses the button of the name-clash question labelled @p answer; "Escape" presses Escape.
+void AnswerClash(QWidget *question, const QString &answer)
 {
-    OnNextModal([folder, yes](QWidget *dialog) {
+    if (answer == u"Escape") {
+        QTest::keyClick(question, Qt::Key_Escape);
+        return;
+    }
+    for (QPushButton *button : question->findChildren<QPushButton *>()) {
+        if (button->text() == answer) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no button " + answer));
+}
+
+// Answers the folder dialog with @p folder, for a move the question with @p yes, and for a copy
+// whose names clash the clash question with the button @p clash.
+void AnswerDialogs(const QString &folder, std::optional<bool> yes, const QString &clash = {})
+{
+    OnNextModal([folder, yes, clash](QWidget *dialog) {
         dialog->findChild<QLineEdit *>("DirectoryEdit1")->setText(folder);
         if (yes) {
             OnNextModal(
@@ -52,6 +69,9 @@ void AnswerDialogs(const QString &folder, std::optional<bool> yes)
                 dialog);
         }
         QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+        // Armed once the folder dialog has closed: the question may take its address.
+        if (!clash.isEmpty())
+            OnNextModal([clash](QWidget *question) { AnswerClash(question, clash); });
     });
 }
 
@@ -88,6 +108,8 @@ private Q_SLOTS:
     void copyKeepsTheResult();
     void moveTakesOnlyMovedFilesAndNamesSkippedFiles();
     void copyKeepsAnotherResultOfTheSameName();
+    void copyAsksOnceWhenNamesClash_data();
+    void copyAsksOnceWhenNamesClash();
     void answeringNoMovesNothing();
     void emptyResultDoesNothing();
     void emptyDestinationCopiesNothing();
@@ -150,7 +172,7 @@ void TestResultExport::copyKeepsTheResult()
     Write(dst + "/b.jpg", "old b");
     Host host;
     host.results.setFiles({src + "/a.jpg", src + "/b.jpg"});
-    AnswerDialogs(dst, std::nullopt);
+    AnswerDialogs(dst, std::nullopt, "Replace");
     exportWith(host, "CopyfilestoFolder1");
     QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
     QCOMPARE(Read(dst + "/b.jpg"), QByteArray("b"));
@@ -187,6 +209,50 @@ void TestResultExport::moveTakesOnlyMovedFilesAndNamesSkippedFiles()
 
 // Two results of one name copied into the folder of one of them: that one is kept, the other
 // named as not copied.
+void TestResultExport::copyAsksOnceWhenNamesClash_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("folder");   ///< name=content of each file afterwards
+    QTest::addColumn<QStringList>("messages"); ///< the message lines, with <src> for the sources
+
+    QTest::newRow("Keep Both") << "Keep Both"
+                               << QStringList{"x (2).png=b x", "x.png=a x", "y (2).png=b y",
+                                              "y.png=other y"}
+                               << QStringList{"Files copied under another name: 2",
+                                              "<src>/b/x.png -> x (2).png",
+                                              "<src>/b/y.png -> y (2).png"};
+    QTest::newRow("Skip") << "Skip" << QStringList{"x.png=a x", "y.png=other y"}
+                          << QStringList{"Files not copied: 2 / 3", "<src>/b/x.png: target exists",
+                                         "<src>/b/y.png: target exists"};
+    QTest::newRow("Replace") << "Replace" << QStringList{"x.png=b x", "y.png=b y"} << QStringList{};
+    QTest::newRow("Escape cancels") << "Escape" << QStringList{"y.png=other y"} << QStringList{};
+}
+
+// Two results of one name and a name taken in the folder: one question for the whole copy.
+void TestResultExport::copyAsksOnceWhenNamesClash()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, folder);
+    QFETCH(QStringList, messages);
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    Write(src + "/a/x.png", "a x");
+    Write(src + "/b/x.png", "b x");
+    Write(src + "/b/y.png", "b y");
+    Write(dst + "/y.png", "other y");
+    Host host;
+    host.results.setFiles({src + "/a/x.png", src + "/b/x.png", src + "/b/y.png"});
+    AnswerDialogs(dst, std::nullopt, answer);
+    exportWith(host, "CopyfilestoFolder1", answer != u"Escape");
+    QStringList found;
+    for (const QString &name : QDir(dst).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        found << name + u'=' + QString::fromUtf8(Read(dst + u'/' + name));
+    QCOMPARE(found, folder);
+    QCOMPARE(m_messages, messages.isEmpty() ? QStringList()
+                                            : QStringList{messages.join(u'\n').replace(
+                                                  "<src>", QDir::toNativeSeparators(src))});
+    QCOMPARE(host.results.rowCount(), 3);
+}
+
 void TestResultExport::copyKeepsAnotherResultOfTheSameName()
 {
     const QString a = m_dir->filePath("a"), b = m_dir->filePath("b");
@@ -194,7 +260,7 @@ void TestResultExport::copyKeepsAnotherResultOfTheSameName()
     Write(b + "/IMG_0001.jpg", "from b");
     Host host;
     host.results.setFiles({a + "/IMG_0001.jpg", b + "/IMG_0001.jpg"});
-    AnswerDialogs(b, std::nullopt);
+    AnswerDialogs(b, std::nullopt, "Replace");
     exportWith(host, "CopyfilestoFolder1");
     QCOMPARE(Read(b + "/IMG_0001.jpg"), QByteArray("from b"));
     QCOMPARE(Read(a + "/IMG_0001.jpg"), QByteArray("from a"));
