@@ -8,6 +8,7 @@
 #include "formattables.h"
 #include "searchrunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -86,48 +87,72 @@ std::optional<QList<SourcedRow>> readRows(const FindOptions &options, const Find
 /** How many rows with problems are reported one by one; the rest are counted in one line. */
 constexpr qsizetype kListedRowProblems = 10;
 
+/** Whether a row with problems stops the run, and with which exit status. */
+enum class RowVerdict
+{
+    Usable,    ///< applied; its problems are warnings
+    Refused,   ///< cannot be applied, or passes every file under --strict
+    Malformed, ///< mistyped so that it would pass every file, without --lenient
+};
+
+RowVerdict judgeRow(const FilterRowCheck &check, const FindOptions &options)
+{
+    if (check.malformed && !options.lenient)
+        return RowVerdict::Malformed;
+    if (check.error || (options.strict && !check.warnings.isEmpty()))
+        return RowVerdict::Refused;
+    return RowVerdict::Usable;
+}
+
 /** Reports what is wrong with @p row, labelled @p label. */
-void reportRow(const FilterRowCheck &check, const QString &label, bool strict,
+void reportRow(const FilterRowCheck &check, const QString &label, RowVerdict verdict,
                const FindStreams &streams)
 {
     if (check.error)
         report(streams, QStringLiteral("%1: the value '%2' of key '%3' is not a whole number")
                             .arg(label, shown(check.error->valueText), check.error->key));
+    const QString consequence = verdict == RowVerdict::Malformed
+                                    ? QStringLiteral("The row would let every file pass "
+                                                     "(--lenient allows that).")
+                                    : QStringLiteral("The row lets every file pass.");
     for (const QString &warning : check.warnings) {
         const QString end = warning.endsWith(u'?') ? QStringLiteral(" ") : QStringLiteral(". ");
-        report(streams, QStringLiteral("%1%2: %3%4The row lets every file pass.")
-                            .arg(strict ? QString() : QStringLiteral("warning: "), label,
-                                 shown(warning), end));
+        report(streams,
+               QStringLiteral("%1%2: %3%4%5")
+                   .arg(verdict == RowVerdict::Usable ? QStringLiteral("warning: ") : QString(),
+                        label, shown(warning), end, consequence));
     }
 }
 
 /**
  * Reports what is wrong with each row, the first kListedRowProblems one by one and the others
- * in a count; false when a row cannot be applied, or with --strict when a row passes every
- * file.
+ * in a count; the verdict of the worst row.
  */
-bool checkRows(const QList<SourcedRow> &rows, bool strict, const FindStreams &streams)
+RowVerdict checkRows(const QList<SourcedRow> &rows, const FindOptions &options,
+                     const FindStreams &streams)
 {
-    bool usable = true;
+    RowVerdict worst = RowVerdict::Usable;
     qsizetype faulty = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const FilterRowCheck check = CheckFilterRow(rows[i].row);
         if (!check.error && check.warnings.isEmpty())
             continue;
+        const RowVerdict verdict = judgeRow(check, options);
         if (++faulty <= kListedRowProblems)
             reportRow(check,
                       QStringLiteral("filter %1 (%2 '%3', from %4)")
                           .arg(i + 1)
                           .arg(shown(rows[i].row.kind), shown(rows[i].row.params), rows[i].source),
-                      strict, streams);
-        usable = usable && !check.error && !(strict && !check.warnings.isEmpty());
+                      verdict, streams);
+        worst = std::max(worst, verdict);
     }
     if (faulty > kListedRowProblems)
-        report(streams, QStringLiteral("%1%2 more filter rows have problems like those above; "
-                                       "they are not listed.")
-                            .arg(usable ? QStringLiteral("warning: ") : QString())
-                            .arg(faulty - kListedRowProblems));
-    return usable;
+        report(streams,
+               QStringLiteral("%1%2 more filter rows have problems like those above; "
+                              "they are not listed.")
+                   .arg(worst == RowVerdict::Usable ? QStringLiteral("warning: ") : QString())
+                   .arg(faulty - kListedRowProblems));
+    return worst;
 }
 
 /** Why @p path cannot be searched, or an empty text. */
@@ -283,8 +308,14 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
     const std::optional<QList<SourcedRow>> rows = readRows(options, streams);
     if (!rows)
         return FindTrouble;
-    if (!checkRows(*rows, options.strict, streams))
+    switch (checkRows(*rows, options, streams)) {
+    case RowVerdict::Malformed:
+        return FindRowMalformed;
+    case RowVerdict::Refused:
         return FindRowRefused;
+    case RowVerdict::Usable:
+        break;
+    }
     if (options.printFilters) {
         const QByteArray list = FilterListFileBytes(plainRows(*rows));
         std::fwrite(list.constData(), 1, std::size_t(list.size()), streams.out);

@@ -18,10 +18,11 @@ struct FindStreams
 /** Exit statuses of quarrow-find. */
 enum FindExitCode
 {
-    FindFound = 0,      ///< at least one file printed (also --help, --version, --print-filters)
-    FindNothing = 1,    ///< no file passed
-    FindRowRefused = 1, ///< a row cannot be applied (or, with --strict, passes every file)
-    FindTrouble = 2,    ///< a usage error, a path missing or unreadable, a filter list unreadable
+    FindFound = 0,        ///< at least one file printed (also --help, --version, --print-filters)
+    FindNothing = 1,      ///< no file passed
+    FindRowRefused = 1,   ///< a row cannot be applied (or, with --strict, passes every file)
+    FindTrouble = 2,      ///< a usage error, a path missing or unreadable, a filter list unreadable
+    FindRowMalformed = 2, ///< without --lenient, a row whose kind or a key is mistyped
 };
 
 /**

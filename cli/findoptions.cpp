@@ -49,6 +49,7 @@ bool takeSwitch(const QString &arg, FindOptions &o)
         {u"--version", &o.version}, {u"--header", &o.header},
         {u"--print0", &o.print0},   {u"-0", &o.print0},
         {u"--strict", &o.strict},   {u"--print-filters", &o.printFilters},
+        {u"--lenient", &o.lenient},
     };
     for (const auto &[name, flag] : switches) {
         if (arg == name) {

@@ -33,6 +33,7 @@ struct FindOptions
     bool header = false;       ///< --header (with --props)
     bool print0 = false;       ///< -0, --print0: NUL after every record instead of a newline
     bool strict = false;       ///< --strict: rows that pass every file are errors
+    bool lenient = false;      ///< --lenient: mistyped rows pass every file, with a warning
     bool printFilters = false; ///< --print-filters
     int jobs = 0;              ///< --jobs; 0: the default
     bool help = false;         ///< --help

@@ -62,6 +62,8 @@ QString FindUsage()
                "  -0, --print0         end every name or line with a NUL byte (for xargs -0)\n"
                "  --print-filters      print the rows as a filter list file and exit\n"
                "  --strict             rows that let every file pass are errors, not warnings\n"
+               "  --lenient            a row with an unknown kind or a missing key lets every\n"
+               "                       file pass (a warning), instead of stopping the run\n"
                "  --jobs N             read N files at a time\n"
                "  --help, --version\n"
                "Names are printed as the file system holds them; on a terminal, control\n"

@@ -33,9 +33,11 @@ _quarrow_find()
             return
             ;;
         --filters)
+            # One name a line, so names with spaces stay whole; -o filenames quotes them.
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -f -X '!*.filters' -- "$cur") $(compgen -f -X '!*.txt' -- "$cur")
-                $(compgen -d -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -f -X '!*.filters' -- "$cur"
+                compgen -f -X '!*.txt' -- "$cur"
+                compgen -d -- "$cur")
             return
             ;;
         --width | --height | --size | --dpi | --dimensions | --mask | --jobs)
@@ -46,11 +48,11 @@ _quarrow_find()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --landscape
             --portrait --colors --filter --filters --mask --props --header --json -0 --print0
-            --print-filters --strict --jobs --help --version' -- "$cur"))
+            --print-filters --strict --lenient --jobs --help --version' -- "$cur"))
         return
     fi
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -f -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
 }
 
 complete -F _quarrow_find quarrow-find

@@ -65,6 +65,7 @@ FilterRowCheck CheckFilterRow(const FilterEntry &row)
     const std::optional<FilterKind> kind = FilterKindFromKeyword(row.kind);
     if (!kind) {
         check.warnings << unknownKind(row.kind);
+        check.malformed = true;
         return check;
     }
     const QStringList &keys = FilterKeys(*kind);
@@ -77,6 +78,7 @@ FilterRowCheck CheckFilterRow(const FilterEntry &row)
         if (!parsed.values[k])
             check.warnings << missingKey(row.params, keys[k]);
     }
+    check.malformed = !check.warnings.isEmpty();
     if (check.warnings.isEmpty()) {
         const int code = *parsed.values.first();
         if (code < 0 || code > HighestFilterCode(*kind))

@@ -18,6 +18,8 @@ struct FilterRowCheck
      * one text each; empty when the row judges files.
      */
     QStringList warnings;
+    /** The kind is unknown or a key is missing: the row was most likely mistyped. */
+    bool malformed = false;
 };
 
 /**

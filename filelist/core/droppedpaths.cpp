@@ -33,4 +33,16 @@ bool AddDroppedPaths(const QStringList &paths, const MaskList &masks, QStringLis
     return true;
 }
 
+QStringList FilesLeftOutByMask(const QStringList &paths, const MaskList &masks)
+{
+    QStringList leftOut;
+    for (const QString &path : paths) {
+        const std::string name = EncodeFileName(path).toStdString();
+        struct stat st;
+        if (::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !masks.matchesName(name))
+            leftOut << path;
+    }
+    return leftOut;
+}
+
 } // namespace quarrow

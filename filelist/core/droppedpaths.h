@@ -24,4 +24,10 @@ bool WalkDroppedPath(std::string_view path, const MaskList &masks, const FoundFi
 bool AddDroppedPaths(const QStringList &paths, const MaskList &masks, QStringList &out,
                      const WalkControl &control = {});
 
+/**
+ * The files among @p paths (named themselves, not found in a folder) that @p masks leaves
+ * out, in the order given; folders and paths that name nothing are not listed.
+ */
+QStringList FilesLeftOutByMask(const QStringList &paths, const MaskList &masks);
+
 } // namespace quarrow

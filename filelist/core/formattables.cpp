@@ -46,9 +46,17 @@ constexpr FormatEntry kFolderFormats[] = {
                    "(*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.pxm;*."
                    "wbmp;*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;*.mpg;*."
                    "wmv;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr)"),
-     QLatin1String("*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;"
-                   "*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;*.mpg;*.wmv;*."
-                   "crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr")},
+     // Every extension of the formats the caption names, and all the drop mask takes, so a
+     // folder added gives at least the files a drop of it gives.
+     QLatin1String(
+         "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.pcx;*.bmp;*.dib;"
+         "*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.targa;*.vda;*.icb;*.vst;*.pxm;*.ppm;*.pgm;"
+         "*.pbm;*.pnm;*.pam;*.wbmp;*.jp2;*.j2k;*.jpc;*.j2c;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;"
+         "*.crw;*.psd;*.avi;*.mpg;*.mpeg;*.wmv;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;"
+         "*.srf;*.mrw;*.dcr;*.sr2;*.dng;*.arw;*.rw2;*.rwl;*.pcd;*.dicom;*.dcm;*.cut;*.avs;*.cin;"
+         "*.dot;*.dpx;*.fits;*.fpx;*.hdf;*.mat;*.miff;*.mtv;*.palm;*.pcl;*.pict;*.pix;*.pwp;"
+         "*.rla;*.sgi;*.sun;*.svg;*.ttf;*.vocar;*.vicar;*.viff;*.xbm;*.xcf;*.xpm;*.dds;*.wdp;"
+         "*.jxr;*.hdp;*.heic;*.heif;*.heics;*.avcs;*.heifs;*.avif;*.webp")},
     {QLatin1String("All Files (*.*)"), QLatin1String("*.*")},
     {QLatin1String("TIFF Bitmap (*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif)"),
      QLatin1String("*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif")},

@@ -2,21 +2,48 @@
 
 #include "translatemessage.h"
 
+#include <algorithm>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
 namespace quarrow {
 
-void ShowFoldersNotRead(QWidget *parent, qint64 count)
+namespace {
+
+void showWarning(QWidget *parent, const QString &text)
 {
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-        TranslateMessage(QStringLiteral("Folders not read because their path is too long")) +
-            QStringLiteral(": ") + QString::number(count),
-        QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                                text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+/** How many names the message lists; the others are left to the count. */
+constexpr qsizetype kListedFiles = 10;
+
+} // namespace
+
+void ShowFoldersNotRead(QWidget *parent, qint64 count)
+{
+    showWarning(parent, TranslateMessage(
+                            QStringLiteral("Folders not read because their path is too long")) +
+                            QStringLiteral(": ") + QString::number(count));
+}
+
+void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString &file : files.first(std::min(files.size(), kListedFiles)))
+        shown << QDir::toNativeSeparators(file);
+    if (files.size() > kListedFiles)
+        shown << QStringLiteral("...");
+    showWarning(parent, TranslateMessage(QStringLiteral("%1 files left out by the mask: %2"))
+                            .arg(files.size())
+                            .arg(shown.join(QStringLiteral(", "))));
 }
 
 } // namespace quarrow

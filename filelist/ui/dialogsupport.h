@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -11,5 +12,11 @@ namespace quarrow {
  * walk because their paths are too long.
  */
 void ShowFoldersNotRead(QWidget *parent, qint64 count);
+
+/**
+ * Tells the user, without waiting for an answer, which files named or dropped the mask left
+ * out of the list; nothing when @p files is empty.
+ */
+void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files);
 
 } // namespace quarrow

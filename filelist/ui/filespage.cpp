@@ -129,6 +129,7 @@ void FilesPage::ProcessCommandLine(const QStringList &arguments)
     m_files.append(found);
     if (m_files.rowCount() > 0)
         RefreshFileView(true);
+    ShowFilesLeftOutByMask(window(), FilesLeftOutByMask(arguments, masks));
 }
 
 void FilesPage::AddBtnClick()
@@ -220,6 +221,7 @@ void FilesPage::JvDropTarget1DragDrop(const QStringList &paths)
     if (m_closing)
         return;
     const MaskList masks(DropMask(m_settings.DragDropFilter));
+    ShowFilesLeftOutByMask(window(), FilesLeftOutByMask(paths, masks));
     startJob([paths, masks](QStringList &out, const WalkControl &control) {
         return AddDroppedPaths(paths, masks, out, control);
     });

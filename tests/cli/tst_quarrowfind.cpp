@@ -54,6 +54,8 @@ private Q_SLOTS:
     void propsMatchTheManifest();
     void namesThatAreNotUtf8KeepTheirBytes();
     void everyOptionIsCompletedAndInTheManPage();
+    void completedNamesWithSpacesStayWhole_data();
+    void completedNamesWithSpacesStayWhole();
     void unreadablePathIsReported();
     void foldersTooDeepAreCounted();
 
@@ -123,8 +125,13 @@ void TestQuarrowFind::exitCodes_data()
         << QStringList{"--filter", "Height", "Height1Cond=0;HeightCond=1e3;", "@"} << 1 << false
         << false;
     QTest::newRow("row that passes everything, strict")
-        << QStringList{"--strict", "--filter", "Height", "Height1Cond=0;", "@"} << 1 << false
+        << QStringList{"--strict", "--filter", "ColorFormat", "Color=9;", "@"} << 1 << false
         << false;
+    QTest::newRow("mistyped row") << QStringList{"--filter", "width", "Width1Cond=0;", "@"} << 2
+                                  << false << false;
+    QTest::newRow("mistyped row, lenient")
+        << QStringList{"--lenient", "--filter", "Height", "Height1Cond=0;", "@"} << 0 << false
+        << true;
     QTest::newRow("path that names nothing") << QStringList{"@/missing"} << 2 << false << false;
     QTest::newRow("missing path beside a found file")
         << QStringList{"@/missing", "@"} << 2 << false << true;
@@ -229,8 +236,9 @@ void TestQuarrowFind::rowsAreCheckedBeforeAnyFile()
     QFETCH(QStringList, row);
     QFETCH(QString, message);
     const QString a = image("a.png", 20, 10);
+    // --lenient: the unknown row of the file is only warned about.
     const Result r =
-        find(QStringList{"--filter"} + row +
+        find(QStringList{"--lenient", "--filter"} + row +
              QStringList{"--filters", filterFile("rows.filters", fileRows), dir_->path()});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QByteArray());
@@ -265,23 +273,26 @@ void TestQuarrowFind::filterFileWithTooManyRowsIsRefused()
 
 void TestQuarrowFind::manyRowProblemsEndInACount_data()
 {
-    QTest::addColumn<bool>("strict");
-    QTest::newRow("lenient") << false;
-    QTest::newRow("strict") << true;
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("mistyped") << QString() << 2 << "quarrow-find: ";
+    QTest::newRow("lenient") << "--lenient" << 0 << "quarrow-find: warning: ";
 }
 
 void TestQuarrowFind::manyRowProblemsEndInACount()
 {
-    QFETCH(bool, strict);
+    QFETCH(QString, option);
+    QFETCH(int, exitCode);
+    QFETCH(QString, prefix);
     const QString a = image("a.png", 20, 10);
     const QString file =
         filterFile("unknown.filters", QByteArray("Colour\r\nColor=1;\r\n").repeated(25));
     QStringList arguments{"--filters", file, a};
-    if (strict)
-        arguments.prepend("--strict");
+    if (!option.isEmpty())
+        arguments.prepend(option);
     const Result r = find(arguments);
-    QCOMPARE(r.exitCode, strict ? 1 : 0);
-    const QString prefix = strict ? "quarrow-find: " : "quarrow-find: warning: ";
+    QCOMPARE(r.exitCode, exitCode);
     const QStringList lines = QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 11);
     for (int i = 0; i < 10; ++i)
@@ -361,8 +372,9 @@ void TestQuarrowFind::printedFiltersLoadBack()
 {
     const QString file = filterFile("first.filters", "Height\r\nHeight1Cond=1;HeightCond=50;\r\n");
     // File rows first, then the command line's in its order, as the search applies them.
-    const Result r = find({"--portrait", "--filter", "Width", "Width1Cond=2;WidthCond=7",
-                           "--filters", file, "--size", ">1M", "--print-filters"});
+    const Result r =
+        find({"--lenient", "--portrait", "--filter", "Width", "Width1Cond=2;WidthCond=7",
+              "--filters", file, "--size", ">1M", "--print-filters"});
     QCOMPARE(r.exitCode, 0);
     const QString printed = filterFile("printed.filters", r.out);
     quarrow::FilterList rows;
@@ -380,25 +392,26 @@ void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("mistyped"); // refused unless --lenient
 
     QTest::newRow("kind in lower case") << "width"
                                         << "Width1Cond=0;WidthCond=2000;"
-                                        << "did you mean 'Width'?";
+                                        << "did you mean 'Width'?" << true;
     QTest::newRow("unknown kind") << "Colour"
                                   << "Color=1;"
-                                  << "'Colour' is not a kind of filter";
+                                  << "'Colour' is not a kind of filter" << true;
     QTest::newRow("no final semicolon") << "Width"
                                         << "Width1Cond=0;WidthCond=2000"
-                                        << "its pair 'WidthCond=2000' lacks the final ';'";
+                                        << "its pair 'WidthCond=2000' lacks the final ';'" << true;
     QTest::newRow("missing key") << "FileSize"
                                  << "FileSizeVal=1;"
-                                 << "key 'FileSizeCond' is missing";
+                                 << "key 'FileSizeCond' is missing" << true;
     QTest::newRow("colour code out of range") << "ColorFormat"
                                               << "Color=5;"
-                                              << "Color=5 is not one of the codes";
+                                              << "Color=5 is not one of the codes" << false;
     QTest::newRow("condition out of range") << "Resolution"
                                             << "ResolutCond=-1;ResolutVal=1;"
-                                            << "ResolutCond=-1 is not one of the codes";
+                                            << "ResolutCond=-1 is not one of the codes" << false;
 }
 
 void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout()
@@ -406,19 +419,29 @@ void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout()
     QFETCH(QString, kind);
     QFETCH(QString, params);
     QFETCH(QString, warning);
+    QFETCH(bool, mistyped);
     const QString a = image("a.png", 20, 10);
-    // The row still lets every file pass, as a list from the window needs.
-    const Result lenient = find({"--filter", kind, params, a});
+    const QString label = "filter 1 (" + kind + " '" + params + "', from --filter): ";
+
+    // A mistyped row would let every file pass, so an rm fed by the output would take them all.
+    const Result plain = find({"--filter", kind, params, a});
+    QCOMPARE(plain.exitCode, mistyped ? 2 : 0);
+    QCOMPARE(plain.out, mistyped ? QByteArray() : QFile::encodeName(a) + '\n');
+    const QString plainErr = QString::fromUtf8(plain.err);
+    QVERIFY2(plainErr.startsWith((mistyped ? "quarrow-find: " : "quarrow-find: warning: ") + label),
+             qPrintable(plainErr));
+    QVERIFY2(plainErr.contains(warning), qPrintable(plainErr));
+
+    // With --lenient the row still lets every file pass, as the window does.
+    const Result lenient = find({"--lenient", "--filter", kind, params, a});
     QCOMPARE(lenient.exitCode, 0);
     QCOMPARE(lenient.out, QFile::encodeName(a) + '\n');
     const QString err = QString::fromUtf8(lenient.err);
-    QVERIFY2(err.startsWith("quarrow-find: warning: filter 1 (" + kind + " '" + params +
-                            "', from --filter): "),
-             qPrintable(err));
+    QVERIFY2(err.startsWith("quarrow-find: warning: " + label), qPrintable(err));
     QVERIFY2(err.contains(warning), qPrintable(err));
     QVERIFY2(err.contains("The row lets every file pass."), qPrintable(err));
 
-    const Result strict = find({"--strict", "--filter", kind, params, a});
+    const Result strict = find({"--strict", "--lenient", "--filter", kind, params, a});
     QCOMPARE(strict.exitCode, 1);
     QCOMPARE(strict.out, QByteArray());
     QVERIFY2(QString::fromUtf8(strict.err).contains(warning), strict.err.constData());
@@ -672,6 +695,35 @@ void TestQuarrowFind::everyOptionIsCompletedAndInTheManPage()
     const QString man = QString::fromUtf8(page.readAll());
     for (const QString &o : std::as_const(options))
         QVERIFY2(man.contains(QString(o).replace(u'-', QStringLiteral("\\-"))), qPrintable(o));
+}
+
+void TestQuarrowFind::completedNamesWithSpacesStayWhole_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QStringList>("completed");
+    QTest::newRow("path") << "@" << QStringList{"a b.png", "a c.filters", "a d"};
+    QTest::newRow("filter list") << "--filters" << QStringList{"a c.filters", "a d"};
+}
+
+void TestQuarrowFind::completedNamesWithSpacesStayWhole()
+{
+    QFETCH(QString, previous);
+    QFETCH(QStringList, completed);
+    image("a b.png", 20, 10);
+    filterFile("a c.filters", "Width\r\nWidth1Cond=0;WidthCond=1;\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir("a d"));
+
+    QProcess bash;
+    bash.setWorkingDirectory(dir_->path());
+    bash.start("bash", {"-c",
+                        "source \"$0\"; COMP_WORDS=(quarrow-find \"$1\" a); COMP_CWORD=2; "
+                        "_quarrow_find; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                        QStringLiteral(QUARROW_FIND_COMPLETION), previous});
+    QVERIFY(bash.waitForFinished());
+    QStringList names =
+        QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    QCOMPARE(names, completed);
 }
 
 void TestQuarrowFind::unreadablePathIsReported()

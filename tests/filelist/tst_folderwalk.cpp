@@ -1,4 +1,5 @@
 #include "deeptree.h"
+#include "droppedpaths.h"
 #include "fifowatchdog.h"
 #include "filename.h"
 #include "folderwalk.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void danglingLinkAndSpecialFiles();
     void folderGoneMidWalkIsSkipped();
     void missingFolderAddsNothing();
+    void namedFilesLeftOutByMaskAreListed();
     void namesKeptByteForByte();
     void deepTreeOnSmallStack();
     void kernelFileSystemsNotEntered_data();
@@ -271,6 +273,19 @@ void TestFolderWalk::missingFolderAddsNothing()
     makeTree(dir.path(), {"plain.jpg"});
     QVERIFY(ScanFolderTree(dir.path() + "/plain.jpg", MaskList(u"*"), out));
     QCOMPARE(out, QStringList{"kept"});
+}
+
+void TestFolderWalk::namedFilesLeftOutByMaskAreListed()
+{
+    QTemporaryDir dir;
+    makeTree(dir.path(), {"a.jpg", "notes.txt", "b.doc", "sub/", "sub/c.txt"});
+    const QString d = dir.path() + u'/';
+    const QStringList named{d + "a.jpg", d + "notes.txt", d + "sub", d + "missing.txt",
+                            d + "b.doc"};
+    // A folder's own files that the mask leaves out are not the user's naming, so not listed.
+    QCOMPARE(FilesLeftOutByMask(named, MaskList(u"*.jpg")),
+             (QStringList{d + "notes.txt", d + "b.doc"}));
+    QCOMPARE(FilesLeftOutByMask(named, MaskList(u"*")), QStringList());
 }
 
 void TestFolderWalk::namesKeptByteForByte()

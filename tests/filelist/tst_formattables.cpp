@@ -1,6 +1,7 @@
 #include "formattables.h"
 #include "masklist.h"
 
+#include <algorithm>
 #include <QSet>
 #include <QTest>
 
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void entries_data();
     void entries();
     void groupMasksAreDistinct();
+    void folderCommonEntryTakesWholeFormats();
     void dropMask_data();
     void dropMask();
 };
@@ -36,9 +38,14 @@ void TestFormatTables::entries_data()
         << "Common Graphic Files (*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;"
            "*.tga;*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;"
            "*.mpg;*.wmv;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr)"
-        << "*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;"
-           "*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;*.mpg;*.wmv;*.crw;"
-           "*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr";
+        << "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.pcx;*.bmp;*.dib;"
+           "*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.targa;*.vda;*.icb;*.vst;*.pxm;*.ppm;*.pgm;"
+           "*.pbm;*.pnm;*.pam;*.wbmp;*.jp2;*.j2k;*.jpc;*.j2c;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;"
+           "*.crw;*.psd;*.avi;*.mpg;*.mpeg;*.wmv;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;"
+           "*.srf;*.mrw;*.dcr;*.sr2;*.dng;*.arw;*.rw2;*.rwl;*.pcd;*.dicom;*.dcm;*.cut;*.avs;*.cin;"
+           "*.dot;*.dpx;*.fits;*.fpx;*.hdf;*.mat;*.miff;*.mtv;*.palm;*.pcl;*.pict;*.pix;*.pwp;"
+           "*.rla;*.sgi;*.sun;*.svg;*.ttf;*.vocar;*.vicar;*.viff;*.xbm;*.xcf;*.xpm;*.dds;*.wdp;"
+           "*.jxr;*.hdp;*.heic;*.heif;*.heics;*.avcs;*.heifs;*.avif;*.webp";
     QTest::newRow("folder all") << 1 << 1 << "All Files (*.*)"
                                 << "*.*";
     QTest::newRow("folder pdf") << 1 << 23 << "Adobe PDF (PDF)"
@@ -106,6 +113,27 @@ void TestFormatTables::groupMasksAreDistinct()
         }
     }
     QCOMPARE(total, 58);
+}
+
+void TestFormatTables::folderCommonEntryTakesWholeFormats()
+{
+    const FormatEntry &common = FolderFormats()[0];
+    const QStringList masks = QString(common.masks).split(u';');
+    QCOMPARE(QSet<QString>(masks.begin(), masks.end()).size(), masks.size());
+    const QString caption(common.caption);
+    // A format the caption names by one extension comes with all of its extensions.
+    for (const FormatEntry &format : FolderFormats().subspan(2)) {
+        const QStringList extensions = QString(format.masks).split(u';');
+        const bool named = std::any_of(extensions.begin(), extensions.end(),
+                                       [&](const QString &m) { return caption.contains(m); });
+        for (const QString &m : extensions)
+            QVERIFY2(!named || masks.contains(m), qPrintable(format.caption + u' ' + m));
+    }
+    // A folder added gives at least the files a drop of the same folder gives.
+    for (const QString &m : DropMask(QString()).split(u';'))
+        QVERIFY2(masks.contains(m), qPrintable(m));
+    for (const char *name : {"a.jpeg", "a.JPE", "a.tiff", "a.webp", "a.heic", "a.avif", "a.sr2"})
+        QVERIFY2(MatchesMaskList(QString::fromLatin1(name), QString(common.masks)), name);
 }
 
 void TestFormatTables::dropMask_data()
