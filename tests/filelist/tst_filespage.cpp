@@ -15,6 +15,8 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -123,7 +125,7 @@ private Q_SLOTS:
     void addFolderTwiceDoublesEntries();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
-    void folderTreeShowsRememberedFolder();
+    void folderTreeShowsRememberedFolderWithFocus();
     void customFilter_data();
     void customFilter();
     void customFilterDisablesFormatCombo();
@@ -340,7 +342,7 @@ void TestFilesPage::addFolderOldStyle()
     QCOMPARE(host.settings.AddFolderIndex, 4);
 }
 
-void TestFilesPage::folderTreeShowsRememberedFolder()
+void TestFilesPage::folderTreeShowsRememberedFolderWithFocus()
 {
     // Enough folders sort before the remembered one to push it below the first screen.
     QStringList names;
@@ -357,6 +359,9 @@ void TestFilesPage::folderTreeShowsRememberedFolder()
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
 
     auto *tree = Find<QTreeView>(&dialog, "JvDirectoryListBox1");
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QCOMPARE(QAccessible::queryAccessibleInterface(tree)->text(QAccessible::Name), "Folders");
     const auto *folders = qobject_cast<const QFileSystemModel *>(tree->model());
     QVERIFY(folders);
     // Every sibling read and sorted, and the remembered folder still in sight.
