@@ -23,12 +23,14 @@
 #include "templateforms.h"
 #include "translatemessage.h"
 #include "ui_tquarrow_form1.h"
+#include "visibletabsaccessible.h"
 #include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
 
@@ -51,6 +53,7 @@ TQuarrow_Form1::TQuarrow_Form1(const QStringList &arguments, QWidget *parent)
 {
     if (QFontDatabase::hasFamily(QStringLiteral("Arial")))
         setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
+    ExposeOnlyVisibleTabs();
     ui->setupUi(this);
     m_versionText = QStringLiteral(QUARROW_VERSION);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarrow ") + m_versionText);
@@ -136,6 +139,11 @@ void TQuarrow_Form1::connectHandlers()
     connect(ui->Button1, &QPushButton::clicked, this, &TQuarrow_Form1::writeLanguageTemplate);
     connect(ui->BitBtnSettings, &QPushButton::clicked, m_helpPage, &HelpPage::BitBtnSettingsClick);
     connect(ui->ComboBoxLang, &QComboBox::activated, this, &TQuarrow_Form1::ComboBoxLangChange);
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+            &TQuarrow_Form1::BtnHelpClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeyCombination(Qt::ControlModifier, key), this),
+                &QShortcut::activated, m_search, &SearchControl::StartBtnClick);
 }
 
 void TQuarrow_Form1::FormCreate()

@@ -149,6 +149,7 @@ void TFormBrowseFolder::FormShow()
     const bool known = index >= 0 && index < ui->FilterComboBox1->count();
     ui->FilterComboBox1->setCurrentIndex(known ? index : 0);
     m_customFilter->set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
+    ui->JvDirectoryListBox1->setFocus();
 }
 
 void TFormBrowseFolder::BitBtnOkClick()

@@ -77,6 +77,8 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         return QFileInfo(path).fileName();
     case Qt::ToolTipRole:
         return ResultHint(path, m_facts.at(index.row()));
+    case Qt::AccessibleDescriptionRole:
+        return DimensionsAndSizeText(m_facts.at(index.row()));
     case PathRole:
         return path;
     default:

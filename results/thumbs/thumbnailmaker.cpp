@@ -83,10 +83,24 @@ QImage Oriented(QImage image, QImageIOHandler::Transformations orientation)
     return image;
 }
 
-QImage FitInto(const QImage &image, int side)
+/**
+ * Whether Qt's smooth scaling, which the decoders' scaled reads use too, gets @p format wrong:
+ * it shows one-bit images in black and white whatever their colour table says, and applies the
+ * alpha of sixteen-bit colours twice.
+ */
+bool ScalesWrongly(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+           format == QImage::Format_RGBA64;
+}
+
+QImage FitInto(QImage image, int side)
 {
     if (image.width() <= side && image.height() <= side)
         return image;
+    if (ScalesWrongly(image.format()))
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
     return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -150,7 +164,8 @@ QImage RawPreviewImage(const QString &path, int side)
 
 QImage ScaledDecode(QImageReader &reader, QSize stored, int side)
 {
-    if (stored.isValid() && (stored.width() > side || stored.height() > side)) {
+    if (stored.isValid() && (stored.width() > side || stored.height() > side) &&
+        !ScalesWrongly(reader.imageFormat())) {
         reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio));
         // Below 50 the JPEG decoder takes its fast integer transform and plain upsampling,
         // which a picture shrunk this far cannot show.

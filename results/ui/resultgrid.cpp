@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QScreen>
@@ -26,6 +27,13 @@ constexpr double WheelZoomStep = 10;
 QString ActionName(const DisplayStyle &style)
 {
     return QString::fromLatin1(style.name) + u'1';
+}
+
+/** Return or the keypad's Enter without Ctrl, Shift or Alt. */
+bool IsPlainEnter(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -206,6 +214,12 @@ bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
             setZoom(m_zoom + notches * WheelZoomStep);
         return true;
     }
+    case QEvent::KeyPress:
+        if (watched == view && IsPlainEnter(*static_cast<QKeyEvent *>(event))) {
+            openCurrentFile();
+            return true;
+        }
+        break;
     case QEvent::Resize:
         if (watched == view->viewport() && m_delegate->style().layout != CellLayout::Grid)
             QTimer::singleShot(0, this, &ResultGrid::relayout);

@@ -31,9 +31,9 @@ struct ResultGridControls
 
 /**
  * The result grid: shows ResultList in one of the four display styles with a zoom, the display
- * menu, opening a file by double-click, the wheel zoom and the focus on mouse entry. Thumbnails
- * are made off the GUI thread: the visible cells first, then the next screen in the direction
- * of scrolling; queued work for cells scrolled away is dropped.
+ * menu, opening a file by double-click or Enter, the wheel zoom and the focus on mouse entry.
+ * Thumbnails are made off the GUI thread: the visible cells first, then the next screen in the
+ * direction of scrolling; queued work for cells scrolled away is dropped.
  */
 class ResultGrid : public QObject
 {

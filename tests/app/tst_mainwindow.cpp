@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QtTest>
 #include <unistd.h>
 
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void oddDefaultListGivesEmptyParameters();
     void startUpState();
     void helpPageHasNoTab();
+    void keysForHelpAndStart();
     void tooSmallKeepsControlsUsable();
     void controlsReachableAndNamed_data();
     void controlsReachableAndNamed();
@@ -444,6 +446,43 @@ void TestMainWindow::helpPageHasNoTab()
     QTest::mouseClick(ui.BtnHelp, Qt::LeftButton);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabHelp);
     QVERIFY(ui.ButtonWeb->isVisible());
+
+    // Screen readers get the three numbered tabs only, and can press them.
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(ui.PageControl1->tabBar());
+    QVERIFY(tabs);
+    QStringList names;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QAccessibleInterface *tab = tabs->child(i);
+        QCOMPARE(tabs->indexOfChild(tab), i);
+        if (tab->role() == QAccessible::PageTab)
+            names << tab->text(QAccessible::Name);
+    }
+    QCOMPARE(names, QStringList({ui.PageControl1->tabText(0), ui.PageControl1->tabText(1),
+                                 ui.PageControl1->tabText(2)}));
+    QVERIFY(!names.contains("Help"));
+    tabs->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabFilters);
+    QVERIFY(tabs->child(1)->state().selected);
+}
+
+void TestMainWindow::keysForHelpAndStart()
+{
+    TQuarrow_Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const NamedControls ui(window);
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabHelp);
+
+    // START refuses an empty FileList with its message and goes to the files page.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        m_messages.clear();
+        ui.PageControl1->setCurrentWidget(ui.TabFilters);
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().text.startsWith("List of Files is empty!"));
+        QCOMPARE(ui.PageControl1->currentWidget(), ui.TabList);
+    }
 }
 
 void TestMainWindow::tooSmallKeepsControlsUsable()

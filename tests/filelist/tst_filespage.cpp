@@ -15,6 +15,8 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -124,7 +126,7 @@ private Q_SLOTS:
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
     void oldStyleTypedFolder();
-    void folderTreeShowsRememberedFolder();
+    void folderTreeShowsRememberedFolderWithFocus();
     void customFilter_data();
     void customFilter();
     void customFilterDisablesFormatCombo();
@@ -371,7 +373,7 @@ void TestFilesPage::oldStyleTypedFolder()
     QCOMPARE(host.files.files(), QStringList{home + "/x.gif"});
 }
 
-void TestFilesPage::folderTreeShowsRememberedFolder()
+void TestFilesPage::folderTreeShowsRememberedFolderWithFocus()
 {
     // Enough folders sort before the remembered one to push it below the first screen.
     QStringList names;
@@ -388,6 +390,9 @@ void TestFilesPage::folderTreeShowsRememberedFolder()
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
 
     auto *tree = Find<QTreeView>(&dialog, "JvDirectoryListBox1");
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QCOMPARE(QAccessible::queryAccessibleInterface(tree)->text(QAccessible::Name), "Folders");
     const auto *folders = qobject_cast<const QFileSystemModel *>(tree->model());
     QVERIFY(folders);
     // Every sibling read and sorted, and the remembered folder still in sight.

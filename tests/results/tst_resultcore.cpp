@@ -42,6 +42,7 @@ private Q_SLOTS:
     void hintFromReadFacts();
     void unknownFactsGiveNoMadeUpTexts();
     void removeFilesKeepsTheOthers();
+    void screenReadersHearNameDimensionsAndSize();
 };
 
 void TestResultCore::readableSize_data()
@@ -232,6 +233,15 @@ void TestResultCore::removeFilesKeepsTheOthers()
     QCOMPARE(removed.at(1).mid(1), (QVariantList{1, 2}));
     model.removeFiles({});
     QCOMPARE(model.rowCount(), 2);
+}
+
+void TestResultCore::screenReadersHearNameDimensionsAndSize()
+{
+    ResultListModel model;
+    model.setResults({"/photos/beach.jpg", "/photos/gone.jpg"}, {PhotoFacts(), ResultFacts()});
+    QCOMPARE(model.index(0).data(Qt::AccessibleTextRole), "beach.jpg");
+    QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole), "1920 x 1080, 1.2 MB");
+    QCOMPARE(model.index(1).data(Qt::AccessibleDescriptionRole), QString());
 }
 
 QTEST_GUILESS_MAIN(TestResultCore)

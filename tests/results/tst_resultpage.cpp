@@ -48,6 +48,7 @@ private Q_SLOTS:
     void choosingAStyleAppliesItsZoomAgain();
     void zoomButtonsAndWheel();
     void doubleClickOpensExistingFilesOnly();
+    void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
 
@@ -176,17 +177,42 @@ void TestResultPage::doubleClickOpensExistingFilesOnly()
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(file)}));
 }
 
+void TestResultPage::enterOpensTheCurrentFile()
+{
+    Host host;
+    QList<QUrl> opened;
+    host.page.grid().setOpener([&](const QUrl &url) { opened << url; });
+    const QString file = image("a.png", 20, 10);
+    host.results.setFiles({file});
+    QListView *view = host.ui.ImageEnMView1;
+    view->setCurrentIndex(host.results.index(0));
+
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)}));
+    // Ctrl+Return belongs to START.
+    QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(opened.size(), 2);
+}
+
 void TestResultPage::resultsNamedForScreenReaders()
 {
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-    host.results.setFiles({image("first.png", 20, 10), image("second.png", 20, 10)});
+    ResultFacts facts;
+    facts.known = true;
+    facts.size = 1500;
+    facts.properties = {true, 1920, 1080, 8, 3, 72};
+    host.results.setResults({image("first.png", 20, 10), image("second.png", 20, 10)},
+                            {facts, ResultFacts()});
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(host.ui.ImageEnMView1);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QTRY_COMPARE(list->childCount(), 2);
     QCOMPARE(list->child(0)->text(QAccessible::Name), "first.png");
+    QCOMPARE(list->child(0)->text(QAccessible::Description), "1920 x 1080, 1.5 kB");
     QCOMPARE(list->child(1)->text(QAccessible::Name), "second.png");
+    QCOMPARE(list->child(1)->text(QAccessible::Description), QString());
 }
 
 void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()

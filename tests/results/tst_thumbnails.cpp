@@ -1,6 +1,6 @@
-// Thumbnails: which source serves a file, the upright picture, the shared desktop cache, broken
-// and hostile files, one open per thumbnail, and the loader's cache budget, cancelling, changed
-// files and closing. The images are written by the tests.
+// Thumbnails: which source serves a file, the upright picture, PNGs of every colour type, the
+// shared desktop cache, broken and hostile files, one open per thumbnail, and the loader's cache
+// budget, cancelling, changed files and closing. The images are written by the tests.
 #include "filename.h"
 #include "sharedthumbnailcache.h"
 #include "thumbnailloader.h"
@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <QBuffer>
 #include <QPainter>
+#include <QProcess>
 #include <QSemaphore>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <QtTest>
 #include <sys/inotify.h>
@@ -184,6 +186,62 @@ bool IsRed(const QImage &image)
     return c.red() > 200 && c.blue() < 60;
 }
 
+/** The bit depth and colour type a PNG's header declares, or {0, -1} when it is no PNG. */
+std::pair<int, int> PngDepthAndColourType(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {0, -1};
+    const QByteArray head = file.read(26);
+    if (head.size() < 26 || !head.startsWith("\x89PNG") || head.mid(12, 4) != "IHDR")
+        return {0, -1};
+    return {quint8(head[24]), quint8(head[25])};
+}
+
+/** The mean of each channel of @p image, premultiplied, in the order red, green, blue, alpha. */
+std::array<double, 4> MeanColour(const QImage &image)
+{
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::array<double, 4> sum = {};
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            const QRgb p = premultiplied.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            sum[3] += qAlpha(p);
+        }
+    }
+    for (double &channel : sum)
+        channel /= std::max(1, premultiplied.width() * premultiplied.height());
+    return sum;
+}
+
+/** The largest difference of a channel's mean between two images. */
+double MeanDifference(const QImage &a, const QImage &b)
+{
+    const std::array<double, 4> ma = MeanColour(a);
+    const std::array<double, 4> mb = MeanColour(b);
+    double largest = 0;
+    for (std::size_t c = 0; c < ma.size(); ++c)
+        largest = std::max(largest, std::abs(ma[c] - mb[c]));
+    return largest;
+}
+
+/** The largest difference of a channel at the middle of each quarter of two images of one size. */
+int QuarterDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (const QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
+        const QColor ca = a.pixelColor(a.width() * at.x() / 4, a.height() * at.y() / 4);
+        const QColor cb = b.pixelColor(b.width() * at.x() / 4, b.height() * at.y() / 4);
+        for (const int d : {ca.red() - cb.red(), ca.green() - cb.green(), ca.blue() - cb.blue(),
+                            ca.alpha() - cb.alpha()})
+            largest = std::max(largest, std::abs(d));
+    }
+    return largest;
+}
+
 /** Counts the opens and reads of one file as the kernel reports them, whoever makes them. */
 class FileAccessCounter
 {
@@ -239,6 +297,8 @@ private Q_SLOTS:
     void sourceChoice();
     void uprightByOrientation_data();
     void uprightByOrientation();
+    void pngOfEveryColourType_data();
+    void pngOfEveryColourType();
     void sharedCacheMissThenHit();
     void staleAndForeignEntriesAreRemade();
     void brokenFilesGiveNoThumbnail_data();
@@ -343,6 +403,97 @@ void TestThumbnails::uprightByOrientation()
     const Thumbnail t = MakeThumbnail(path, 128, {});
     QCOMPARE(int(t.source), source);
     QCOMPARE(t.image.size(), QSize(64, 128));
+}
+
+void TestThumbnails::pngOfEveryColourType_data()
+{
+    QTest::addColumn<QStringList>("drawing");
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("colourType");
+    const QStringList halves = {
+        "-size", "400x300", "xc:red", "-fill", "blue", "-draw", "rectangle 200,0 399,299"};
+    const QStringList quarters = {"-size",
+                                  "400x300",
+                                  "xc:red",
+                                  "-fill",
+                                  "blue",
+                                  "-draw",
+                                  "rectangle 200,0 399,149",
+                                  "-fill",
+                                  "lime",
+                                  "-draw",
+                                  "rectangle 200,150 399,299"};
+    const QStringList grey = {"-size", "400x300", "xc:rgb(85,85,85)",       "-fill",
+                              "white", "-draw",   "rectangle 200,0 399,299"};
+    const auto seeThrough = [](const char *fill) {
+        return QStringList{
+            "-size", "400x300", "xc:none", "-fill", fill, "-draw", "rectangle 200,0 399,299"};
+    };
+    const auto depth = [](int bits) {
+        return QStringList{"-define", QStringLiteral("png:bit-depth=%1").arg(bits)};
+    };
+    const auto type = [](int colourType) {
+        return QStringList{"-define", QStringLiteral("png:color-type=%1").arg(colourType)};
+    };
+    QTest::newRow("palette 1 bit, one colour")
+        << QStringList{"-size", "400x300", "xc:red"} << "PNG:" << 1 << 3;
+    QTest::newRow("palette 1 bit") << halves + depth(1) << "PNG8:" << 1 << 3;
+    QTest::newRow("palette 1 bit, transparent")
+        << seeThrough("red") + depth(1) << "PNG8:" << 1 << 3;
+    for (const int bits : {2, 4, 8})
+        QTest::addRow("palette %d bit", bits) << quarters + depth(bits) << "PNG8:" << bits << 3;
+    QTest::newRow("palette 8 bit, half transparent")
+        << seeThrough("rgba(255,0,0,0.5)") << "PNG8:" << 8 << 3;
+    QTest::newRow("grey 1 bit") << QStringList{"-size",
+                                               "400x300",
+                                               "xc:black",
+                                               "-fill",
+                                               "white",
+                                               "-draw",
+                                               "rectangle 200,0 399,299"} +
+                                       depth(1) + type(0)
+                                << "PNG:" << 1 << 0;
+    for (const int bits : {2, 4, 8, 16})
+        QTest::addRow("grey %d bit", bits) << grey + depth(bits) + type(0) << "PNG:" << bits << 0;
+    QTest::newRow("grey 8 bit, transparent")
+        << seeThrough("white") + depth(8) + type(0) << "PNG:" << 8 << 0;
+    for (const int bits : {8, 16}) {
+        QTest::addRow("grey and alpha %d bit", bits)
+            << seeThrough("rgba(170,170,170,0.5)") + depth(bits) + type(4) << "PNG:" << bits << 4;
+        QTest::addRow("rgb %d bit", bits) << halves + depth(bits) + type(2) << "PNG:" << bits << 2;
+        QTest::addRow("rgba %d bit", bits)
+            << seeThrough("rgba(255,0,0,0.5)") + depth(bits) + type(6) << "PNG:" << bits << 6;
+    }
+    QTest::newRow("rgb 8 bit, transparent")
+        << seeThrough("red") + depth(8) + type(2) << "PNG:" << 8 << 2;
+}
+
+void TestThumbnails::pngOfEveryColourType()
+{
+    QFETCH(QStringList, drawing);
+    QFETCH(QString, writer);
+    QFETCH(int, depth);
+    QFETCH(int, colourType);
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty())
+        QSKIP("ImageMagick's convert is not installed; it writes the PNGs of every bit depth");
+    const QString path = m_dir->filePath("picture.png");
+    QProcess process;
+    process.start(convert, drawing << writer + path);
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(PngDepthAndColourType(path), std::make_pair(depth, colourType));
+
+    const Thumbnail t = MakeThumbnail(path, 128, {nullptr, false});
+    QCOMPARE(int(t.source), int(ThumbnailSource::ScaledDecode));
+    QCOMPARE(t.image.size(), QSize(128, 96));
+    const QImage reference =
+        QImage(path)
+            .convertToFormat(QImage::Format_ARGB32)
+            .scaled(t.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(MeanDifference(t.image, reference) <= 3, "the colours differ from a full decode");
+    QVERIFY2(QuarterDifference(t.image, reference) <= 6, "the picture differs from a full decode");
 }
 
 void TestThumbnails::sharedCacheMissThenHit()
