@@ -71,15 +71,21 @@ void RestorePlacement(QWidget &window, const AppSettings &settings)
     }
 }
 
-bool IsBeyondDesktop(const QWidget &window)
+void KeepFrameOnScreen(QWidget &window)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return false;
+    if (window.windowState() != Qt::WindowNoState)
+        return;
     const QRect frame = window.frameGeometry();
-    return std::none_of(screens.begin(), screens.end(), [&frame](const QScreen *screen) {
-        return screen->geometry().intersects(frame);
-    });
+    const QScreen *screen = HomeScreen(frame);
+    if (!screen)
+        return;
+    const QRect fitted = FitInside(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QRect inner = window.geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    window.setGeometry(fitted.marginsRemoved(margins));
 }
 
 void ResetPosition(QWidget &window)

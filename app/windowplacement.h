@@ -16,8 +16,11 @@ namespace quarrow {
  */
 void RestorePlacement(QWidget &window, const AppSettings &settings);
 
-/** True when the window's frame lies wholly outside every screen. */
-bool IsBeyondDesktop(const QWidget &window);
+/**
+ * For a shown window in normal state: moves its frame (title bar included) inside the free
+ * area of the screen showing most of it, shrinking the window where the frame is larger.
+ */
+void KeepFrameOnScreen(QWidget &window);
 
 /** Puts the window at the top-left corner of the primary screen, keeping its size, and shows it. */
 void ResetPosition(QWidget &window);

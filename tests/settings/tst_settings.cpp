@@ -283,6 +283,7 @@ void TestSettings::newFileLayout()
                                 "\"DisplayStyle\"=dword:00000000\n"
                                 "\n";
     QCOMPARE(readFile(UserSettingsFilePath()), expected);
+    setFolders(settings, firstRunSettings().CopyFolder); // the folders stored do not exist
     QCOMPARE(loaded(), settings);
 }
 
