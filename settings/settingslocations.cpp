@@ -39,8 +39,7 @@ QString MachineSettingsFilePath()
 QString HomeFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString folder =
-        !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    const QString folder = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
     return QDir::toNativeSeparators(folder + u'/');
 }
 
