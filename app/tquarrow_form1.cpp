@@ -162,8 +162,7 @@ void TQuarrow_Form1::showEvent(QShowEvent *event)
 
 void TQuarrow_Form1::FormShow()
 {
-    if (IsBeyondDesktop(*this))
-        Resetposition1Click();
+    KeepFrameOnScreen(*this);
     SelectStartLanguage(ui->ComboBoxLang, m_settings.Language);
     ComboBoxLangChange();
     m_filesPage->resetRequests();

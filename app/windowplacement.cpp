@@ -13,17 +13,54 @@ constexpr int StateNormal = 0;
 constexpr int StateMinimized = 1;
 constexpr int StateMaximized = 2;
 
+/** @p bounds shrunk to @p area where larger and moved inside it. */
+QRect FitInside(QRect bounds, const QRect &area)
+{
+    bounds.setSize(bounds.size().boundedTo(area.size()));
+    bounds.moveLeft(
+        std::max(area.left(), std::min(bounds.left(), area.right() - bounds.width() + 1)));
+    bounds.moveTop(
+        std::max(area.top(), std::min(bounds.top(), area.bottom() - bounds.height() + 1)));
+    return bounds;
+}
+
+/** The screen showing most of @p bounds; the primary screen when none shows any of it. */
+const QScreen *HomeScreen(const QRect &bounds)
+{
+    const QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(bounds);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+/** Where the window opens: the stored bounds, or centred on first start; always on a screen. */
+QRect StartBounds(const AppSettings &settings)
+{
+    QRect bounds(settings.WindowLeft, settings.WindowTop, settings.WindowWidth,
+                 settings.WindowHeight);
+    const QScreen *screen =
+        settings.FirstStart ? QGuiApplication::primaryScreen() : HomeScreen(bounds);
+    if (!screen)
+        return bounds;
+    const QRect area = screen->availableGeometry();
+    if (settings.FirstStart)
+        bounds.moveCenter(area.center());
+    return FitInside(bounds, area);
+}
+
 } // namespace
 
 void RestorePlacement(QWidget &window, const AppSettings &settings)
 {
-    QRect bounds(settings.WindowLeft, settings.WindowTop, settings.WindowWidth,
-                 settings.WindowHeight);
-    // A size saved on a larger screen (or grown by a fault) must still fit this one.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size();
-        bounds.setSize(bounds.size().boundedTo(room).expandedTo(window.minimumSize()));
-    }
+    QRect bounds = StartBounds(settings);
+    bounds.setSize(bounds.size().expandedTo(window.minimumSize()));
     // Only maximized is restored; minimized and unknown states open normal.
     if (settings.WindowState == StateMaximized) {
         window.setGeometry(bounds);
@@ -34,15 +71,21 @@ void RestorePlacement(QWidget &window, const AppSettings &settings)
     }
 }
 
-bool IsBeyondDesktop(const QWidget &window)
+void KeepFrameOnScreen(QWidget &window)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return false;
+    if (window.windowState() != Qt::WindowNoState)
+        return;
     const QRect frame = window.frameGeometry();
-    return std::none_of(screens.begin(), screens.end(), [&frame](const QScreen *screen) {
-        return screen->geometry().intersects(frame);
-    });
+    const QScreen *screen = HomeScreen(frame);
+    if (!screen)
+        return;
+    const QRect fitted = FitInside(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QRect inner = window.geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    window.setGeometry(fitted.marginsRemoved(margins));
 }
 
 void ResetPosition(QWidget &window)
@@ -69,6 +112,7 @@ void RecordPlacement(const QWidget &window, AppSettings &settings)
     QRect bounds = normal ? window.geometry() : window.normalGeometry();
     if (!bounds.isValid())
         bounds = window.geometry();
+    settings.FirstStart = false;
     settings.WindowLeft = bounds.left();
     settings.WindowTop = bounds.top();
     settings.WindowWidth = bounds.width();

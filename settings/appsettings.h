@@ -8,7 +8,7 @@ namespace quarrow {
  * Everything the program remembers between runs: one field per stored value, named as the
  * value. Loaded once at start-up (LoadSettings) and saved once when the main window closes
  * (SaveSettings); dialogs read it when shown and write it on OK.
- * Defaults that depend on the machine (the exe folder, the machine-wide language) are filled
+ * Defaults that depend on the machine (the home folder, the machine-wide language) are filled
  * in by LoadSettings.
  */
 struct AppSettings

@@ -5,6 +5,7 @@
 #include "settingstable.h"
 
 #include <optional>
+#include <QFileInfo>
 
 namespace quarrow {
 
@@ -87,17 +88,19 @@ RegistryValue rowValue(const SettingRow &row, const RegistryStore &store,
 } // namespace
 
 void LoadSettings(AppSettings &settings, const RegistryStore &user, const RegistryStore *machine,
-                  const QString &exeFolder)
+                  const QString &homeFolder)
 {
     AppSettings defaults;
     if (machine)
         defaults.Language =
             readString(*machine, QStringLiteral("Language")).value_or(defaults.Language);
-    defaults.AddFolderPath = exeFolder;
-    defaults.AddFilePath = exeFolder;
-    defaults.CopyFolder = exeFolder;
     for (const SettingRow &row : kSettingRows)
         readRow(row, user, defaults, settings);
+    for (QString AppSettings::*folder :
+         {&AppSettings::AddFolderPath, &AppSettings::AddFilePath, &AppSettings::CopyFolder}) {
+        if (!QFileInfo(settings.*folder).isDir())
+            settings.*folder = homeFolder;
+    }
 }
 
 bool SaveSettings(const AppSettings &settings, RegistryStore &user)
@@ -116,7 +119,7 @@ void LoadSettings(AppSettings &settings)
     machine.load();
     FileRegistryStore user(UserSettingsFilePath(), kUserRoot);
     user.load();
-    LoadSettings(settings, user, &machine, ExeFolder());
+    LoadSettings(settings, user, &machine, HomeFolder());
 }
 
 bool SaveSettings(const AppSettings &settings, bool *tooLarge)

@@ -25,10 +25,11 @@ bool SaveSettings(const AppSettings &settings, bool *tooLarge = nullptr);
 
 /**
  * Fills @p settings from @p user, the machine-wide "Language" of @p machine (may be null)
- * supplying that value's default and @p exeFolder the default of the three folder values.
+ * supplying that value's default. The three folder values (AddFolderPath, AddFilePath,
+ * CopyFolder) become @p homeFolder when missing or when the folder stored no longer exists.
  */
 void LoadSettings(AppSettings &settings, const RegistryStore &user, const RegistryStore *machine,
-                  const QString &exeFolder);
+                  const QString &homeFolder);
 
 /**
  * Writes every field of @p settings into @p user in table order, then commits. Stops at the

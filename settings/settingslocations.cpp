@@ -1,8 +1,8 @@
 #include "settingslocations.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace quarrow {
 
@@ -36,13 +36,10 @@ QString MachineSettingsFilePath()
     return QStringLiteral("/etc/xdg") + kSettingsFile;
 }
 
-QString ExeFolder()
+QString HomeFolder()
 {
-    QString folder;
-    if (QCoreApplication::instance())
-        folder = QCoreApplication::applicationDirPath();
-    else
-        folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
     return QDir::toNativeSeparators(folder + u'/');
 }
 

@@ -14,9 +14,9 @@ QString UserSettingsFilePath();
 QString MachineSettingsFilePath();
 
 /**
- * The folder of the running executable with a trailing separator, in native form. Works
- * before an application object exists.
+ * Where the file and folder dialogs start when no folder is remembered: the user's pictures
+ * folder when it exists, else the home folder; with a trailing separator, in native form.
  */
-QString ExeFolder();
+QString HomeFolder();
 
 } // namespace quarrow

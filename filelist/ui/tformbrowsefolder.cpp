@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "formatcombo.h"
+#include "settingslocations.h"
 #include "ui_tformbrowsefolder.h"
 
 #include <QDir>
@@ -97,9 +98,8 @@ void TFormBrowseFolder::showVolumeOf(const QString &folder)
 
 void TFormBrowseFolder::setFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
-    const QString shown =
-        !folder.isEmpty() && info.isDir() ? info.absoluteFilePath() : QDir::currentPath();
+    const QString wanted = QFileInfo(folder).isDir() ? folder : HomeFolder();
+    const QString shown = QDir::cleanPath(QFileInfo(wanted).absoluteFilePath());
     showVolumeOf(shown);
     m_pendingFolder = shown;
     showPendingFolder();

@@ -19,7 +19,7 @@ class CustomFilterControls;
 /**
  * "Browse for Folder": a volume combo above a tree of folders (hidden ones included), the
  * format combo, the custom filter group and "Include sub-folders". When shown it reads
- * AddFolderPath (or the working folder when that is empty or gone), SubFolder, AddFolderIndex,
+ * AddFolderPath (or HomeFolder() when that is empty or gone), SubFolder, AddFolderIndex,
  * AddCustomFilter and CustomFilterTxt; "OK" stores them back.
  */
 class TFormBrowseFolder : public QDialog

@@ -123,33 +123,42 @@ void TestMainWindow::placement_data()
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<QRect>("expected");
     QTest::addColumn<int>("storedState");
-    QTest::addColumn<bool>("atCorner");
 
-    // A size the screen cannot hold shrinks to its free area (the offscreen screen is small).
-    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
-    QTest::newRow("first run") << false << 0 << QRect() << false
-                               << QRect(QPoint(150, 225), QSize(914, 654).boundedTo(room)) << 0
-                               << false;
-    QTest::newRow("larger than the screen") << true << 0 << QRect(10, 20, 5529, 3000) << false
-                                            << QRect(QPoint(10, 20), room) << 0 << false;
+    // Rows without an expected rect must end with the frame inside the screen's free area,
+    // at the size stored where that fits.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("first run is centred") << false << 0 << QRect() << false << QRect() << 0;
+    QTest::newRow("larger than the screen")
+        << true << 0 << QRect(10, 20, 5529, 3000) << false << QRect() << 0;
     QTest::newRow("normal") << true << 0 << QRect(60, 40, 700, 500) << false
-                            << QRect(60, 40, 700, 500) << 0 << false;
+                            << QRect(60, 40, 700, 500) << 0;
     QTest::newRow("minimized opens normal")
-        << true << 1 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0 << false;
+        << true << 1 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0;
     QTest::newRow("unknown state opens normal")
-        << true << 7 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0 << false;
+        << true << 7 << QRect(70, 50, 720, 520) << false << QRect(70, 50, 720, 520) << 0;
     QTest::newRow("maximized keeps normal bounds")
-        << true << 2 << QRect(80, 60, 640, 480) << true << QRect(80, 60, 640, 480) << 2 << false;
-    // A window left on a monitor that has since gone comes back at the screen's corner.
-    QTest::newRow("left beyond the desktop")
-        << true << 0 << QRect(5000, 300, 700, 500) << false << QRect() << 0 << true;
+        << true << 2 << QRect(80, 60, 640, 480) << true << QRect(80, 60, 640, 480) << 2;
+    QTest::newRow("partly right of the screen")
+        << true << 0 << QRect(free.right() - 99, free.top() + 30, 600, 400) << false << QRect()
+        << 0;
+    QTest::newRow("partly above and left of the screen")
+        << true << 0 << QRect(free.left() - 50, free.top() - 80, 600, 400) << false << QRect() << 0;
+    QTest::newRow("partly below, larger than the screen")
+        << true << 0 << QRect(free.left() + 5, free.bottom() - 20, 5000, 3000) << false << QRect()
+        << 0;
+    // A window left on a monitor that has since gone comes back on this screen.
+    QTest::newRow("right of the desktop")
+        << true << 0 << QRect(free.right() + 4000, free.top() + 50, 600, 400) << false << QRect()
+        << 0;
     QTest::newRow("above the desktop")
-        << true << 0 << QRect(100, -4000, 700, 500) << false << QRect() << 0 << true;
+        << true << 0 << QRect(free.left() + 60, free.top() - 4000, 600, 400) << false << QRect()
+        << 0;
     QTest::newRow("left of the desktop")
-        << true << 0 << QRect(-4000, 100, 700, 500) << false << QRect() << 0 << true;
+        << true << 0 << QRect(free.left() - 4000, free.top() + 70, 600, 400) << false << QRect()
+        << 0;
 }
 
-// The window opens where it was stored, and closing stores the same placement back.
+// The window opens where it was stored, inside the screen, and closing stores that placement.
 void TestMainWindow::placement()
 {
     QFETCH(bool, stored);
@@ -158,10 +167,10 @@ void TestMainWindow::placement()
     QFETCH(bool, maximized);
     QFETCH(QRect, expected);
     QFETCH(int, storedState);
-    QFETCH(bool, atCorner);
 
     if (stored) {
         AppSettings settings;
+        settings.FirstStart = false;
         settings.WindowState = state;
         settings.WindowLeft = bounds.left();
         settings.WindowTop = bounds.top();
@@ -175,18 +184,26 @@ void TestMainWindow::placement()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.isMaximized(), maximized);
         QVERIFY(!window.isMinimized());
-        const QRect shown = maximized ? window.normalGeometry() : window.geometry();
-        if (atCorner) {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            QCOMPARE(window.frameGeometry().topLeft(), screen->availableGeometry().topLeft());
-            QCOMPARE(shown.size(), bounds.size());
-            expected = shown;
+        if (expected.isNull()) {
+            const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+            const QRect frame = window.frameGeometry();
+            QVERIFY2(free.contains(frame), qPrintable(QDebug::toString(frame)));
+            const QRect inner = window.geometry();
+            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            const QSize wanted = stored ? bounds.size() : QSize(914, 654);
+            if (free.size().expandedTo(wanted.grownBy(margins)) == free.size())
+                QCOMPARE(window.size(), wanted);
+            if (!stored)
+                QVERIFY((frame.center() - free.center()).manhattanLength() <= 2);
+            expected = window.geometry();
         } else {
-            QCOMPARE(shown, expected);
+            QCOMPARE(maximized ? window.normalGeometry() : window.geometry(), expected);
         }
         QVERIFY(window.close());
     }
     const AppSettings after = StoredSettings();
+    QVERIFY(!after.FirstStart);
     QCOMPARE(after.WindowState, storedState);
     QCOMPARE(StoredBounds(after), expected);
     QVERIFY(m_messages.isEmpty());
@@ -203,14 +220,15 @@ void TestMainWindow::closeSavesSettingsOnce()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.setGeometry(90, 110, 800, 560);
-    window.settings().CopyFolder = QStringLiteral("/somewhere/else");
+    const QTemporaryDir elsewhere;
+    window.settings().CopyFolder = elsewhere.path();
     QTest::mouseClick(NamedControls(window).ExitBtn, Qt::LeftButton);
     QVERIFY(!window.isVisible());
 
     const AppSettings after = StoredSettings();
     QCOMPARE(after.Extension, QStringLiteral("txt"));
     QCOMPARE(after.SubFolder, true);
-    QCOMPARE(after.CopyFolder, QStringLiteral("/somewhere/else"));
+    QCOMPARE(after.CopyFolder, elsewhere.path());
     QCOMPARE(StoredBounds(after), QRect(90, 110, 800, 560));
 
     // A second close request must not run the shut-down steps again.

@@ -52,14 +52,19 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/** What a first run gives: the record's defaults with the exe folder filled in. */
+/** The folder fields of @p settings all set to @p folder. */
+void setFolders(AppSettings &settings, const QString &folder)
+{
+    settings.AddFolderPath = folder;
+    settings.AddFilePath = folder;
+    settings.CopyFolder = folder;
+}
+
+/** What a first run gives: the record's defaults with the home folder (no pictures) filled in. */
 AppSettings firstRunSettings()
 {
     AppSettings settings;
-    const QString exe = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
-    settings.AddFolderPath = exe;
-    settings.AddFilePath = exe;
-    settings.CopyFolder = exe;
+    setFolders(settings, QDir::homePath() + u'/');
     return settings;
 }
 
@@ -139,6 +144,8 @@ private Q_SLOTS:
     void init();
 
     void firstRunGivesDefaults();
+    void folderDefaults_data();
+    void folderDefaults();
     void newFileLayout();
     void typeRules_data();
     void typeRules();
@@ -163,6 +170,8 @@ void TestSettings::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home"))));
+    qputenv("HOME", m_dir->filePath(QStringLiteral("home")).toUtf8());
     qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("user")).toUtf8());
     qputenv("XDG_CONFIG_DIRS", (m_dir->filePath(QStringLiteral("machine")) + u':' +
                                 m_dir->filePath(QStringLiteral("second")))
@@ -180,6 +189,50 @@ void TestSettings::firstRunGivesDefaults()
     QCOMPARE(settings.Language, QStringLiteral("English"));
     QVERIFY(settings.AddFolderPath.endsWith(QDir::separator()));
     QVERIFY(!QFile::exists(UserSettingsFilePath())); // loading creates nothing
+}
+
+void TestSettings::folderDefaults_data()
+{
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QString>("stored"); // below the temporary folder; null: nothing stored
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing stored, no pictures folder") << false << QString() << "home/";
+    QTest::newRow("nothing stored, pictures folder") << true << QString() << "home/Pictures/";
+    QTest::newRow("stored folder kept") << true << "kept/"
+                                        << "kept/";
+    QTest::newRow("stored folder gone") << true << "gone/"
+                                        << "home/Pictures/";
+    QTest::newRow("stored folder gone, no pictures folder") << false << "gone/"
+                                                            << "home/";
+    QTest::newRow("stored path is a file") << false << "file"
+                                           << "home/";
+    QTest::newRow("stored empty") << true << ""
+                                  << "home/Pictures/";
+}
+
+// Folders start in the user's pictures (else home), never where the program is installed.
+void TestSettings::folderDefaults()
+{
+    QFETCH(bool, pictures);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+
+    const QString root = m_dir->path() + u'/';
+    if (pictures)
+        QVERIFY(QDir().mkpath(root + QStringLiteral("home/Pictures")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("kept")));
+    QVERIFY(writeFile(root + QStringLiteral("file"), "x"));
+    if (!stored.isNull()) {
+        AppSettings settings;
+        setFolders(settings, stored.isEmpty() ? QString() : root + stored);
+        QVERIFY(SaveSettings(settings));
+    }
+
+    const AppSettings settings = loaded();
+    QCOMPARE(settings.AddFolderPath, root + expected);
+    QCOMPARE(settings.AddFilePath, root + expected);
+    QCOMPARE(settings.CopyFolder, root + expected);
 }
 
 void TestSettings::newFileLayout()
@@ -230,6 +283,7 @@ void TestSettings::newFileLayout()
                                 "\"DisplayStyle\"=dword:00000000\n"
                                 "\n";
     QCOMPARE(readFile(UserSettingsFilePath()), expected);
+    setFolders(settings, firstRunSettings().CopyFolder); // the folders stored do not exist
     QCOMPARE(loaded(), settings);
 }
 
@@ -579,6 +633,7 @@ void TestSettings::roundTrip()
             },
             row.field);
     }
+    setFolders(settings, m_dir->path() + u'/'); // a folder must exist to be kept
     QVERIFY(SaveSettings(settings));
     QCOMPARE(loaded(), settings);
 }
