@@ -1,13 +1,16 @@
 #include "resultgrid.h"
 
 #include "appsettings.h"
+#include "plainmessage.h"
 #include "popupbelow.h"
 #include "resultdelegate.h"
 #include "resultlistmodel.h"
 #include "thumbnailloader.h"
+#include "translatemessage.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
@@ -43,7 +46,7 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     : QObject(page), m_c(controls), m_results(results), m_settings(settings),
       m_loader(new ThumbnailLoader(this)), m_delegate(new ResultDelegate(*m_loader, this)),
       m_repaint(new QTimer(this)), m_prefetch(new QTimer(this)),
-      m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); })
+      m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     QListView *view = m_c.ImageEnMView1;
     view->setModel(&m_results);
@@ -194,7 +197,10 @@ void ResultGrid::openCurrentFile()
     const QString path = current.data(ResultListModel::PathRole).toString();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    m_opener(QUrl::fromLocalFile(path));
+    if (!m_opener(QUrl::fromLocalFile(path)))
+        ShowPlainMessage(m_c.ImageEnMView1->window(),
+                         TranslateMessage(QStringLiteral("No program is set to open this file")) +
+                             QStringLiteral(":\n") + QDir::toNativeSeparators(path));
 }
 
 bool ResultGrid::eventFilter(QObject *watched, QEvent *event)

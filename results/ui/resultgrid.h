@@ -41,7 +41,7 @@ class ResultGrid : public QObject
 
 public:
     /** Opens a file with the desktop's program; replaceable for tests. */
-    using Opener = std::function<void(const QUrl &)>;
+    using Opener = std::function<bool(const QUrl &)>;
 
     /** Works on the controls of @p page, which also owns the display menu. */
     ResultGrid(const ResultGridControls &controls, ResultListModel &results, AppSettings &settings,
@@ -73,7 +73,10 @@ public Q_SLOTS:
     void btnZoomOutClick();
     /** Opens the display menu below its button with the current style marked. */
     void ViewButton1Click();
-    /** Opens the file of the current thumbnail; a missing file does nothing. */
+    /**
+     * Opens the file of the current thumbnail; a missing file does nothing, and a file no
+     * program takes is named in a message.
+     */
     void openCurrentFile();
 
 Q_SIGNALS:

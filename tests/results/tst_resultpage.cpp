@@ -2,6 +2,7 @@
 // styles, zoom, opening a file, thumbnails and the names a screen reader gets.
 #include "appsettings.h"
 #include "namedcontrols.h"
+#include "plainmessage.h"
 #include "resultdelegate.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void choosingAStyleAppliesItsZoomAgain();
     void zoomButtonsAndWheel();
     void doubleClickOpensExistingFilesOnly();
+    void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
@@ -162,7 +164,10 @@ void TestResultPage::doubleClickOpensExistingFilesOnly()
 {
     Host host;
     QList<QUrl> opened;
-    host.page.grid().setOpener([&](const QUrl &url) { opened << url; });
+    host.page.grid().setOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     const QString file = image("a.png", 20, 10);
     const QString missing = m_dir->filePath("missing.png");
     host.results.setFiles({file, missing});
@@ -177,11 +182,31 @@ void TestResultPage::doubleClickOpensExistingFilesOnly()
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(file)}));
 }
 
+// A file no program takes is named in a message instead of nothing happening.
+void TestResultPage::fileWithoutProgramIsNamed()
+{
+    Host host;
+    QStringList messages;
+    const MessageHandler old =
+        SetMessageHandler([&](QWidget *, MessageKind, const QString &text) { messages << text; });
+    const auto restore = qScopeGuard([&old] { SetMessageHandler(old); });
+    host.page.grid().setOpener([](const QUrl &) { return false; });
+    const QString file = image("a.png", 20, 10);
+    host.results.setFiles({file});
+    host.ui.ImageEnMView1->setCurrentIndex(host.results.index(0));
+    host.page.grid().openCurrentFile();
+    QCOMPARE(messages, QStringList{"No program is set to open this file:\n" +
+                                   QDir::toNativeSeparators(file)});
+}
+
 void TestResultPage::enterOpensTheCurrentFile()
 {
     Host host;
     QList<QUrl> opened;
-    host.page.grid().setOpener([&](const QUrl &url) { opened << url; });
+    host.page.grid().setOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     const QString file = image("a.png", 20, 10);
     host.results.setFiles({file});
     QListView *view = host.ui.ImageEnMView1;
