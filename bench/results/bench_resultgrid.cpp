@@ -141,10 +141,11 @@ int main(int argc, char *argv[])
             scroll.stop();
             longest = std::max(longest, sinceTick.elapsed());
             const long residentMiB = PeakResidentKiB() / 1024;
-            std::printf("files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
-                        "after the run (%d cells), longest GUI stall: %lld ms, peak resident: %ld MiB\n",
-                        (long long)files.size(), page.results.rowCount(), (long long)searchMs,
-                        (long long)firstScreenMs, firstScreenCells, (long long)longest, residentMiB);
+            std::printf(
+                "files: %lld, survivors: %d, search: %lld ms, first screen: %lld ms "
+                "after the run (%d cells), longest GUI stall: %lld ms, peak resident: %ld MiB\n",
+                (long long)files.size(), page.results.rowCount(), (long long)searchMs,
+                (long long)firstScreenMs, firstScreenCells, (long long)longest, residentMiB);
             const bool within = firstScreenMs <= FirstScreenBoundMs && longest <= StallBoundMs &&
                                 residentMiB <= ResidentBoundMiB;
             std::printf("bounds (first screen %d ms, stall %d ms, resident %d MiB): %s\n",
