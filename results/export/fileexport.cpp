@@ -319,11 +319,11 @@ QStringList ClashingFiles(const QStringList &files, const QString &folder)
     for (const QString &file : files) {
         const QString target = ExportTarget(file, folder);
         const QString name = QFileInfo(target).fileName();
-        struct stat info;
-        const bool taken = names.contains(name) ||
-                           (::stat(EncodeFileName(file).constData(), &info) == 0 &&
-                            !SameFile(info, EncodeFileName(target)) && QFileInfo::exists(target));
-        if (taken)
+        struct stat source, existing;
+        const bool inFolder = ::stat(EncodeFileName(target).constData(), &existing) == 0;
+        const bool itself = inFolder && ::stat(EncodeFileName(file).constData(), &source) == 0 &&
+                            source.st_dev == existing.st_dev && source.st_ino == existing.st_ino;
+        if (names.contains(name) || (inFolder && !itself))
             clashing << file;
         names.insert(name);
     }
@@ -341,8 +341,7 @@ ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const
     if (SameFile(in.info, to))
         return {};
     struct stat existing;
-    const bool taken = ::lstat(to.constData(), &existing) == 0;
-    if (taken && clash == NameClash::Skip)
+    if (clash == NameClash::Skip && ::lstat(to.constData(), &existing) == 0)
         return {ExportFailure::TargetExists, ExportFailureText(ExportFailure::TargetExists), {}};
     if (clash != NameClash::KeepBoth && IsOneOf(to, keep))
         return {ExportFailure::KeptResult, ExportFailureText(ExportFailure::KeptResult), {}};

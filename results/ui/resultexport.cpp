@@ -71,6 +71,17 @@ void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const
     promise.addResult(report);
 }
 
+/** @p head, then the first of @p lines one per line and "..." for the rest. */
+QString NamedFiles(const QString &head, const QStringList &lines)
+{
+    QString text = head;
+    for (const QString &line : lines.mid(0, kNamedSkips))
+        text += u'\n' + line;
+    if (lines.size() > kNamedSkips)
+        text += QStringLiteral("\n...");
+    return text;
+}
+
 } // namespace
 
 ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, AppSettings &settings,
@@ -200,28 +211,22 @@ void ResultExport::report(const ExportReport &report)
     if (!report.skipped.isEmpty()) {
         const QString head = m_kind == Kind::Move ? QStringLiteral("Files not moved")
                                                   : QStringLiteral("Files not copied");
-        QString text = TranslateMessage(head) +
-                       QStringLiteral(": %1 / %2").arg(report.skipped.size()).arg(report.total);
-        for (int i = 0; i < report.skipped.size() && i < kNamedSkips; ++i) {
-            const auto &[path, outcome] = report.skipped[i];
-            text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                    TranslateMessage(ExportFailureText(outcome.failure));
-        }
-        if (report.skipped.size() > kNamedSkips)
-            text += QStringLiteral("\n...");
-        parts << text;
+        QStringList lines;
+        for (const auto &[path, outcome] : report.skipped)
+            lines << QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                         TranslateMessage(ExportFailureText(outcome.failure));
+        parts << NamedFiles(
+            TranslateMessage(head) +
+                QStringLiteral(": %1 / %2").arg(report.skipped.size()).arg(report.total),
+            lines);
     }
     if (!report.renamed.isEmpty()) {
-        QString text = TranslateMessage(QStringLiteral("Files copied under another name")) +
-                       QStringLiteral(": %1").arg(report.renamed.size());
-        for (int i = 0; i < report.renamed.size() && i < kNamedSkips; ++i) {
-            const auto &[path, name] = report.renamed[i];
-            text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral(" -> ") +
-                    name;
-        }
-        if (report.renamed.size() > kNamedSkips)
-            text += QStringLiteral("\n...");
-        parts << text;
+        QStringList lines;
+        for (const auto &[path, name] : report.renamed)
+            lines << QDir::toNativeSeparators(path) + QStringLiteral(" -> ") + name;
+        parts << NamedFiles(TranslateMessage(QStringLiteral("Files copied under another name")) +
+                                QStringLiteral(": %1").arg(report.renamed.size()),
+                            lines);
     }
     ShowPlainMessage(m_page->window(), parts.join(QStringLiteral("\n\n")));
 }
