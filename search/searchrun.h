@@ -37,6 +37,14 @@ struct FileFacts
     ImageProperties properties; ///< not valid when the file is missing or unreadable
 };
 
+/** One filter row's share of a search: the files that met its pass and those it kept. */
+struct FunnelStep
+{
+    FilterEntry row;
+    qsizetype met = 0;
+    qsizetype kept = 0;
+};
+
 /** Where a run had to stop: the file whose test raised the error, and the error. */
 struct SearchFailure
 {

@@ -11,6 +11,14 @@
 
 namespace quarrow {
 
+/** A file a search dropped, with the row that dropped it. */
+struct DroppedFile
+{
+    QString path;
+    int row = -1;    ///< the row (0-based, list order) whose pass dropped the file
+    FileFacts facts; ///< what the run knew of the file; properties only if a row read them
+};
+
 /** How a search session ended and what it found. */
 struct SessionOutcome
 {
@@ -25,9 +33,11 @@ struct SessionOutcome
     QString message;    ///< Failed: the conversion error's own text
     int failedRow = -1; ///< Failed: the row whose parameters could not be converted
     FilterEntry failedEntry;
-    QString failedPath;     ///< Failed: the file being tested when the error arose
-    QStringList survivors;  ///< the paths that passed every row, in list order (Finished only)
-    QList<FileFacts> facts; ///< the facts of each survivor, in the same order
+    QString failedPath;         ///< Failed: the file being tested when the error arose
+    QStringList survivors;      ///< the paths that passed every row, in list order (Finished only)
+    QList<FileFacts> facts;     ///< the facts of each survivor, in the same order
+    QList<FunnelStep> funnel;   ///< one step per row, in list order (Finished only)
+    QList<DroppedFile> dropped; ///< the files the rows dropped, in list order (Finished only)
 };
 
 /**

@@ -6,6 +6,24 @@
 
 namespace quarrow {
 
+/** Why a file's properties could not be read. */
+enum class Unreadable : std::uint8_t
+{
+    None,          ///< the properties were read (or never asked for)
+    UnknownFormat, ///< no reader recognises the content
+    Damaged,       ///< a reader recognises the format, but the file is broken or cut short
+    NoReader,      ///< the format's reader is not installed on this system
+    TooLarge,      ///< the file or its image is larger than is safe to read
+    NoPermission,  ///< the file may not be read
+    Gone,          ///< the file is no longer there, or no longer a regular file
+};
+
+/**
+ * The fixed English key of @p reason, for machine-readable output: "unknown_format",
+ * "damaged", "no_reader", "too_large", "no_permission", "gone"; an empty text for None.
+ */
+const char *UnreadableKey(Unreadable reason);
+
 /** What one image file declares about its main image. */
 struct ImageProperties
 {
@@ -18,6 +36,8 @@ struct ImageProperties
     /** The name of the format that answered ("JPEG", "RAW", "XCF"), also for a file of that
      *  format that cannot be read; nullptr when no reader recognised the file. */
     const char *format = nullptr;
+    /** Why the properties could not be read; None when valid. */
+    Unreadable unreadable = Unreadable::None;
 
     int bitsPerPixel() const { return bitsPerSample * samplesPerPixel; }
     friend bool operator==(const ImageProperties &, const ImageProperties &) = default;

@@ -11,6 +11,27 @@ ImageProperties readFrom(const imageinfo::Source &src, const std::filesystem::pa
 
 } // namespace
 
+const char *UnreadableKey(Unreadable reason)
+{
+    switch (reason) {
+    case Unreadable::None:
+        return "";
+    case Unreadable::UnknownFormat:
+        return "unknown_format";
+    case Unreadable::Damaged:
+        return "damaged";
+    case Unreadable::NoReader:
+        return "no_reader";
+    case Unreadable::TooLarge:
+        return "too_large";
+    case Unreadable::NoPermission:
+        return "no_permission";
+    case Unreadable::Gone:
+        return "gone";
+    }
+    return "";
+}
+
 ImageProperties ReadImageProperties(const std::filesystem::path &path)
 {
     const std::optional<imageinfo::Source> src = imageinfo::Source::open(path);
