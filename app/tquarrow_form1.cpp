@@ -246,6 +246,7 @@ void TQuarrow_Form1::ComboBoxLangChange()
         return;
     // The counters are the program's own texts: rebuild them in the new language.
     m_filesPage->RefreshFileView(false);
+    m_filterList->retranslateDescriptions();
     m_resultPage->retranslateCount();
 }
 

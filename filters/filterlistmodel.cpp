@@ -1,5 +1,7 @@
 #include "filterlistmodel.h"
 
+#include "filterrowsentence.h"
+
 namespace quarrow {
 
 FilterListModel::FilterListModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -26,12 +28,21 @@ void FilterListModel::replace(int row, const FilterEntry &entry)
     if (row < 0 || row >= m_rows.size())
         return;
     m_rows[row] = entry;
-    Q_EMIT dataChanged(index(row, 0), index(row, 1), {Qt::DisplayRole});
+    Q_EMIT dataChanged(index(row, 0), index(row, DescriptionColumn),
+                       {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void FilterListModel::clear()
 {
     removeRows(0, int(m_rows.size()));
+}
+
+void FilterListModel::retranslateDescriptions()
+{
+    if (m_rows.isEmpty())
+        return;
+    Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, DescriptionColumn),
+                       {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 bool FilterListModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -70,15 +81,26 @@ int FilterListModel::rowCount(const QModelIndex &parent) const
 
 int FilterListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant FilterListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const FilterEntry &entry = m_rows.at(index.row());
-    return index.column() == 0 ? entry.kind : entry.params;
+    if (role == Qt::ToolTipRole)
+        return FilterRowSentence(entry);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case KindColumn:
+        return entry.kind;
+    case ParamsColumn:
+        return entry.params;
+    default:
+        return FilterRowSentence(entry);
+    }
 }
 
 QVariant FilterListModel::headerData(int section, Qt::Orientation orientation, int role) const

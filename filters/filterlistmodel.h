@@ -8,15 +8,25 @@
 namespace quarrow {
 
 /**
- * The filter list: its FilterEntry rows in order, shown in two columns (the kind, then the
- * parameter string exactly as stored) and never edited in place. Every change goes through the
- * model with the exact signals; a search takes a copy of rows().
+ * The filter list: its FilterEntry rows in order, shown in three columns (the kind, the
+ * parameter string exactly as stored, and the row read as a sentence, which is also every
+ * cell's tooltip) and never edited in place. Every change goes through the model with the exact
+ * signals; a search takes a copy of rows().
  */
 class FilterListModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    /** The columns of the list. */
+    enum Column
+    {
+        KindColumn,
+        ParamsColumn,
+        DescriptionColumn,
+        ColumnCount,
+    };
+
     explicit FilterListModel(QObject *parent = nullptr);
 
     /** The rows in list order. */
@@ -30,6 +40,8 @@ public:
     void replace(int row, const FilterEntry &entry);
     /** Removes every row. */
     void clear();
+    /** Announces every description anew, after the interface language changed. */
+    void retranslateDescriptions();
 
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
@@ -43,7 +55,8 @@ public:
 
 private:
     FilterList m_rows;
-    QStringList m_captions{QStringLiteral("Filter Name"), QStringLiteral("Parameters")};
+    QStringList m_captions{QStringLiteral("Filter Name"), QStringLiteral("Parameters"),
+                           QStringLiteral("Description")};
 };
 
 } // namespace quarrow

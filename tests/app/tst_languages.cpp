@@ -50,6 +50,7 @@ const QStringList kMessages = {
     "File",
     "Filter Name",
     "Parameters",
+    "Description",
     "Confirm",
     "Information",
     "Error saving settings!",

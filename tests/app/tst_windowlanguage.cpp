@@ -12,7 +12,9 @@
 #include "tquarrow_form1.h"
 
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quarrow;
@@ -47,9 +49,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void germanLanguage();
+    void descriptionsFollowTheLanguage();
     void languageTemplate();
 
 private:
+    void chooseLanguage(const QString &language);
     TQuarrow_Form1 &window() { return *m_window; }
     FilterListPanel &panel() { return m_window->filtersPage().panel(); }
     QTableView *view() { return NamedControls(*m_window).ListViewFilters; }
@@ -84,12 +88,17 @@ void TestWindowLanguage::cleanup()
 
 // A language change reaches the menu and the column captions; a dialog opened afterwards
 // shows its texts and conditions in that language.
-void TestWindowLanguage::germanLanguage()
+void TestWindowLanguage::chooseLanguage(const QString &language)
 {
     QComboBox *languages = NamedControls(window()).ComboBoxLang;
-    languages->setCurrentIndex(languages->findText(QStringLiteral("German")));
+    languages->setCurrentIndex(languages->findText(language));
     QVERIFY(languages->currentIndex() >= 0);
     window().ComboBoxLangChange();
+}
+
+void TestWindowLanguage::germanLanguage()
+{
+    chooseLanguage(QStringLiteral("German"));
     QCOMPARE(panel().menuItem(FilterKind::Width)->text(), QStringLiteral("Breite ..."));
     QCOMPARE(view()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Filtername"));
@@ -101,6 +110,49 @@ void TestWindowLanguage::germanLanguage()
     panel().menuItem(FilterKind::Width)->trigger();
     QCOMPARE(texts, (QStringList{"Breite", "Breite:", "Größer als"}));
     QCOMPARE(rows().last().kind, QStringLiteral("Width")); // rows are never translated
+}
+
+// The description column reads the rows in the language chosen, for rows loaded before the
+// change and rows added after it, and announces the change; the rows stay as written.
+void TestWindowLanguage::descriptionsFollowTheLanguage()
+{
+    QTemporaryDir dir;
+    QFile list(dir.filePath(QStringLiteral("sizes.filters")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Width\r\nWidth1Cond=0;WidthCond=1919;\r\n"
+               "FileSize\r\nFileSizeCond=1;FileSizeVal=2048;\r\n");
+    list.close();
+    QVERIFY(panel().loadList(list.fileName()));
+    QAbstractItemModel *model = view()->model();
+    const auto description = [model](int row) {
+        return model->index(row, FilterListModel::DescriptionColumn).data().toString();
+    };
+    QCOMPARE(description(0), QStringLiteral("Width larger than 1919 pixels"));
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    chooseLanguage(QStringLiteral("German"));
+    QCOMPARE(model->headerData(FilterListModel::DescriptionColumn, Qt::Horizontal).toString(),
+             QStringLiteral("Beschreibung"));
+    QCOMPARE(description(0), QStringLiteral("Breite größer als 1919 Pixel"));
+    QCOMPARE(description(1), QStringLiteral("Dateigröße kleiner als 2 MB"));
+    QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), description(1));
+    QVERIFY(std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant> &signal) {
+        return signal.at(0).toModelIndex().row() == 0 && signal.at(1).toModelIndex().row() == 1 &&
+               signal.at(1).toModelIndex().column() == FilterListModel::DescriptionColumn;
+    }));
+
+    okNextDialog([](FilterDialog *dialog) {
+        Find<QComboBox>(dialog, "ComboBoxCond")->setCurrentIndex(2);
+        Find<QSpinBox>(dialog, "EditHeightCond")->setValue(1080);
+    });
+    panel().menuItem(FilterKind::Height)->trigger();
+    QCOMPARE(description(2), QStringLiteral("Höhe gleich 1080 Pixel"));
+
+    chooseLanguage(QStringLiteral("English"));
+    QCOMPARE(model->headerData(FilterListModel::DescriptionColumn, Qt::Horizontal).toString(),
+             QStringLiteral("Description"));
+    QCOMPARE(description(2), QStringLiteral("Height equal to 1080 pixels"));
+    QCOMPARE(rows().at(1).params, QStringLiteral("FileSizeCond=1;FileSizeVal=2048;"));
 }
 
 // The hidden "LNG" button writes the menu with the main window and each filter dialog as a

@@ -34,19 +34,22 @@ private Q_SLOTS:
     void moveRows_data();
     void moveRows();
     void changesAreAnnounced();
+    void descriptionsReadTheRows();
 };
 
 void TestFilterListModel::shownAsStored()
 {
     FilterListModel model;
     model.append({{"Width", " Width1Cond=0;WidthCond=800"}, {"??", ""}});
-    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.columnCount(), 3);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Width"));
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral(" Width1Cond=0;WidthCond=800"));
     QCOMPARE(model.index(1, 1).data().toString(), QString());
     QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Parameters"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Description"));
     QVERIFY(model.setHeaderData(0, Qt::Horizontal, "Filtername", Qt::EditRole));
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Filtername"));
@@ -109,6 +112,39 @@ void TestFilterListModel::changesAreAnnounced()
     model.clear();
     QCOMPARE(removed.count(), 2);
     QCOMPARE(model.rowCount(), 0);
+}
+
+// The description and every cell's tooltip read the row as it stands, and a replaced row or a
+// new language announces them anew.
+void TestFilterListModel::descriptionsReadTheRows()
+{
+    FilterListModel model;
+    model.append({{"Width", "Width1Cond=0;WidthCond=1919;"}, {"Height", "Height1Cond=1;"}});
+    const QString width = QStringLiteral("Width larger than 1919 pixels");
+    QCOMPARE(model.index(0, FilterListModel::DescriptionColumn).data().toString(), width);
+    for (int column = 0; column < model.columnCount(); ++column)
+        QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(), width);
+    QCOMPARE(model.index(1, FilterListModel::DescriptionColumn).data().toString(),
+             QStringLiteral("Lets every file pass: key HeightCond is missing"));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto coversDescriptions = [&](int first, int last) {
+        if (changed.size() != 1)
+            return false;
+        const QList<QVariant> signal = changed.takeFirst();
+        const QModelIndex from = signal.at(0).toModelIndex();
+        const QModelIndex to = signal.at(1).toModelIndex();
+        const auto roles = signal.at(2).value<QList<int>>();
+        return from.row() == first && to.row() == last && from.column() == 0 &&
+               to.column() == FilterListModel::DescriptionColumn &&
+               roles.contains(Qt::DisplayRole) && roles.contains(Qt::ToolTipRole);
+    };
+    model.replace(1, {"Height", "Height1Cond=1;HeightCond=32;"});
+    QVERIFY(coversDescriptions(1, 1));
+    QCOMPARE(model.index(1, FilterListModel::DescriptionColumn).data().toString(),
+             QStringLiteral("Height smaller than 32 pixels"));
+    model.retranslateDescriptions();
+    QVERIFY(coversDescriptions(0, 1));
 }
 
 QTEST_MAIN(TestFilterListModel)
