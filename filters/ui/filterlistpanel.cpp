@@ -105,8 +105,10 @@ void FilterListPanel::setUpView()
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setShowGrid(true);
-    view->horizontalHeader()->resizeSection(0, 224);
-    view->horizontalHeader()->resizeSection(1, 373);
+    // The parameters give way to the description, which takes the rest of the width; a
+    // sentence cut short is whole in the row's tooltip.
+    view->horizontalHeader()->resizeSection(FilterListModel::KindColumn, 224);
+    view->horizontalHeader()->resizeSection(FilterListModel::ParamsColumn, 250);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }
