@@ -28,7 +28,6 @@ bool IsUnreadable(const ResultFacts &facts)
 SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent)
     : QObject(parent), m_list(list), m_results(results)
 {
-    m_list->setWordWrap(true);
     connect(m_list, &QListWidget::currentRowChanged, this, &SearchFunnel::showLine);
     connect(&m_results, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
