@@ -11,8 +11,11 @@ namespace quarrow {
 
 ResultFacts ResultFactsOf(const FileFacts &facts)
 {
-    if (!facts.exists)
-        return {};
+    if (!facts.exists) {
+        ResultFacts unknown;
+        unknown.properties.unreadable = facts.properties.unreadable;
+        return unknown;
+    }
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000);
     return {true, facts.size, modified, facts.properties};
 }
@@ -25,6 +28,11 @@ QString Labelled(const QString &label, const QString &value)
 }
 
 } // namespace
+
+QString UnreadableReason(Unreadable reason)
+{
+    return QString::fromLatin1(UnreadableKey(reason));
+}
 
 QString ReadableSize(qint64 bytes)
 {
@@ -46,15 +54,15 @@ QString ReadableSize(qint64 bytes)
 QString DimensionsText(const ResultFacts &facts)
 {
     if (!facts.properties.valid)
-        return {};
+        return UnreadableReason(facts.properties.unreadable);
     return QStringLiteral("%1 x %2").arg(facts.properties.width).arg(facts.properties.height);
 }
 
 QString DimensionsAndSizeText(const ResultFacts &facts)
 {
-    if (!facts.known)
-        return {};
     const QString dimensions = DimensionsText(facts);
+    if (!facts.known)
+        return dimensions;
     const QString size = ReadableSize(facts.size);
     return dimensions.isEmpty() ? size : dimensions + QStringLiteral(", ") + size;
 }
@@ -76,9 +84,12 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
                                                    : info.suffix().toUpper();
     if (!format.isEmpty())
         lines << Labelled(TranslateMessage(QStringLiteral("Format")), format);
+    const ImageProperties &p = facts.properties;
+    if (p.unreadable != Unreadable::None)
+        lines << Labelled(TranslateMessage(QStringLiteral("The image cannot be read")),
+                          UnreadableReason(p.unreadable));
     if (!facts.known)
         return lines.join(u'\n');
-    const ImageProperties &p = facts.properties;
     if (p.valid) {
         lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")), DimensionsText(facts));
         lines << Labelled(TranslateMessage(QStringLiteral("Bits per pixel")),
@@ -86,7 +97,7 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
         if (p.dpiX > 0)
             lines << Labelled(TranslateMessage(QStringLiteral("Resolution")),
                               QString::number(p.dpiX) + QStringLiteral(" dpi"));
-    } else {
+    } else if (p.unreadable == Unreadable::None) {
         lines << TranslateMessage(QStringLiteral("The image cannot be read."));
     }
     lines << Labelled(TranslateMessage(QStringLiteral("File size")), ReadableSize(facts.size));

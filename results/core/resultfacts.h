@@ -20,13 +20,20 @@ struct ResultFacts
 /** The facts a search read about a file, as the result shows them; unknown for a missing file. */
 ResultFacts ResultFactsOf(const FileFacts &facts);
 
+/** Why a file's properties could not be read, in words; an empty text for Unreadable::None. */
+QString UnreadableReason(Unreadable reason);
+
 /** A byte count in the units people read: "512 bytes", "1.2 MB". */
 QString ReadableSize(qint64 bytes);
 
-/** "1920 x 1080", or an empty text when the properties are not known. */
+/**
+ * "1920 x 1080"; why the properties could not be read when the reader gave a reason, else an
+ * empty text when they are not known.
+ */
 QString DimensionsText(const ResultFacts &facts);
 
-/** "1920 x 1080, 1.2 MB"; only the size when the dimensions are not known. */
+/** "1920 x 1080, 1.2 MB"; the size after the reason, or alone, when the dimensions are not known.
+ */
 QString DimensionsAndSizeText(const ResultFacts &facts);
 
 /** The modification date as "2026-12-14 18:05", or an empty text. */
@@ -34,7 +41,8 @@ QString DateText(const ResultFacts &facts);
 
 /**
  * The hover hint of a result: file name, folder, format, dimensions, bits per pixel,
- * resolution, size and date, from the facts the search read (the file is not opened).
+ * resolution, size and date, from the facts the search read (the file is not opened); why
+ * the image could not be read, when it could not.
  */
 QString ResultHint(const QString &path, const ResultFacts &facts);
 

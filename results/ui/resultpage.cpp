@@ -2,11 +2,10 @@
 
 #include "appicons.h"
 #include "resultexport.h"
-#include "resultfacts.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
+#include "searchfunnel.h"
 #include "searchsession.h"
-#include "translatemessage.h"
 #include "ui_resultpage.h"
 #include "viewsetup.h"
 
@@ -20,11 +19,14 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
     m_grid = new ResultGrid({ui->ImageEnMView1, ui->btnZoomIn, ui->btnZoomOut, ui->ViewButton1},
                             m_results, settings, this);
     m_export = new ResultExport(ui->ExportButton1, m_results, settings, this);
+    m_funnel = new SearchFunnel(ui->ListFunnel, m_results, this);
     connect(m_grid, &ResultGrid::busyChanged, this, &ResultPage::busyChanged);
     connect(m_grid, &ResultGrid::progressChanged, this, &ResultPage::progressChanged);
     connect(m_export, &ResultExport::busyChanged, this, &ResultPage::busyChanged);
     connect(m_export, &ResultExport::progressChanged, this, &ResultPage::progressChanged);
     connect(m_export, &ResultExport::busyChanged, this, &ResultPage::exportRunningChanged);
+    // A copy or move works on the files it was given: no other line may replace them meanwhile.
+    connect(m_export, &ResultExport::busyChanged, ui->ListFunnel, &QWidget::setDisabled);
     connect(ui->StopBtn, &QAbstractButton::clicked, this, [this] {
         showStop(false);
         Q_EMIT stopRequested();
@@ -60,7 +62,7 @@ void ResultPage::showStop(bool shown)
 void ResultPage::showSearchStarted()
 {
     m_export->setBlocked(true);
-    m_results.clear();
+    m_funnel->clear();
     showStop(true);
 }
 
@@ -68,20 +70,13 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome)
 {
     m_export->setBlocked(false);
     showStop(false);
-    if (outcome.status != SessionOutcome::Status::Finished) {
-        m_results.clear();
-        return;
-    }
-    QList<ResultFacts> facts;
-    facts.reserve(outcome.survivors.size());
-    for (qsizetype i = 0; i < outcome.survivors.size(); ++i)
-        facts << (i < outcome.facts.size() ? ResultFactsOf(outcome.facts.at(i)) : ResultFacts{});
-    m_results.setResults(outcome.survivors, std::move(facts));
+    m_funnel->show(outcome);
 }
 
 void ResultPage::retranslateCount()
 {
-    ui->LabelFilesResult->setText(FileCountText(m_results.rowCount()));
+    ui->LabelFilesResult->setText(m_funnel->countText());
+    m_funnel->retranslate();
 }
 
 void ResultPage::shutdown()

@@ -14,11 +14,12 @@ struct SessionOutcome;
 class ResultExport;
 class ResultGrid;
 class ResultListModel;
+class SearchFunnel;
 
 /**
  * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
- * STOP, the count and the "Export" menu. It shows the searches it is told about and never
- * runs one itself; STOP is a request to whoever does.
+ * STOP, the count, the "Export" menu and the search funnel. It shows the searches it is told
+ * about and never runs one itself; STOP is a request to whoever does.
  */
 class ResultPage : public QWidget
 {
@@ -34,10 +35,12 @@ public:
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
-    /** A search has ended: its survivors when it finished, else an empty result. */
+    /**
+     * A search has ended: its survivors and its funnel when it finished, else an empty result.
+     */
     void showSearchEnded(const SessionOutcome &outcome);
 
-    /** Rewrites the count in the current language. */
+    /** Rewrites the count and the funnel in the current language. */
     void retranslateCount();
 
     /** Lets the file an export is writing finish, then stops the export (the window closes). */
@@ -61,6 +64,7 @@ private:
     ResultListModel &m_results;
     ResultGrid *m_grid = nullptr;
     ResultExport *m_export = nullptr;
+    SearchFunnel *m_funnel = nullptr;
 };
 
 } // namespace quarrow

@@ -8,6 +8,8 @@
 
 using namespace quarrow;
 
+Q_DECLARE_METATYPE(quarrow::Unreadable)
+
 namespace {
 
 ResultFacts PhotoFacts()
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits();
     void hintFromReadFacts();
     void unknownFactsGiveNoMadeUpTexts();
+    void unreadableFilesSayWhy_data();
+    void unreadableFilesSayWhy();
     void removeFilesKeepsTheOthers();
     void screenReadersHearNameDimensionsAndSize();
 };
@@ -215,6 +219,35 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
     QCOMPARE(CellTextOf(CellText::FileSize, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::Date, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::FileName, "/x/a.jpg", nothing), "a.jpg");
+}
+
+void TestResultCore::unreadableFilesSayWhy_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<Unreadable>("reason");
+    QTest::addColumn<QString>("size"); ///< the size the caption names after the reason
+    QTest::newRow("damaged") << true << Unreadable::Damaged << ", 1.2 kB";
+    QTest::newRow("no permission") << true << Unreadable::NoPermission << ", 1.2 kB";
+    // A file gone since its pass keeps the reason, though its size and date are lost.
+    QTest::newRow("gone") << false << Unreadable::Gone << "";
+}
+
+void TestResultCore::unreadableFilesSayWhy()
+{
+    QFETCH(bool, exists);
+    QFETCH(Unreadable, reason);
+    QFETCH(QString, size);
+    FileFacts read{exists, 1234, 0, {}};
+    read.properties.format = "PNG";
+    read.properties.unreadable = reason;
+    const ResultFacts facts = ResultFactsOf(read);
+    const QString why = UnreadableReason(reason);
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(CellTextOf(CellText::Dimensions, "a.png", facts), why);
+    QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.png", facts), why + size);
+    const QString hint = ResultHint("/x/a.png", facts);
+    QVERIFY2(hint.contains("\nThe image cannot be read: " + why), qPrintable(hint));
+    QCOMPARE(hint.count("cannot be read"), 1);
 }
 
 // Each run of neighbouring rows goes in one removal; the facts stay with their files.

@@ -1,9 +1,13 @@
 // The result page: the survivors of a search session with their facts, STOP, the display
-// styles, zoom, opening a file, thumbnails and the names a screen reader gets.
+// styles, zoom, opening a file, thumbnails, the names a screen reader gets and the search funnel.
+#include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "displaystyle.h"
+#include "filterbuilders.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
 #include "resultdelegate.h"
+#include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
@@ -11,8 +15,14 @@
 #include "testimage.h"
 #include "thumbnailloader.h"
 
+#include <map>
 #include <QAccessible>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace quarrow;
@@ -20,6 +30,62 @@ using namespace quarrow;
 namespace {
 
 const FilterEntry WiderThan150{"Width", "Width1Cond=0;WidthCond=150;"};
+
+FileFacts FactsOf(const QString &path, ImageProperties properties)
+{
+    return {true, QFileInfo(path).size(), 0, properties};
+}
+
+FileFacts ImageFacts(const QString &path, int width, int height)
+{
+    return FactsOf(path, {true, width, height, 8, 3, 72, "PNG"});
+}
+
+FileFacts UnreadableFacts(const QString &path, Unreadable reason)
+{
+    ImageProperties properties;
+    properties.unreadable = reason;
+    return FactsOf(path, properties);
+}
+
+QString Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+/** The funnel's list, found as a screen reader finds it: by its accessible name. */
+QListWidget *FunnelOf(const QWidget &page)
+{
+    for (QListWidget *list : page.findChildren<QListWidget *>()) {
+        if (list->accessibleName() == u"Search funnel")
+            return list;
+    }
+    return nullptr;
+}
+
+/** Chooses line @p line of the funnel with the mouse. */
+void Choose(QListWidget *funnel, int line)
+{
+    const QRect rect = funnel->visualItemRect(funnel->item(line));
+    QTest::mouseClick(funnel->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QStringList NamesOf(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    return names;
+}
 
 // The page in a window of its own, with the models and settings the main window owns.
 struct Host
@@ -53,9 +119,14 @@ private Q_SLOTS:
     void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
+    void funnelCountsEachRowAndTheUnreadable();
+    void choosingALineShowsItsFiles_data();
+    void choosingALineShowsItsFiles();
+    void exportActsOnTheChosenLine();
 
 private:
     QString image(const QString &name, int width, int height);
+    SessionOutcome funnelOutcome();
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -261,6 +332,169 @@ void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()
     QCOMPARE(pixmap.size(), QSize(128, 64));
     QCOMPARE(host.page.grid().loader().thumbnail(broken, side, &pixmap),
              ThumbnailLoader::State::Failed);
+}
+
+// Seven files through "Width > 1000" and "Landscape": three wide landscapes pass, a small
+// picture and two unreadable files fall at the first row, a tall portrait at the second.
+SessionOutcome TestResultPage::funnelOutcome()
+{
+    const QString wide1 = image("wide1.png", 16, 9), small = image("small.png", 4, 3),
+                  broken = Write(m_dir->filePath("broken.png"), "\x89PNG\r\n\x1A\nbroken"),
+                  wide2 = image("wide2.png", 16, 9), tall = image("tall.png", 2, 3),
+                  text = Write(m_dir->filePath("notes.xyz"), "plain words"),
+                  wide3 = image("wide3.png", 16, 9);
+    const FilterEntry wider = WidthRow(0, 1000), landscape = LandscapePortraitRow(false);
+    SessionOutcome outcome;
+    outcome.status = SessionOutcome::Status::Finished;
+    outcome.survivors = {wide1, wide2, wide3};
+    outcome.facts = {ImageFacts(wide1, 1600, 900), ImageFacts(wide2, 1920, 1080),
+                     ImageFacts(wide3, 2000, 1000)};
+    outcome.funnel = {{wider, 7, 4}, {landscape, 4, 3}};
+    outcome.dropped = {{small, 0, ImageFacts(small, 400, 300)},
+                       {broken, 0, UnreadableFacts(broken, Unreadable::Damaged)},
+                       {tall, 1, ImageFacts(tall, 1200, 1800)},
+                       {text, 0, UnreadableFacts(text, Unreadable::UnknownFormat)}};
+    return outcome;
+}
+
+void TestResultPage::funnelCountsEachRowAndTheUnreadable()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QListWidget *funnel = FunnelOf(host.page);
+    QVERIFY(funnel);
+    QCOMPARE(funnel->count(), 0);
+
+    host.page.showSearchStarted();
+    host.page.showSearchEnded(funnelOutcome());
+    QCOMPARE(funnel->count(), 4);
+    QCOMPARE(funnel->item(0)->text(), "Files in the result: 3");
+    QVERIFY2(funnel->item(1)->text().startsWith("1. "), qPrintable(funnel->item(1)->text()));
+    QVERIFY(funnel->item(1)->text().endsWith("\n4 of 7 kept"));
+    QVERIFY2(funnel->item(2)->text().startsWith("2. "), qPrintable(funnel->item(2)->text()));
+    QVERIFY(funnel->item(2)->text().endsWith("\n3 of 4 kept"));
+    QCOMPARE(funnel->item(3)->text(), "Could not be read: 2");
+    QCOMPARE(funnel->currentRow(), 0);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+
+    // A new search starts from its result, whatever line the last one showed.
+    Choose(funnel, 1);
+    QCOMPARE(host.results.rowCount(), 3);
+    host.page.showSearchStarted();
+    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(host.results.rowCount(), 0);
+    host.page.showSearchEnded(funnelOutcome());
+    QCOMPARE(funnel->currentRow(), 0);
+    QCOMPARE(host.results.rowCount(), 3);
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+
+    // A search that did not finish has no funnel.
+    host.page.showSearchStarted();
+    SessionOutcome stopped;
+    stopped.status = SessionOutcome::Status::Stopped;
+    host.page.showSearchEnded(stopped);
+    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
+}
+
+void TestResultPage::choosingALineShowsItsFiles_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("first row") << 1 << QStringList{"small.png", "broken.png", "notes.xyz"}
+                               << "Files dropped by row 1: 3";
+    QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1";
+    QTest::newRow("unreadable") << 3 << QStringList{"broken.png", "notes.xyz"}
+                                << "Files that could not be read: 2";
+}
+
+void TestResultPage::choosingALineShowsItsFiles()
+{
+    QFETCH(int, line);
+    QFETCH(QStringList, files);
+    QFETCH(QString, count);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QListWidget *funnel = FunnelOf(host.page);
+    host.page.showSearchEnded(funnelOutcome());
+
+    Choose(funnel, line);
+    QCOMPARE(NamesOf(host.results.files()), files);
+    QCOMPARE(host.ui.LabelFilesResult->text(), count);
+    // The files that could not be read say why, in their caption and in their hint.
+    const std::map<QString, Unreadable> why = {{"broken.png", Unreadable::Damaged},
+                                               {"notes.xyz", Unreadable::UnknownFormat}};
+    for (int row = 0; row < host.results.rowCount(); ++row) {
+        const auto reason = why.find(files[row]);
+        if (reason == why.end())
+            continue;
+        const QString text = UnreadableReason(reason->second);
+        const QModelIndex index = host.results.index(row);
+        QCOMPARE(CellTextOf(CellText::Dimensions, files[row], host.results.factsAt(row)), text);
+        QVERIFY(index.data(Qt::AccessibleDescriptionRole).toString().startsWith(text));
+        QVERIFY(
+            index.data(Qt::ToolTipRole).toString().contains("The image cannot be read: " + text));
+    }
+
+    // The first line is the way back to the result.
+    Choose(funnel, 0);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+    QVERIFY(host.results.factsAt(2).properties.valid);
+}
+
+// Save and move take the files of the chosen line; moved files leave every line they were on.
+void TestResultPage::exportActsOnTheChosenLine()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QListWidget *funnel = FunnelOf(host.page);
+    const SessionOutcome outcome = funnelOutcome();
+    host.page.showSearchEnded(outcome);
+    QAction *save =
+        host.page.exporter().ExportPopupMenu1()->findChild<QAction *>("Savelisttofile1");
+    QAction *move =
+        host.page.exporter().ExportPopupMenu1()->findChild<QAction *>("MovefilestoFolder1");
+
+    Choose(funnel, 1);
+    const QString list = m_dir->filePath("dropped.txt");
+    OnNextModal([list](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        dialog->selectFile(list);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    save->trigger();
+    const QStringList firstRow = {outcome.dropped[0].path, outcome.dropped[1].path,
+                                  outcome.dropped[3].path};
+    QCOMPARE(Read(list), (firstRow.join("\r\n") + "\r\n").toUtf8());
+
+    Choose(funnel, 3);
+    const QString dst = m_dir->filePath("dst");
+    OnNextModal([dst](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("DirectoryEdit1")->setText(dst);
+        OnNextModal(
+            [](QWidget *question) {
+                QTest::mouseClick(question->findChild<QPushButton *>("BitBtnYes"), Qt::LeftButton);
+            },
+            dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+    });
+    QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
+    move->trigger();
+    QVERIFY(!funnel->isEnabled());
+    QVERIFY(finished.wait(10000));
+    QVERIFY(funnel->isEnabled());
+    QCOMPARE(QDir(dst).entryList(QDir::Files), (QStringList{"broken.png", "notes.xyz"}));
+    QCOMPARE(host.results.rowCount(), 0);
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files that could not be read: 0");
+    QCOMPARE(funnel->item(3)->text(), "Could not be read: 0");
+
+    Choose(funnel, 1);
+    QCOMPARE(NamesOf(host.results.files()), QStringList{"small.png"});
+    Choose(funnel, 0);
+    QCOMPARE(host.results.rowCount(), 3);
 }
 
 QTEST_MAIN(TestResultPage)

@@ -1,0 +1,144 @@
+#include "searchfunnel.h"
+
+#include "resultlistmodel.h"
+#include "searchsession.h"
+#include "translatemessage.h"
+
+#include <QListWidget>
+#include <QSet>
+#include <QSignalBlocker>
+
+namespace quarrow {
+
+namespace {
+
+/** A filter row in words. */
+QString RowWords(const FilterEntry &row)
+{
+    return row.kind + u' ' + row.params;
+}
+
+bool IsUnreadable(const ResultFacts &facts)
+{
+    return facts.properties.unreadable != Unreadable::None;
+}
+
+} // namespace
+
+SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent)
+    : QObject(parent), m_list(list), m_results(results)
+{
+    connect(m_list, &QListWidget::currentRowChanged, this, &SearchFunnel::showLine);
+    connect(&m_results, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
+}
+
+SearchFunnel::~SearchFunnel() = default;
+
+QList<SearchFunnel::Files> SearchFunnel::FilesOfLines(const SessionOutcome &outcome)
+{
+    QList<Files> lines(outcome.funnel.size() + 2);
+    const auto add = [](Files &line, const QString &path, const ResultFacts &facts) {
+        line.paths << path;
+        line.facts << facts;
+    };
+    Files &unreadable = lines.last();
+    for (qsizetype i = 0; i < outcome.survivors.size(); ++i) {
+        const ResultFacts facts =
+            i < outcome.facts.size() ? ResultFactsOf(outcome.facts.at(i)) : ResultFacts{};
+        add(lines.first(), outcome.survivors.at(i), facts);
+        if (IsUnreadable(facts))
+            add(unreadable, outcome.survivors.at(i), facts);
+    }
+    for (const DroppedFile &dropped : outcome.dropped) {
+        const ResultFacts facts = ResultFactsOf(dropped.facts);
+        if (dropped.row >= 0 && dropped.row < outcome.funnel.size())
+            add(lines[dropped.row + 1], dropped.path, facts);
+        if (IsUnreadable(facts))
+            add(unreadable, dropped.path, facts);
+    }
+    return lines;
+}
+
+void SearchFunnel::show(const SessionOutcome &outcome)
+{
+    if (outcome.status != SessionOutcome::Status::Finished) {
+        clear();
+        return;
+    }
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_steps = outcome.funnel;
+    m_lines = FilesOfLines(outcome);
+    // A search that recorded no funnel has nothing to choose from but its result.
+    if (!m_steps.isEmpty()) {
+        for (qsizetype line = 0; line < m_lines.size(); ++line)
+            m_list->addItem(QString());
+        m_list->setCurrentRow(0);
+        retranslate();
+    }
+    showLine(0);
+}
+
+void SearchFunnel::clear()
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_steps.clear();
+    m_lines.clear();
+    m_results.clear();
+}
+
+QString SearchFunnel::countText() const
+{
+    const int line = m_list->currentRow();
+    const int count = m_results.rowCount();
+    if (line <= 0 || line >= m_lines.size())
+        return FileCountText(count);
+    if (line == unreadableLine())
+        return TranslateMessage(QStringLiteral("Files that could not be read: %1")).arg(count);
+    return TranslateMessage(QStringLiteral("Files dropped by row %1: %2")).arg(line).arg(count);
+}
+
+QString SearchFunnel::lineText(int line) const
+{
+    const qsizetype files = m_lines.at(line).paths.size();
+    if (line == 0)
+        return TranslateMessage(QStringLiteral("Files in the result: %1")).arg(files);
+    if (line == unreadableLine())
+        return TranslateMessage(QStringLiteral("Could not be read: %1")).arg(files);
+    const FunnelStep &step = m_steps.at(line - 1);
+    const QString kept =
+        TranslateMessage(QStringLiteral("%1 of %2 kept")).arg(step.kept).arg(step.met);
+    return QStringLiteral("%1. %2\n%3").arg(QString::number(line), RowWords(step.row), kept);
+}
+
+void SearchFunnel::retranslate()
+{
+    for (int line = 0; line < m_list->count(); ++line)
+        m_list->item(line)->setText(lineText(line));
+}
+
+void SearchFunnel::showLine(int line)
+{
+    if (line < 0 || line >= m_lines.size())
+        return;
+    const Files &files = m_lines.at(line);
+    m_results.setResults(files.paths, files.facts);
+}
+
+void SearchFunnel::forgetRows(int first, int last)
+{
+    const QStringList &shown = m_results.files();
+    const QSet<QString> gone(shown.cbegin() + first, shown.cbegin() + last + 1);
+    for (Files &line : m_lines) {
+        for (qsizetype i = line.paths.size() - 1; i >= 0; --i) {
+            if (gone.contains(line.paths.at(i))) {
+                line.paths.removeAt(i);
+                line.facts.removeAt(i);
+            }
+        }
+    }
+}
+
+} // namespace quarrow

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "resultfacts.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class QListWidget;
+
+namespace quarrow {
+
+struct SessionOutcome;
+class ResultListModel;
+
+/**
+ * The search funnel beside the result grid (`ListFunnel`): after a search, a first line for its
+ * result, one line per filter row with the files the row kept, and a line for the files whose
+ * properties could not be read. Choosing a line puts its files into ResultList, so the grid, the
+ * count and the export act on them; the first line brings the result back. Files that leave
+ * ResultList (a move) leave every line.
+ */
+class SearchFunnel : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Works on @p list, filling @p results with the files of the chosen line. */
+    SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent = nullptr);
+    ~SearchFunnel() override;
+
+    /** Shows the lines of @p outcome with its result chosen; nothing when it did not finish. */
+    void show(const SessionOutcome &outcome);
+    /** Empties the list and ResultList. */
+    void clear();
+
+    /** What the grid shows, counted: "Files: 12", "Files dropped by row 2: 5", ... */
+    QString countText() const;
+    /** Rewrites the lines in the current language. */
+    void retranslate();
+
+private:
+    /** The files of one line with their facts, in grid order. */
+    struct Files
+    {
+        QStringList paths;
+        QList<ResultFacts> facts;
+    };
+
+    static QList<Files> FilesOfLines(const SessionOutcome &outcome);
+    QString lineText(int line) const;
+    int unreadableLine() const { return int(m_lines.size()) - 1; }
+    void showLine(int line);
+    void forgetRows(int first, int last);
+
+    QListWidget *m_list;
+    ResultListModel &m_results;
+    QList<FunnelStep> m_steps;
+    QList<Files> m_lines; ///< the result, each row's dropped files, the unreadable files
+};
+
+} // namespace quarrow
