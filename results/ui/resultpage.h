@@ -14,6 +14,7 @@ struct SessionOutcome;
 class ResultExport;
 class ResultGrid;
 class ResultListModel;
+class ResultSortMenu;
 
 /**
  * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
@@ -31,6 +32,7 @@ public:
 
     ResultGrid &grid() { return *m_grid; }
     ResultExport &exporter() { return *m_export; }
+    ResultSortMenu &sortMenu() { return *m_sort; }
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
@@ -61,6 +63,7 @@ private:
     ResultListModel &m_results;
     ResultGrid *m_grid = nullptr;
     ResultExport *m_export = nullptr;
+    ResultSortMenu *m_sort = nullptr;
 };
 
 } // namespace quarrow
