@@ -75,6 +75,20 @@ void PaintExport(QPainter &p)
     p.drawPolyline(QPolygonF({QPointF(18, 5), QPointF(27, 5), QPointF(27, 14)}));
 }
 
+// Bars from long to short beside a downward arrow.
+void PaintSort(QPainter &p)
+{
+    p.setBrush(Fill);
+    for (int i = 0; i < 3; ++i)
+        p.drawRect(QRectF(3, 5 + i * 9, 16 - i * 5, 5));
+    QPen arrow = p.pen();
+    arrow.setWidthF(3);
+    arrow.setColor(Accent);
+    p.setPen(arrow);
+    p.drawLine(QPointF(25, 4), QPointF(25, 27));
+    p.drawPolyline(QPolygonF({QPointF(20, 22), QPointF(25, 28), QPointF(30, 22)}));
+}
+
 void PaintCircleText(QPainter &p, const QString &text)
 {
     p.setBrush(Ink);
@@ -143,6 +157,8 @@ void Paint(QPainter &p, AppIcon which)
         return PaintMagnifier(p, true);
     case AppIcon::ZoomOut:
         return PaintMagnifier(p, false);
+    case AppIcon::Sort:
+        return PaintSort(p);
     case AppIcon::Export:
         return PaintExport(p);
     case AppIcon::Help:

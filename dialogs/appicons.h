@@ -15,6 +15,7 @@ enum class AppIcon
     ZoomIn,
     ZoomOut,
     Display,
+    Sort,
     Export,
     Help,
     WebPage,

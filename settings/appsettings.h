@@ -47,6 +47,8 @@ struct AppSettings
     bool LandscPortrCond = false;
     int ColorFormatCond = 1;
     int DisplayStyle = 0;
+    int SortBy = 0; ///< the result's sort key: 0 list order, then Name ... Height
+    bool SortDescending = false;
 
     friend bool operator==(const AppSettings &, const AppSettings &) = default;
 };

@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-const std::array<SettingRow, 34> kSettingRows = {{
+const std::array<SettingRow, 36> kSettingRows = {{
     {"FirstStart", &AppSettings::FirstStart},
     {"WindowState", &AppSettings::WindowState},
     {"WindowWidth", &AppSettings::WindowWidth},
@@ -37,6 +37,8 @@ const std::array<SettingRow, 34> kSettingRows = {{
     {"LandscPortrCond", &AppSettings::LandscPortrCond},
     {"ColorFormatCond", &AppSettings::ColorFormatCond},
     {"DisplayStyle", &AppSettings::DisplayStyle},
+    {"SortBy", &AppSettings::SortBy},
+    {"SortDescending", &AppSettings::SortDescending},
 }};
 
 } // namespace quarrow

@@ -1,5 +1,6 @@
 #include "resultlistmodel.h"
 
+#include <numeric>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -25,7 +26,54 @@ void ResultListModel::setResults(QStringList files, QList<ResultFacts> facts)
     m_files = std::move(files);
     m_facts = std::move(facts);
     m_facts.resize(m_files.size());
+    m_listPositions.resize(m_files.size());
+    std::iota(m_listPositions.begin(), m_listPositions.end(), 0);
+    arrange(sortedRows());
     endResetModel();
+}
+
+void ResultListModel::setOrder(const ResultOrder &order)
+{
+    m_order = order;
+    const QList<int> rows = sortedRows();
+    if (std::is_sorted(rows.cbegin(), rows.cend()))
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, VerticalSortHint);
+    QList<int> newRow(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        newRow[rows[i]] = i;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after << this->index(newRow.at(index.row()));
+    arrange(rows);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, VerticalSortHint);
+}
+
+QList<int> ResultListModel::sortedRows() const
+{
+    return SortedRows(m_files, m_facts, m_listPositions, m_order);
+}
+
+// Puts the row @p rows[i] at row i.
+void ResultListModel::arrange(const QList<int> &rows)
+{
+    QStringList files;
+    QList<ResultFacts> facts;
+    QList<int> positions;
+    files.reserve(rows.size());
+    facts.reserve(rows.size());
+    positions.reserve(rows.size());
+    for (const int row : rows) {
+        files << m_files.at(row);
+        facts << m_facts.at(row);
+        positions << m_listPositions.at(row);
+    }
+    m_files = std::move(files);
+    m_facts = std::move(facts);
+    m_listPositions = std::move(positions);
 }
 
 void ResultListModel::clear()
@@ -57,6 +105,7 @@ bool ResultListModel::removeRows(int row, int count, const QModelIndex &parent)
     beginRemoveRows({}, row, row + count - 1);
     m_files.remove(row, count);
     m_facts.remove(row, count);
+    m_listPositions.remove(row, count);
     endRemoveRows();
     return true;
 }

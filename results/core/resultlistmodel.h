@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resultfacts.h"
+#include "resultorder.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -11,7 +12,8 @@ namespace quarrow {
 /**
  * ResultList, the survivors of the last search in grid order, each with the facts the search
  * read about it. Every change goes through the model with the exact signals, so the grid
- * always shows exactly this list.
+ * always shows exactly this list. The rows are kept in the chosen order, which also applies
+ * to every later list; each row remembers its place in list order.
  */
 class ResultListModel : public QAbstractListModel
 {
@@ -34,6 +36,14 @@ public:
     void setFiles(QStringList files);
     /** Replaces the whole list; @p facts holds one entry per file, in the same order. */
     void setResults(QStringList files, QList<ResultFacts> facts);
+    /** The order the rows are shown in. */
+    const ResultOrder &order() const { return m_order; }
+    /**
+     * Shows the rows in @p order from now on, moving them as one layout change: selections and
+     * the current row stay on their files.
+     */
+    void setOrder(const ResultOrder &order);
+
     /** Empties the list. */
     void clear();
     /** Removes the rows of @p files, keeping the order of the others. */
@@ -44,8 +54,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    QList<int> sortedRows() const;
+    void arrange(const QList<int> &rows);
+
     QStringList m_files;
     QList<ResultFacts> m_facts;
+    QList<int> m_listPositions; ///< each row's place in list order
+    ResultOrder m_order;
 };
 
 } // namespace quarrow

@@ -79,6 +79,7 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     connect(&m_results, &QAbstractItemModel::modelReset, m_loader, &ThumbnailLoader::clear);
     connect(&m_results, &QAbstractItemModel::rowsRemoved, m_loader, &ThumbnailLoader::clear);
     connect(&m_results, &QAbstractItemModel::modelReset, m_prefetch, qOverload<>(&QTimer::start));
+    connect(&m_results, &QAbstractItemModel::layoutChanged, this, &ResultGrid::onReordered);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ResultGrid::onScrolled);
     connect(view, &QAbstractItemView::doubleClicked, this, &ResultGrid::openCurrentFile);
     connect(m_c.btnZoomIn, &QAbstractButton::clicked, this, &ResultGrid::btnZoomInClick);
@@ -234,6 +235,16 @@ bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ResultGrid::onReordered()
+{
+    // Thumbnails already made are kept; the queue is for the cells now on screen.
+    m_loader->cancelQueued();
+    const QModelIndex current = m_c.ImageEnMView1->currentIndex();
+    if (current.isValid())
+        m_c.ImageEnMView1->scrollTo(current);
+    m_prefetch->start();
 }
 
 void ResultGrid::onScrolled(int value)

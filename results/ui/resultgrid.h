@@ -92,6 +92,7 @@ private:
     void buildMenu(QWidget *page);
     void markCurrentStyle();
     void relayout();
+    void onReordered();
     void onScrolled(int value);
     void prefetchAhead();
     void onThumbnailProgress(int percent);

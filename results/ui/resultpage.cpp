@@ -4,6 +4,7 @@
 #include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
+#include "resultsortmenu.h"
 #include "searchfunnel.h"
 #include "searchsession.h"
 #include "ui_resultpage.h"
@@ -20,6 +21,7 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
                             m_results, settings, this);
     m_export = new ResultExport(ui->ExportButton1, m_results, settings, this);
     m_funnel = new SearchFunnel(ui->ListFunnel, m_results, this);
+    m_sort = new ResultSortMenu(ui->SortButton1, m_results, settings, this);
     connect(m_grid, &ResultGrid::busyChanged, this, &ResultPage::busyChanged);
     connect(m_grid, &ResultGrid::progressChanged, this, &ResultPage::progressChanged);
     connect(m_export, &ResultExport::busyChanged, this, &ResultPage::busyChanged);
@@ -50,6 +52,7 @@ void ResultPage::setUpControls()
     ui->btnZoomIn->setIcon(AppIconFor(AppIcon::ZoomIn));
     ui->btnZoomOut->setIcon(AppIconFor(AppIcon::ZoomOut));
     ui->ViewButton1->setIcon(AppIconFor(AppIcon::Display));
+    ui->SortButton1->setIcon(AppIconFor(AppIcon::Sort));
     ui->ExportButton1->setIcon(AppIconFor(AppIcon::Export));
 }
 

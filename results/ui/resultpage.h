@@ -15,6 +15,7 @@ class ResultExport;
 class ResultGrid;
 class ResultListModel;
 class SearchFunnel;
+class ResultSortMenu;
 
 /**
  * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
@@ -32,6 +33,7 @@ public:
 
     ResultGrid &grid() { return *m_grid; }
     ResultExport &exporter() { return *m_export; }
+    ResultSortMenu &sortMenu() { return *m_sort; }
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
@@ -65,6 +67,7 @@ private:
     ResultGrid *m_grid = nullptr;
     ResultExport *m_export = nullptr;
     SearchFunnel *m_funnel = nullptr;
+    ResultSortMenu *m_sort = nullptr;
 };
 
 } // namespace quarrow

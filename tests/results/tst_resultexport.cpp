@@ -7,6 +7,7 @@
 #include "resultexport.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
+#include "resultsortmenu.h"
 #include "searchsession.h"
 #include "settingslocations.h"
 #include "testimage.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void copyKeepsTheResult();
     void moveTakesOnlyMovedFilesAndNamesSkippedFiles();
     void copyKeepsAnotherResultOfTheSameName();
+    void copyAndListFollowTheShownOrder();
     void copyAsksOnceWhenNamesClash_data();
     void copyAsksOnceWhenNamesClash();
     void answeringNoMovesNothing();
@@ -268,6 +270,31 @@ void TestResultExport::copyKeepsAnotherResultOfTheSameName()
     QCOMPARE(m_messages,
              QStringList{"Files not copied: 1 / 2\n" + a +
                          "/IMG_0001.jpg: a result with the same name is already in the folder"});
+}
+
+// Sorted by folder, descending: b's x.png is copied first and keeps its name, and the saved
+// list holds the files as shown.
+void TestResultExport::copyAndListFollowTheShownOrder()
+{
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    Write(src + "/a/x.png", "a x");
+    Write(src + "/b/x.png", "b x");
+    Host host;
+    host.results.setFiles({src + "/a/x.png", src + "/b/x.png"});
+    host.page.sortMenu().keyAction(SortKey::Folder)->trigger();
+    host.page.sortMenu().descendingAction()->trigger();
+    AnswerDialogs(dst, std::nullopt, "Keep Both");
+    exportWith(host, "CopyfilestoFolder1");
+    QCOMPARE(Read(dst + "/x.png"), QByteArray("b x"));
+    QCOMPARE(Read(dst + "/x (2).png"), QByteArray("a x"));
+
+    const QString list = m_dir->filePath("list.txt");
+    OnNextModal([list](QWidget *w) {
+        qobject_cast<QFileDialog *>(w)->selectFile(list);
+        QMetaObject::invokeMethod(w, "accept");
+    });
+    exportWith(host, "Savelisttofile1", false);
+    QCOMPARE(Read(list), (src + "/b/x.png\r\n" + src + "/a/x.png\r\n").toUtf8());
 }
 
 void TestResultExport::answeringNoMovesNothing()

@@ -11,6 +11,7 @@
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
+#include "resultsortmenu.h"
 #include "searchsession.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
@@ -30,6 +31,7 @@ using namespace quarrow;
 namespace {
 
 const FilterEntry WiderThan150{"Width", "Width1Cond=0;WidthCond=150;"};
+const FilterEntry WiderThan50{"Width", "Width1Cond=0;WidthCond=50;"};
 
 FileFacts FactsOf(const QString &path, ImageProperties properties)
 {
@@ -95,7 +97,7 @@ struct Host
     ResultPage page{results, settings};
     NamedControls ui{page};
 
-    Host()
+    explicit Host(const AppSettings &stored = {}) : settings(stored)
     {
         page.resize(800, 600);
         page.show();
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void choosingALineShowsItsFiles_data();
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
+    void sortIsRememberedAndKeepsThumbnailsAndCurrentFile();
 
 private:
     QString image(const QString &name, int width, int height);
@@ -495,7 +498,60 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(NamesOf(host.results.files()), QStringList{"small.png"});
     Choose(funnel, 0);
     QCOMPARE(host.results.rowCount(), 3);
-}
+    // The stored order applies to the next search's result; a new one is stored, moves the
+    // cells without making their thumbnails again, and keeps the current file current.
+    void TestResultPage::sortIsRememberedAndKeepsThumbnailsAndCurrentFile()
+    {
+        AppSettings stored;
+        stored.SortBy = int(SortKey::Width);
+        stored.SortDescending = true;
+        Host host(stored);
+        host.page.grid().loader().setOptions({nullptr, true});
+        QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+        ResultSortMenu &sort = host.page.sortMenu();
+        QVERIFY(sort.keyAction(SortKey::Width)->isChecked() &&
+                sort.descendingAction()->isChecked());
+        auto *button = host.ui.named<QAbstractButton>("SortButton1");
+        QCOMPARE(button->accessibleName(), "Sort");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(sort.menu()->isVisible());
+        QCOMPARE(sort.menu()->pos(), button->mapToGlobal(QPoint(0, button->height() + 2)));
+        sort.menu()->close();
 
-QTEST_MAIN(TestResultPage)
+        const QStringList files = {image("c.png", 100, 50), image("a.png", 300, 20),
+                                   image("b.png", 200, 100)};
+        QSignalSpy ready(&host.page.grid().loader(), &ThumbnailLoader::thumbnailReady);
+        SearchSession session;
+        QSignalSpy ended(&session, &SearchSession::ended);
+        session.start(files, [](int row) -> std::optional<FilterEntry> {
+            return row == 0 ? std::optional(WiderThan50) : std::nullopt;
+        });
+        QVERIFY(ended.wait(10000));
+        host.page.showSearchEnded(ended.at(0).at(0).value<SessionOutcome>());
+        QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
+        QTRY_COMPARE(ready.size(), 3);
+
+        QListView *view = host.ui.ImageEnMView1;
+        view->setCurrentIndex(host.results.index(2));
+        sort.keyAction(SortKey::Name)->trigger();
+        QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "b.png", "a.png"}));
+        sort.descendingAction()->trigger();
+        QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
+        QCOMPARE(host.settings.SortBy, int(SortKey::Name));
+        QVERIFY(!host.settings.SortDescending);
+        QCOMPARE(view->currentIndex().data(ResultListModel::PathRole), files[0]);
+        QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+        QPixmap pixmap;
+        const int side = host.page.grid().delegate().pictureSide();
+        for (const QString &file : files)
+            QCOMPARE(host.page.grid().loader().thumbnail(file, side, &pixmap),
+                     ThumbnailLoader::State::Ready);
+
+        sort.keyAction(SortKey::ListOrder)->trigger();
+        QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "a.png", "b.png"}));
+        QVERIFY(!sort.descendingAction()->isEnabled());
+        QCOMPARE(host.settings.SortBy, 0);
+    }
+
+    QTEST_MAIN(TestResultPage)
 #include "tst_resultpage.moc"

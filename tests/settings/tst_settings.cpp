@@ -281,6 +281,8 @@ void TestSettings::newFileLayout()
                                 "\"LandscPortrCond\"=\"0\"\n"
                                 "\"ColorFormatCond\"=dword:00000001\n"
                                 "\"DisplayStyle\"=dword:00000000\n"
+                                "\"SortBy\"=dword:00000000\n"
+                                "\"SortDescending\"=\"0\"\n"
                                 "\n";
     QCOMPARE(readFile(UserSettingsFilePath()), expected);
     setFolders(settings, firstRunSettings().CopyFolder); // the folders stored do not exist
