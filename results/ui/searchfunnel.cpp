@@ -1,5 +1,6 @@
 #include "searchfunnel.h"
 
+#include "filterrowsentence.h"
 #include "resultlistmodel.h"
 #include "searchsession.h"
 #include "translatemessage.h"
@@ -11,12 +12,6 @@
 namespace quarrow {
 
 namespace {
-
-/** A filter row in words. */
-QString RowWords(const FilterEntry &row)
-{
-    return row.kind + u' ' + row.params;
-}
 
 bool IsUnreadable(const ResultFacts &facts)
 {
@@ -110,7 +105,7 @@ QString SearchFunnel::lineText(int line) const
     const FunnelStep &step = m_steps.at(line - 1);
     const QString kept =
         TranslateMessage(QStringLiteral("%1 of %2 kept")).arg(step.kept).arg(step.met);
-    return QStringLiteral("%1. %2\n%3").arg(QString::number(line), RowWords(step.row), kept);
+    return QStringLiteral("%1. %2\n%3").arg(QString::number(line), FilterRowSentence(step.row), kept);
 }
 
 void SearchFunnel::retranslate()

@@ -498,60 +498,61 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(NamesOf(host.results.files()), QStringList{"small.png"});
     Choose(funnel, 0);
     QCOMPARE(host.results.rowCount(), 3);
-    // The stored order applies to the next search's result; a new one is stored, moves the
-    // cells without making their thumbnails again, and keeps the current file current.
-    void TestResultPage::sortIsRememberedAndKeepsThumbnailsAndCurrentFile()
-    {
-        AppSettings stored;
-        stored.SortBy = int(SortKey::Width);
-        stored.SortDescending = true;
-        Host host(stored);
-        host.page.grid().loader().setOptions({nullptr, true});
-        QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-        ResultSortMenu &sort = host.page.sortMenu();
-        QVERIFY(sort.keyAction(SortKey::Width)->isChecked() &&
-                sort.descendingAction()->isChecked());
-        auto *button = host.ui.named<QAbstractButton>("SortButton1");
-        QCOMPARE(button->accessibleName(), "Sort");
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(sort.menu()->isVisible());
-        QCOMPARE(sort.menu()->pos(), button->mapToGlobal(QPoint(0, button->height() + 2)));
-        sort.menu()->close();
+}
 
-        const QStringList files = {image("c.png", 100, 50), image("a.png", 300, 20),
-                                   image("b.png", 200, 100)};
-        QSignalSpy ready(&host.page.grid().loader(), &ThumbnailLoader::thumbnailReady);
-        SearchSession session;
-        QSignalSpy ended(&session, &SearchSession::ended);
-        session.start(files, [](int row) -> std::optional<FilterEntry> {
-            return row == 0 ? std::optional(WiderThan50) : std::nullopt;
-        });
-        QVERIFY(ended.wait(10000));
-        host.page.showSearchEnded(ended.at(0).at(0).value<SessionOutcome>());
-        QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
-        QTRY_COMPARE(ready.size(), 3);
+// The stored order applies to the next search's result; a new one is stored, moves the
+// cells without making their thumbnails again, and keeps the current file current.
+void TestResultPage::sortIsRememberedAndKeepsThumbnailsAndCurrentFile()
+{
+    AppSettings stored;
+    stored.SortBy = int(SortKey::Width);
+    stored.SortDescending = true;
+    Host host(stored);
+    host.page.grid().loader().setOptions({nullptr, true});
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    ResultSortMenu &sort = host.page.sortMenu();
+    QVERIFY(sort.keyAction(SortKey::Width)->isChecked() && sort.descendingAction()->isChecked());
+    auto *button = host.ui.named<QAbstractButton>("SortButton1");
+    QCOMPARE(button->accessibleName(), "Sort");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(sort.menu()->isVisible());
+    QCOMPARE(sort.menu()->pos(), button->mapToGlobal(QPoint(0, button->height() + 2)));
+    sort.menu()->close();
 
-        QListView *view = host.ui.ImageEnMView1;
-        view->setCurrentIndex(host.results.index(2));
-        sort.keyAction(SortKey::Name)->trigger();
-        QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "b.png", "a.png"}));
-        sort.descendingAction()->trigger();
-        QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
-        QCOMPARE(host.settings.SortBy, int(SortKey::Name));
-        QVERIFY(!host.settings.SortDescending);
-        QCOMPARE(view->currentIndex().data(ResultListModel::PathRole), files[0]);
-        QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
-        QPixmap pixmap;
-        const int side = host.page.grid().delegate().pictureSide();
-        for (const QString &file : files)
-            QCOMPARE(host.page.grid().loader().thumbnail(file, side, &pixmap),
-                     ThumbnailLoader::State::Ready);
+    const QStringList files = {image("c.png", 100, 50), image("a.png", 300, 20),
+                               image("b.png", 200, 100)};
+    QSignalSpy ready(&host.page.grid().loader(), &ThumbnailLoader::thumbnailReady);
+    SearchSession session;
+    QSignalSpy ended(&session, &SearchSession::ended);
+    session.start(files, [](int row) -> std::optional<FilterEntry> {
+        return row == 0 ? std::optional(WiderThan50) : std::nullopt;
+    });
+    QVERIFY(ended.wait(10000));
+    host.page.showSearchEnded(ended.at(0).at(0).value<SessionOutcome>());
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
+    QTRY_COMPARE(ready.size(), 3);
 
-        sort.keyAction(SortKey::ListOrder)->trigger();
-        QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "a.png", "b.png"}));
-        QVERIFY(!sort.descendingAction()->isEnabled());
-        QCOMPARE(host.settings.SortBy, 0);
-    }
+    QListView *view = host.ui.ImageEnMView1;
+    view->setCurrentIndex(host.results.index(2));
+    sort.keyAction(SortKey::Name)->trigger();
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "b.png", "a.png"}));
+    sort.descendingAction()->trigger();
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"a.png", "b.png", "c.png"}));
+    QCOMPARE(host.settings.SortBy, int(SortKey::Name));
+    QVERIFY(!host.settings.SortDescending);
+    QCOMPARE(view->currentIndex().data(ResultListModel::PathRole), files[0]);
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+    QPixmap pixmap;
+    const int side = host.page.grid().delegate().pictureSide();
+    for (const QString &file : files)
+        QCOMPARE(host.page.grid().loader().thumbnail(file, side, &pixmap),
+                 ThumbnailLoader::State::Ready);
 
-    QTEST_MAIN(TestResultPage)
+    sort.keyAction(SortKey::ListOrder)->trigger();
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"c.png", "a.png", "b.png"}));
+    QVERIFY(!sort.descendingAction()->isEnabled());
+    QCOMPARE(host.settings.SortBy, 0);
+}
+
+QTEST_MAIN(TestResultPage)
 #include "tst_resultpage.moc"
