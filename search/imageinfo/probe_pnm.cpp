@@ -95,7 +95,7 @@ ImageProperties readPam(Tokens &t)
     for (int line = 0; line < 1000; ++line) {
         const std::string key(t.word());
         if (key.empty())
-            return {};
+            return unreadable();
         if (key == "ENDHDR")
             break;
         if (key == "TUPLTYPE") {
@@ -109,11 +109,11 @@ ImageProperties readPam(Tokens &t)
                                                  : nullptr;
         const auto v = field ? t.number(field == &maxval ? 65535 : MaxDimension) : std::nullopt;
         if (!v)
-            return {};
+            return unreadable();
         *field = *v;
     }
     if (depth == 0 || depth > 16 || maxval == 0)
-        return {};
+        return unreadable();
     return make(w, h, maxval == 1 ? 1 : bitsFor(maxval), int(depth));
 }
 
@@ -134,12 +134,12 @@ ProbeResult probePnm(const Source &src)
     const auto w = t.number(MaxDimension);
     const auto h = w ? t.number(MaxDimension) : std::nullopt;
     if (!h)
-        return ImageProperties{};
+        return unreadable();
     if (kind == '1' || kind == '4')
         return make(*w, *h, 1, 1);
     const auto maxval = t.number(65535);
     if (!maxval || *maxval == 0)
-        return ImageProperties{};
+        return unreadable();
     return make(*w, *h, bitsFor(*maxval), kind == '2' || kind == '5' ? 1 : 3);
 }
 
