@@ -193,7 +193,9 @@ void TestImageInfoHeaders::pnm_data()
     QTest::newRow("PAM with an unknown key")
         << QByteArray("P7\nWIDTH 4\nFOO 2\nENDHDR\n") << "damaged";
     QTest::newRow("width beyond the limit")
-        << QByteArray("P5 99999999999999 2 255\n") << "damaged";
+        << QByteArray("P5 99999999999999 2 255\n") << "too_large";
+    QTest::newRow("PAM height beyond the limit")
+        << QByteArray("P7\nWIDTH 4\nHEIGHT 1048577\nDEPTH 1\nMAXVAL 255\nENDHDR\n") << "too_large";
     QTest::newRow("maxval 0") << QByteArray("P5 3 2 0\n") << "damaged";
     QTest::newRow("maxval beyond 16 bits") << QByteArray("P5 3 2 65536\n") << "damaged";
     QTest::newRow("zero height") << QByteArray("P5 3 0 255\n") << "damaged";
