@@ -66,6 +66,27 @@ QString DateText(const ResultFacts &facts)
     return QLocale::c().toString(facts.modified.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+QString UnreadableText(Unreadable reason)
+{
+    switch (reason) {
+    case Unreadable::None:
+        return {};
+    case Unreadable::UnknownFormat:
+        return TranslateMessage(QStringLiteral("Not an image format Quarrow knows"));
+    case Unreadable::Damaged:
+        return TranslateMessage(QStringLiteral("Damaged or cut short"));
+    case Unreadable::NoReader:
+        return TranslateMessage(QStringLiteral("Its reader is not installed"));
+    case Unreadable::TooLarge:
+        return TranslateMessage(QStringLiteral("Too large to read safely"));
+    case Unreadable::NoPermission:
+        return TranslateMessage(QStringLiteral("No permission to read it"));
+    case Unreadable::Gone:
+        return TranslateMessage(QStringLiteral("No longer there"));
+    }
+    return {};
+}
+
 QString ResultHint(const QString &path, const ResultFacts &facts)
 {
     const QFileInfo info(path);
@@ -87,7 +108,9 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
             lines << Labelled(TranslateMessage(QStringLiteral("Resolution")),
                               QString::number(p.dpiX) + QStringLiteral(" dpi"));
     } else {
-        lines << TranslateMessage(QStringLiteral("The image cannot be read."));
+        const QString why = UnreadableText(p.unreadable);
+        lines << (why.isEmpty() ? TranslateMessage(QStringLiteral("The image cannot be read."))
+                                : why);
     }
     lines << Labelled(TranslateMessage(QStringLiteral("File size")), ReadableSize(facts.size));
     lines << Labelled(TranslateMessage(QStringLiteral("Modified")), DateText(facts));

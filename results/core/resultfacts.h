@@ -33,8 +33,15 @@ QString DimensionsAndSizeText(const ResultFacts &facts);
 QString DateText(const ResultFacts &facts);
 
 /**
+ * Why a file could not be read, in a few words of the interface language ("Damaged or cut
+ * short"); an empty text for Unreadable::None.
+ */
+QString UnreadableText(Unreadable reason);
+
+/**
  * The hover hint of a result: file name, folder, format, dimensions, bits per pixel,
- * resolution, size and date, from the facts the search read (the file is not opened).
+ * resolution, size and date, from the facts the search read (the file is not opened). For a
+ * file whose properties were not read, why instead of the dimensions.
  */
 QString ResultHint(const QString &path, const ResultFacts &facts);
 

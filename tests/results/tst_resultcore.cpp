@@ -41,6 +41,8 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits();
     void hintFromReadFacts();
     void unknownFactsGiveNoMadeUpTexts();
+    void hintSaysWhyTheFileWasNotRead_data();
+    void hintSaysWhyTheFileWasNotRead();
     void removeFilesKeepsTheOthers();
     void screenReadersHearNameDimensionsAndSize();
 };
@@ -215,6 +217,33 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
     QCOMPARE(CellTextOf(CellText::FileSize, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::Date, "a.jpg", nothing), QString());
     QCOMPARE(CellTextOf(CellText::FileName, "/x/a.jpg", nothing), "a.jpg");
+}
+
+void TestResultCore::hintSaysWhyTheFileWasNotRead_data()
+{
+    QTest::addColumn<Unreadable>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown format")
+        << Unreadable::UnknownFormat << "Not an image format Quarrow knows";
+    QTest::newRow("damaged") << Unreadable::Damaged << "Damaged or cut short";
+    QTest::newRow("no reader") << Unreadable::NoReader << "Its reader is not installed";
+    QTest::newRow("too large") << Unreadable::TooLarge << "Too large to read safely";
+    QTest::newRow("no permission") << Unreadable::NoPermission << "No permission to read it";
+    QTest::newRow("gone") << Unreadable::Gone << "No longer there";
+}
+
+void TestResultCore::hintSaysWhyTheFileWasNotRead()
+{
+    QFETCH(Unreadable, reason);
+    QFETCH(QString, text);
+    QCOMPARE(UnreadableText(reason), text);
+    ResultFacts facts = PhotoFacts();
+    facts.properties = {};
+    facts.properties.unreadable = reason;
+    const QString hint = ResultHint("/x/a.png", facts);
+    QVERIFY2(hint.split(u'\n').contains(text), qPrintable(hint));
+    QVERIFY2(!hint.contains("The image cannot be read."), qPrintable(hint));
+    QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
 }
 
 // Each run of neighbouring rows goes in one removal; the facts stay with their files.
