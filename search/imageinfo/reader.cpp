@@ -24,6 +24,8 @@ Unreadable openFailure(int error)
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
+    case ENXIO: // a socket, or a device without its driver
+    case ENODEV:
         return Unreadable::Gone;
     default: // the file is there but gave an input/output error or the like
         return Unreadable::Damaged;

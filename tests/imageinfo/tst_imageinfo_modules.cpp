@@ -11,7 +11,7 @@ using namespace testbytes;
 
 // The readers backed by LibRaw and Magick++ live in modules loaded on first use: a run loads
 // only the ones its files need, and a program whose folder lacks them reads those files as
-// unreadable, warns once per module and goes on. Each case runs the helper program in a
+// having no reader, warns once per module and goes on. Each case runs the helper program in a
 // process of its own, from the build tree or copied into a folder laid out for the case.
 class TestImageInfoModules : public QObject
 {
@@ -216,7 +216,7 @@ void TestImageInfoModules::moduleSizesBounded_data()
 }
 
 // The sizes a module reports as the library gives them; the reader keeps only those inside
-// MaxDimension on each side.
+// MaxDimension on each side and calls the others too large.
 void TestImageInfoModules::moduleSizesBounded()
 {
     QFETCH(int, valid);
