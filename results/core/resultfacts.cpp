@@ -29,11 +29,6 @@ QString Labelled(const QString &label, const QString &value)
 
 } // namespace
 
-QString UnreadableReason(Unreadable reason)
-{
-    return QString::fromLatin1(UnreadableKey(reason));
-}
-
 QString ReadableSize(qint64 bytes)
 {
     if (bytes < 1000)
@@ -54,7 +49,7 @@ QString ReadableSize(qint64 bytes)
 QString DimensionsText(const ResultFacts &facts)
 {
     if (!facts.properties.valid)
-        return UnreadableReason(facts.properties.unreadable);
+        return UnreadableText(facts.properties.unreadable);
     return QStringLiteral("%1 x %2").arg(facts.properties.width).arg(facts.properties.height);
 }
 
@@ -74,6 +69,27 @@ QString DateText(const ResultFacts &facts)
     return QLocale::c().toString(facts.modified.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+QString UnreadableText(Unreadable reason)
+{
+    switch (reason) {
+    case Unreadable::None:
+        return {};
+    case Unreadable::UnknownFormat:
+        return TranslateMessage(QStringLiteral("Not an image format Quarrow knows"));
+    case Unreadable::Damaged:
+        return TranslateMessage(QStringLiteral("Damaged or cut short"));
+    case Unreadable::NoReader:
+        return TranslateMessage(QStringLiteral("Its reader is not installed"));
+    case Unreadable::TooLarge:
+        return TranslateMessage(QStringLiteral("Too large to read safely"));
+    case Unreadable::NoPermission:
+        return TranslateMessage(QStringLiteral("No permission to read it"));
+    case Unreadable::Gone:
+        return TranslateMessage(QStringLiteral("No longer there"));
+    }
+    return {};
+}
+
 QString ResultHint(const QString &path, const ResultFacts &facts)
 {
     const QFileInfo info(path);
@@ -87,7 +103,7 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
     const ImageProperties &p = facts.properties;
     if (p.unreadable != Unreadable::None)
         lines << Labelled(TranslateMessage(QStringLiteral("The image cannot be read")),
-                          UnreadableReason(p.unreadable));
+                          UnreadableText(p.unreadable));
     if (!facts.known)
         return lines.join(u'\n');
     if (p.valid) {

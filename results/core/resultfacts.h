@@ -20,9 +20,6 @@ struct ResultFacts
 /** The facts a search read about a file, as the result shows them; unknown for a missing file. */
 ResultFacts ResultFactsOf(const FileFacts &facts);
 
-/** Why a file's properties could not be read, in words; an empty text for Unreadable::None. */
-QString UnreadableReason(Unreadable reason);
-
 /** A byte count in the units people read: "512 bytes", "1.2 MB". */
 QString ReadableSize(qint64 bytes);
 
@@ -38,6 +35,12 @@ QString DimensionsAndSizeText(const ResultFacts &facts);
 
 /** The modification date as "2026-12-14 18:05", or an empty text. */
 QString DateText(const ResultFacts &facts);
+
+/**
+ * Why a file could not be read, in a few words of the interface language ("Damaged or cut
+ * short"); an empty text for Unreadable::None.
+ */
+QString UnreadableText(Unreadable reason);
 
 /**
  * The hover hint of a result: file name, folder, format, dimensions, bits per pixel,

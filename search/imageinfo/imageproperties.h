@@ -45,8 +45,9 @@ struct ImageProperties
 
 /**
  * Reads the properties of the image at @p path. The format is found from the content
- * (camera RAW extensions go to the RAW reader first). Never throws; a file no reader
- * understands gives a default ImageProperties with valid == false.
+ * (camera RAW extensions go to the RAW reader first). Never throws; a file that cannot be
+ * read gives valid == false and the reason in ImageProperties::unreadable (Gone when the path
+ * names no regular file).
  */
 ImageProperties ReadImageProperties(const std::filesystem::path &path);
 
@@ -62,7 +63,7 @@ struct ImageFile
  * ReadImageProperties() with the file's status, from one open: the status is that of the
  * open file, so no separate status call is made. Nothing when @p path names no regular file;
  * a regular file that cannot be opened (no read permission) gives its status and properties
- * that are not valid.
+ * that are not valid, with the reason.
  */
 std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path);
 

@@ -81,10 +81,25 @@ ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
 {
     const auto bytes = readBytes(src, MaxBlob);
     if (!bytes)
-        return ImageProperties{};
+        return unreadable();
     QuarrowImageFacts f{};
     module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
-    return propertiesOf(f).value_or(ImageProperties{});
+    return propertiesOf(f);
+}
+
+// Without the module the content cannot be told; a name with an allowed coder's extension
+// ("scan.xcf") is taken at its word, anything else is left unknown.
+ProbeResult withoutMagick(const std::filesystem::path &path)
+{
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    const char *format = ext.size() > 1 ? allowed(ext.substr(1)) : nullptr;
+    if (!format)
+        return std::nullopt;
+    ImageProperties p = unreadable(Unreadable::NoReader);
+    p.format = format;
+    return p;
 }
 
 } // namespace
@@ -97,7 +112,7 @@ ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
         return std::nullopt;
     const QuarrowMagickModule *module = magickModule();
     if (!module)
-        return std::nullopt;
+        return withoutMagick(path);
     const std::string coder = detectCoder(*module, *head, name);
     const char *format = allowed(coder);
     if (!format)

@@ -80,11 +80,13 @@ std::uint8_t *resize(void *context, std::size_t size)
 
 } // namespace
 
-std::optional<ImageProperties> propertiesOf(const QuarrowImageFacts &facts)
+ImageProperties propertiesOf(const QuarrowImageFacts &facts)
 {
-    if (!facts.valid || facts.width == 0 || facts.height == 0 || facts.width > MaxDimension ||
+    if (!facts.valid)
+        return unreadable();
+    if (facts.width == 0 || facts.height == 0 || facts.width > MaxDimension ||
         facts.height > MaxDimension)
-        return std::nullopt;
+        return unreadableBySize(facts.width, facts.height);
     return readable(int(facts.width), int(facts.height), facts.bitsPerSample, facts.samplesPerPixel,
                     facts.dpiX);
 }

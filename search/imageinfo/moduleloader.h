@@ -27,8 +27,11 @@ const QuarrowRawModule *rawModule();
 /** The general decoder's module, on the terms of rawModule(). */
 const QuarrowMagickModule *magickModule();
 
-/** The properties in @p facts, or nothing when they are not valid or lie beyond MaxDimension. */
-std::optional<ImageProperties> propertiesOf(const QuarrowImageFacts &facts);
+/**
+ * The properties in @p facts: damaged when the module could not read them, too large when a
+ * side lies beyond MaxDimension.
+ */
+ImageProperties propertiesOf(const QuarrowImageFacts &facts);
 
 /** A buffer a module fills by resizing @p bytes (which must outlive the call). */
 QuarrowBuffer bufferInto(std::vector<std::uint8_t> &bytes);

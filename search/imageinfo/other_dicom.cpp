@@ -169,7 +169,7 @@ ProbeResult probeDicom(const Source &src)
         r.advance(*e);
     }
     if (f.rows == 0 || f.columns == 0 || f.samples == 0 || f.samples > 4)
-        return ImageProperties{};
+        return unreadable();
     return readable(f.columns, f.rows, f.bits ? f.bits : 8, f.samples);
 }
 

@@ -47,7 +47,7 @@ ProbeResult probeDpx(const Source &src)
     const auto descriptor = src.u8(800), bits = src.u8(803);
     if (!width || !height || !descriptor || !bits || *width == 0 || *height == 0 ||
         *width > MaxDimension || *height > MaxDimension || *bits == 0 || *bits > 64)
-        return ImageProperties{};
+        return width && height ? unreadableBySize(*width, *height) : unreadable();
     const int samples = descriptorSamples(*descriptor);
     return readable(int(*width), int(*height), *bits, samples ? samples : 3);
 }

@@ -71,8 +71,10 @@ ProbeResult readDibHeader(const Source &src, std::uint64_t pos)
     }
     height = std::abs(height); // negative: rows stored top-down
     const auto [bits, samples] = layoutOf(bitCount);
-    if (width <= 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0)
+    if (width <= 0 || height == 0 || bits == 0)
         return unreadable();
+    if (width > MaxDimension || height > MaxDimension)
+        return unreadable(Unreadable::TooLarge);
     const int dpi = size >= 28 ? roundDpi(std::int32_t(le32(h + 24)) * 0.0254) : 0;
     return readable(int(width), int(height), bits, samples, dpi);
 }

@@ -108,10 +108,10 @@ ProbeResult probeDds(const Source &src)
         return std::nullopt;
     std::uint8_t b[128];
     if (!src.read(0, b, sizeof b) || le32(b + 4) != 124 || le32(b + 76) != 32)
-        return ImageProperties{};
+        return unreadable();
     const std::uint32_t height = le32(b + 12), width = le32(b + 16);
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension)
-        return ImageProperties{};
+        return unreadableBySize(width, height);
     const std::uint32_t flags = le32(b + 80), fourCC = le32(b + 84), bitCount = le32(b + 88);
     Layout layout{8, 3};
     if (flags & FourCC)
@@ -119,7 +119,7 @@ ProbeResult probeDds(const Source &src)
     else if (flags & (Rgb | Luminance | AlphaOnly) && bitCount > 0 && bitCount <= 128)
         layout = maskLayout(flags, bitCount, b + 92);
     else if (!(flags & Yuv))
-        return ImageProperties{};
+        return unreadable();
     return readable(int(width), int(height), layout.bits, layout.samples);
 }
 

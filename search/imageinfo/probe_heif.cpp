@@ -149,11 +149,11 @@ ImageProperties readMeta(const Source &src, const Box &meta)
     const auto iprp = findBox(src, begin, end, fourCC("iprp"));
     const auto item = pitm ? primaryItem(src, *pitm) : std::nullopt;
     if (!item || !iprp)
-        return {};
+        return unreadable();
     const std::uint64_t iprpEnd = iprp->offset + iprp->size;
     const auto ipco = findBox(src, iprp->offset, iprpEnd, fourCC("ipco"));
     if (!ipco)
-        return {};
+        return unreadable();
     std::vector<std::uint16_t> wanted;
     forEachBox(src, iprp->offset, iprpEnd, [&](const Box &box) {
         if (box.type == fourCC("ipma"))
@@ -170,7 +170,7 @@ ImageProperties readMeta(const Source &src, const Box &meta)
     });
     if (info.width == 0 || info.height == 0 || info.width > MaxDimension ||
         info.height > MaxDimension)
-        return {};
+        return unreadableBySize(info.width, info.height);
     // A derived image (a grid) without pixi tells no depth: decoded HEIF is 8-bit colour.
     return readable(int(info.width), int(info.height), info.bits ? info.bits : 8,
                     info.samples ? info.samples : 3);
@@ -185,7 +185,7 @@ ProbeResult probeHeif(const Source &src)
         return std::nullopt;
     const auto meta = findBox(src, 0, src.size(), fourCC("meta"));
     if (!meta)
-        return ImageProperties{};
+        return unreadable();
     return readMeta(src, *meta);
 }
 

@@ -27,13 +27,15 @@ ImageProperties readSiz(const Source &src, std::uint64_t pos)
 {
     std::uint8_t b[41];
     if (!src.read(pos, b, sizeof b) || be16(b) != 0xff51)
-        return {};
+        return unreadable();
     const std::uint16_t length = be16(b + 2), components = be16(b + 38);
     const std::uint32_t xsiz = be32(b + 6), ysiz = be32(b + 10);
     const std::uint32_t xoff = be32(b + 14), yoff = be32(b + 18);
     if (components == 0 || components > 16384 || length != 38 + 3 * components || xsiz <= xoff ||
-        ysiz <= yoff || !validSize(xsiz - xoff, ysiz - yoff))
-        return {};
+        ysiz <= yoff)
+        return unreadable();
+    if (!validSize(xsiz - xoff, ysiz - yoff))
+        return unreadableBySize(xsiz - xoff, ysiz - yoff);
     return readable(int(xsiz - xoff), int(ysiz - yoff), (b[40] & 0x7f) + 1, components);
 }
 
@@ -41,11 +43,13 @@ ImageProperties readIhdr(const Source &src, const Box &ihdr)
 {
     std::uint8_t b[14];
     if (ihdr.size < sizeof b || !src.read(ihdr.offset, b, sizeof b))
-        return {};
+        return unreadable();
     const std::uint32_t h = be32(b), w = be32(b + 4);
     const std::uint16_t components = be16(b + 8);
-    if (!validSize(w, h) || components == 0 || components > 16384)
-        return {};
+    if (!validSize(w, h))
+        return unreadableBySize(w, h);
+    if (components == 0 || components > 16384)
+        return unreadable();
     return readable(int(w), int(h), b[10] == 0xff ? 0 : (b[10] & 0x7f) + 1, components);
 }
 
@@ -99,12 +103,12 @@ ImageProperties readJp2(const Source &src)
     if (!header) {
         // No header box: the codestream still tells the sizes.
         const auto stream = findBox(src, 0, src.size(), fourCC("jp2c"));
-        return stream ? readSiz(src, stream->offset + 2) : ImageProperties{};
+        return stream ? readSiz(src, stream->offset + 2) : unreadable();
     }
     const std::uint64_t begin = header->offset, end = header->offset + header->size;
     const auto ihdr = findBox(src, begin, end, fourCC("ihdr"));
     if (!ihdr)
-        return {};
+        return unreadable();
     ImageProperties p = readIhdr(src, *ihdr);
     if (!p.valid)
         return p;
@@ -113,7 +117,7 @@ ImageProperties readJp2(const Source &src)
     if (p.bitsPerSample == 0)
         p.bitsPerSample = codestreamBits(src);
     if (p.bitsPerSample == 0)
-        return {};
+        return unreadable();
     p.dpiX = jp2Dpi(src, begin, end);
     return p;
 }

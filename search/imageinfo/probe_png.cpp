@@ -102,7 +102,7 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base)
     const int depth = ihdr[16];
     const int samples = samplesFor(ihdr[17], depth);
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || samples == 0)
-        return unreadable();
+        return unreadableBySize(width, height);
     return readable(int(width), int(height), depth, samples, physDpi(src, pos + sizeof ihdr));
 }
 

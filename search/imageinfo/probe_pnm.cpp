@@ -20,19 +20,24 @@ public:
     /** The next decimal number; nullopt at the end, on a non-digit or above @p max. */
     std::optional<std::uint32_t> number(std::uint32_t max)
     {
+        m_aboveMax = false;
         if (!skipSpace())
             return std::nullopt;
         std::uint64_t value = 0;
         int digits = 0;
         for (auto c = peek(); c && *c >= '0' && *c <= '9'; c = peek()) {
             value = value * 10 + (*c - '0');
-            if (value > max)
+            m_aboveMax = value > max;
+            if (m_aboveMax)
                 return std::nullopt;
             ++m_pos;
             ++digits;
         }
         return digits ? std::optional<std::uint32_t>(std::uint32_t(value)) : std::nullopt;
     }
+
+    /** Whether the last number() failed on a value above its maximum. */
+    bool aboveMax() const { return m_aboveMax; }
 
     /** The next word (letters, digits and '_'), at most 32 characters. */
     std::string_view word()
@@ -74,6 +79,7 @@ private:
     const Source &m_src;
     std::uint64_t m_pos = 2;
     std::string m_word;
+    bool m_aboveMax = false;
 };
 
 ImageProperties make(std::uint32_t w, std::uint32_t h, int bits, int samples)
@@ -95,7 +101,7 @@ ImageProperties readPam(Tokens &t)
     for (int line = 0; line < 1000; ++line) {
         const std::string key(t.word());
         if (key.empty())
-            return {};
+            return unreadable();
         if (key == "ENDHDR")
             break;
         if (key == "TUPLTYPE") {
@@ -109,11 +115,12 @@ ImageProperties readPam(Tokens &t)
                                                  : nullptr;
         const auto v = field ? t.number(field == &maxval ? 65535 : MaxDimension) : std::nullopt;
         if (!v)
-            return {};
+            return (field == &w || field == &h) && t.aboveMax() ? unreadable(Unreadable::TooLarge)
+                                                                : unreadable();
         *field = *v;
     }
     if (depth == 0 || depth > 16 || maxval == 0)
-        return {};
+        return unreadable();
     return make(w, h, maxval == 1 ? 1 : bitsFor(maxval), int(depth));
 }
 
@@ -134,12 +141,12 @@ ProbeResult probePnm(const Source &src)
     const auto w = t.number(MaxDimension);
     const auto h = w ? t.number(MaxDimension) : std::nullopt;
     if (!h)
-        return ImageProperties{};
+        return unreadable(t.aboveMax() ? Unreadable::TooLarge : Unreadable::Damaged);
     if (kind == '1' || kind == '4')
         return make(*w, *h, 1, 1);
     const auto maxval = t.number(65535);
     if (!maxval || *maxval == 0)
-        return ImageProperties{};
+        return unreadable();
     return make(*w, *h, bitsFor(*maxval), kind == '2' || kind == '5' ? 1 : 3);
 }
 

@@ -62,13 +62,13 @@ ProbeResult probePsd(const Source &src)
         return std::nullopt;
     std::uint8_t b[30];
     if (!src.read(0, b, sizeof b))
-        return ImageProperties{};
+        return unreadable();
     const std::uint16_t version = be16(b + 4), channels = be16(b + 12);
     const std::uint32_t height = be32(b + 14), width = be32(b + 18);
     const std::uint16_t depth = be16(b + 22), mode = be16(b + 24);
     if (!validHeader(version, channels, depth, mode) || width == 0 || height == 0 ||
         width > MaxDimension || height > MaxDimension)
-        return ImageProperties{};
+        return unreadableBySize(width, height);
     ImageProperties p = readable(int(width), int(height), depth, channels);
     // Colour mode data (the palette of an indexed image), then the image resources.
     const std::uint64_t resources = 30 + std::uint64_t(be32(b + 26));

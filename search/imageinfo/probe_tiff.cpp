@@ -26,7 +26,7 @@ ProbeResult probeTiff(const Source &src)
     const std::uint64_t samples = fields->samplesPerPixel.value_or(1);
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0 ||
         bits > MaxBitsPerSample || samples == 0 || samples > MaxSamplesPerPixel)
-        return unreadable();
+        return unreadableBySize(width, height);
     return readable(int(width), int(height), int(bits), int(samples), tiff::dpiOf(*fields));
 }
 

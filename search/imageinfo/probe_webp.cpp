@@ -16,7 +16,7 @@ std::uint32_t le24(const std::uint8_t *p)
 ProbeResult result(std::uint32_t width, std::uint32_t height, bool alpha)
 {
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension)
-        return unreadable();
+        return unreadableBySize(width, height);
     return readable(int(width), int(height), 8, alpha ? 4 : 3);
 }
 

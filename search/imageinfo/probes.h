@@ -28,10 +28,22 @@ inline int roundDpi(double dotsPerInch)
     return int(dotsPerInch + 0.5);
 }
 
-/** The value a probe gives for a file of its format that cannot be read. */
-inline ImageProperties unreadable()
+/** The value a probe gives for a file of its format that cannot be read, and why. */
+inline ImageProperties unreadable(Unreadable reason = Unreadable::Damaged)
 {
-    return ImageProperties{};
+    ImageProperties p;
+    p.unreadable = reason;
+    return p;
+}
+
+/**
+ * The value for a file of the format whose header declares an unusable size: too large when
+ * a side lies beyond MaxDimension, else damaged.
+ */
+inline ImageProperties unreadableBySize(std::uint64_t width, std::uint64_t height)
+{
+    return unreadable(width > MaxDimension || height > MaxDimension ? Unreadable::TooLarge
+                                                                    : Unreadable::Damaged);
 }
 
 /** The value a probe gives for a file it read. */
@@ -76,14 +88,15 @@ bool hasRawExtension(const std::filesystem::path &path);
 /**
  * Camera RAW through LibRaw (its module loaded on first use), for a file whose name has a RAW
  * extension or whose content a RAW signature. LibRaw reads @p src; the path is not opened again.
- * Without the module such a file is unreadable, unless a probe other than TIFF's (or X3F's)
- * knows its content.
+ * Without the module such a file has no reader (Unreadable::NoReader), unless a probe other
+ * than TIFF's (or X3F's) knows its content.
  */
 ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path);
 /**
  * Anything else ImageMagick knows, through Magick++ ping (its module loaded on first use);
- * @p path gives only an extension as a hint for formats without a signature. nullopt without
- * the module.
+ * @p path gives only an extension as a hint for formats without a signature. Without the
+ * module, a name with the extension of a format it would read gives Unreadable::NoReader, any
+ * other nullopt.
  */
 ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path);
 

@@ -45,7 +45,7 @@ int readSource(void *context, std::uint64_t offset, void *dst, std::size_t n)
 }
 
 // The developed image's size from LibRaw, which reads @p src: the path is not opened again.
-std::optional<ImageProperties> readWithLibRaw(const QuarrowRawModule &module, const Source &src)
+ProbeResult readWithLibRaw(const QuarrowRawModule &module, const Source &src)
 {
     QuarrowByteReader reader{const_cast<Source *>(&src), src.size(), readSource};
     QuarrowImageFacts f{};
@@ -64,7 +64,7 @@ ProbeResult withoutLibRaw(const Source &src)
     const auto content = probeContent(src);
     if (content && std::string_view(content->format) != "TIFF")
         return std::nullopt;
-    return unreadable();
+    return unreadable(Unreadable::NoReader);
 }
 
 // The TIFF structure of the EXIF block of the JPEG stored at [@p begin, @p end).
@@ -119,7 +119,7 @@ ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
         return withoutLibRaw(src);
     auto p = readWithLibRaw(*module, src);
     // TIFF-based RAW files carry their resolution in IFD0; the others have none.
-    if (p)
+    if (p && p->valid)
         p->dpiX = rawDpi(src);
     return p;
 }

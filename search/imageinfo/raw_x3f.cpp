@@ -39,7 +39,7 @@ ImageProperties readX3f(const Source &src)
     const auto dirPos = src.size() >= 4 ? src.u32(src.size() - 4, Endian::Little) : std::nullopt;
     std::uint8_t dir[12];
     if (!dirPos || !src.read(*dirPos, dir, sizeof dir) || std::memcmp(dir, "SECd", 4) != 0)
-        return {};
+        return unreadable();
     const std::uint32_t count = le32(dir + 8);
     Section best{0, 0, 0};
     for (std::uint32_t i = 0; i < count && i < MaxSections; ++i) {
@@ -55,7 +55,7 @@ ImageProperties readX3f(const Source &src)
     }
     if (best.columns == 0 || best.rows == 0 || best.columns > MaxDimension ||
         best.rows > MaxDimension)
-        return {};
+        return unreadableBySize(best.columns, best.rows);
     ImageProperties p;
     p.valid = true;
     p.width = int(best.columns);

@@ -1,12 +1,35 @@
 #include "registry.h"
 
+#include <cerrno>
+
 namespace quarrow {
 
 namespace {
 
 ImageProperties readFrom(const imageinfo::Source &src, const std::filesystem::path &path)
 {
-    return imageinfo::dispatch(src, path).result.value_or(ImageProperties{});
+    return imageinfo::dispatch(src, path).result.value_or(
+        imageinfo::unreadable(Unreadable::UnknownFormat));
+}
+
+// Why Source::open() failed, from the error it gave.
+Unreadable openFailure(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Unreadable::NoPermission;
+    case 0: // something other than a regular file
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case ENXIO: // a socket, or a device without its driver
+    case ENODEV:
+        return Unreadable::Gone;
+    default: // the file is there but gave an input/output error or the like
+        return Unreadable::Damaged;
+    }
 }
 
 } // namespace
@@ -34,20 +57,22 @@ const char *UnreadableKey(Unreadable reason)
 
 ImageProperties ReadImageProperties(const std::filesystem::path &path)
 {
-    const std::optional<imageinfo::Source> src = imageinfo::Source::open(path);
-    return src ? readFrom(*src, path) : ImageProperties{};
+    int error = 0;
+    const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, nullptr, &error);
+    return src ? readFrom(*src, path) : imageinfo::unreadable(openFailure(error));
 }
 
 std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path)
 {
     imageinfo::FileStatus status;
-    if (const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, &status))
+    int error = 0;
+    if (const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, &status, &error))
         return ImageFile{status.size, status.modifiedNs, readFrom(*src, path)};
     // Not opened: only a file that is there but may not be read still counts as a file.
     const std::optional<imageinfo::FileStatus> unread = imageinfo::regularFileStatus(path);
     if (!unread)
         return std::nullopt;
-    return ImageFile{unread->size, unread->modifiedNs, {}};
+    return ImageFile{unread->size, unread->modifiedNs, imageinfo::unreadable(openFailure(error))};
 }
 
 } // namespace quarrow

@@ -27,16 +27,22 @@ std::optional<FileStatus> regularFileStatus(const std::filesystem::path &path)
     return statusOf(st);
 }
 
-std::optional<Source> Source::open(const std::filesystem::path &path, FileStatus *status)
+std::optional<Source> Source::open(const std::filesystem::path &path, FileStatus *status,
+                                   int *error)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer before the check below
     // could turn it away; on a regular file the flag changes nothing. The status is taken
     // from the open file, so what is read is what was checked.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = 0;
         ::close(fd);
         return std::nullopt;
     }

@@ -40,10 +40,12 @@ public:
 
     /**
      * Opens @p path for reading; nullopt when it cannot be opened or is not a regular file.
-     * The status of the open file, taken to check that, goes to @p status when given.
+     * The status of the open file, taken to check that, goes to @p status when given. On
+     * failure @p error, when given, gets the errno of the open, or 0 when the path names
+     * something other than a regular file.
      */
     static std::optional<Source> open(const std::filesystem::path &path,
-                                      FileStatus *status = nullptr);
+                                      FileStatus *status = nullptr, int *error = nullptr);
     /** A source over memory the caller keeps alive. */
     explicit Source(std::span<const std::uint8_t> memory);
 

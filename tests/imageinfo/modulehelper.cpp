@@ -10,9 +10,9 @@
 #include <vector>
 
 // Reads the files named on the command line as the programs do, one line each ("valid JPEG
-// 4x3", "invalid RAW"; with --thumbnails also what the thumbnail paths got), then names the
-// reader's modules mapped into the process. tst_imageinfo_modules runs it from folders with
-// and without the modules.
+// 4x3", "invalid RAW no_reader"; with --thumbnails also what the thumbnail paths got), then names
+// the reader's modules mapped into the process. tst_imageinfo_modules runs it from folders with and
+// without the modules.
 namespace {
 
 // A module counts as mapped with its own file or the library it wraps.
@@ -54,6 +54,8 @@ int main(int argc, char **argv)
         std::printf("%s %s", p.valid ? "valid" : "invalid", p.format ? p.format : "-");
         if (p.valid)
             std::printf(" %dx%d", p.width, p.height);
+        else
+            std::printf(" %s", quarrow::UnreadableKey(p.unreadable));
         std::printf("\n");
         if (thumbnails)
             readThumbnailSources(argv[i]);

@@ -76,13 +76,19 @@ probe(quarrow::imageinfo::ProbeResult (*fn)(const quarrow::imageinfo::Source &),
     return fn(src);
 }
 
-/** "not mine", "unreadable" or "WxH BxS dpi D", for compact expected values in tables. */
+/**
+ * "not mine", why the file is unreadable ("damaged", "too_large"; "no reason" when none is
+ * given) or "WxH BxS dpi D", for compact expected values in tables.
+ */
 inline QString describe(const quarrow::imageinfo::ProbeResult &r)
 {
     if (!r)
         return "not mine";
     if (!r->valid)
-        return "unreadable";
+        return r->unreadable == quarrow::Unreadable::None ? "no reason"
+                                                          : UnreadableKey(r->unreadable);
+    if (r->unreadable != quarrow::Unreadable::None)
+        return "valid with a reason";
     return QString("%1x%2 %3x%4 dpi %5")
         .arg(r->width)
         .arg(r->height)

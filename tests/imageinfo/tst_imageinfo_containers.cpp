@@ -173,18 +173,18 @@ void TestImageInfoContainers::heif_data()
                     ipma({{1, "\x01\x02"}}))
         << "30x20 10x3 dpi 0";
     QTest::newRow("no association for the primary item")
-        << heifFile(props, ipma({{2, "\x01\x02"}})) << "unreadable";
+        << heifFile(props, ipma({{2, "\x01\x02"}})) << "damaged";
     QTest::newRow("association index past the properties")
-        << heifFile(props, ipma({{1, "\x05\x06"}})) << "unreadable";
+        << heifFile(props, ipma({{1, "\x05\x06"}})) << "damaged";
     QTest::newRow("ipma entry count far beyond its bytes")
         << heifFile(props, fullBox("ipma", 0, 0, B32(0xffffffff) + B16(9) + char(1) + "\x01"))
-        << "unreadable";
+        << "damaged";
     QTest::newRow("ispe beyond the size limit")
-        << heifFile(ispe(0x7fffffff, 10), ipma({{1, "\x01"}})) << "unreadable";
-    QTest::newRow("ispe of zero") << heifFile(ispe(0, 10), ipma({{1, "\x01"}})) << "unreadable";
-    QTest::newRow("no meta box") << ftyp("heic") + box("mdat", "data") << "unreadable";
+        << heifFile(ispe(0x7fffffff, 10), ipma({{1, "\x01"}})) << "too_large";
+    QTest::newRow("ispe of zero") << heifFile(ispe(0, 10), ipma({{1, "\x01"}})) << "damaged";
+    QTest::newRow("no meta box") << ftyp("heic") + box("mdat", "data") << "damaged";
     const QByteArray whole = heifFile(props, ipma({{1, "\x81\x02"}}));
-    QTest::newRow("meta cut short") << whole.left(whole.indexOf("ipco") + 10) << "unreadable";
+    QTest::newRow("meta cut short") << whole.left(whole.indexOf("ipco") + 10) << "damaged";
     QTest::newRow("meta with a 64-bit size")
         << ftyp("heic") + B32(1) + "meta" + B32(0) +
                B32(quint32(16 + meta(props, ipma({{1, "\x01\x02"}}), 1).size() - 8)) +
@@ -194,11 +194,11 @@ void TestImageInfoContainers::heif_data()
         << ftyp("heic") + B32(0) + meta(props, ipma({{1, "\x01\x02"}}), 1).mid(4)
         << "640x480 10x3 dpi 0";
     QTest::newRow("a box smaller than its header stops the walk")
-        << ftyp("heic") + B32(2) + "free" + meta(props, ipma({{1, "\x01\x02"}}), 1) << "unreadable";
+        << ftyp("heic") + B32(2) + "free" + meta(props, ipma({{1, "\x01\x02"}}), 1) << "damaged";
     QTest::newRow("more boxes than the walk looks at")
         << ftyp("heic") + box("free", {}).repeated(MaxBoxesPerContainer) +
                meta(props, ipma({{1, "\x01\x02"}}), 1)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("camera RAW in the same container is not HEIF")
         << box("ftyp", QByteArray("crx ") + B32(1) + "crx isom") + box("moov", {}) << "not mine";
     QTest::newRow("ftyp that is not the first box") << box("free", {}) + whole << "not mine";
@@ -233,7 +233,7 @@ void TestImageInfoContainers::heifHugeSparseIpma()
             *result = probeHeif(*src);
     });
     QVERIFY2(finished, "reading the ipma entries did not end");
-    QCOMPARE(describe(*result), QString("unreadable"));
+    QCOMPARE(describe(*result), QString("damaged"));
 }
 
 void TestImageInfoContainers::jpeg2000_data()
@@ -247,11 +247,11 @@ void TestImageInfoContainers::jpeg2000_data()
         << codestream(siz(8, 4, 0, 0, QByteArray("\x8f\x01\x01\x8f\x01\x01\x8f\x01\x01", 9)))
         << "8x4 16x3 dpi 0";
     QTest::newRow("codestream: SIZ length disagrees with the component count")
-        << codestream(siz(8, 4, 0, 0, QByteArray("\x07\x01\x01", 3), 3)) << "unreadable";
+        << codestream(siz(8, 4, 0, 0, QByteArray("\x07\x01\x01", 3), 3)) << "damaged";
     QTest::newRow("codestream: offset not below the size")
-        << codestream(siz(8, 4, 8, 0, QByteArray("\x07\x01\x01", 3))) << "unreadable";
+        << codestream(siz(8, 4, 8, 0, QByteArray("\x07\x01\x01", 3))) << "damaged";
     QTest::newRow("codestream cut inside SIZ")
-        << codestream(siz(8, 4, 0, 0, QByteArray("\x07\x01\x01", 3))).left(20) << "unreadable";
+        << codestream(siz(8, 4, 0, 0, QByteArray("\x07\x01\x01", 3))).left(20) << "damaged";
     QTest::newRow("jp2: display resolution 300 dpi")
         << jp2File(ihdr(40, 30, 3, 7) + box("res ", resolution("resd", 11811, 1, 0)))
         << "40x30 8x3 dpi 300";
@@ -274,12 +274,12 @@ void TestImageInfoContainers::jpeg2000_data()
                        codestream(siz(40, 30, 0, 0, QByteArray("\x0b\x01\x01\x07\x01\x01", 6)))))
         << "40x30 12x2 dpi 0";
     QTest::newRow("jp2: depths differ and nothing tells them")
-        << jp2File(ihdr(40, 30, 2, 0xff)) << "unreadable";
+        << jp2File(ihdr(40, 30, 2, 0xff)) << "damaged";
     QTest::newRow("jp2: no header box, sizes from the codestream")
         << Jp2Signature + box("jp2c", codestream(siz(20, 10, 0, 0, QByteArray("\x07\x01\x01", 3))))
         << "20x10 8x1 dpi 0";
-    QTest::newRow("jp2: zero width in ihdr") << jp2File(ihdr(0, 30, 3, 7)) << "unreadable";
-    QTest::newRow("jp2: signature only") << Jp2Signature << "unreadable";
+    QTest::newRow("jp2: zero width in ihdr") << jp2File(ihdr(0, 30, 3, 7)) << "damaged";
+    QTest::newRow("jp2: signature only") << Jp2Signature << "damaged";
     QTest::newRow("neither signature")
         << QByteArray("\xff\x4f\xff\x52", 4) + QByteArray(60, 0) << "not mine";
 }

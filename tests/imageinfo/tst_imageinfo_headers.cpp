@@ -189,17 +189,19 @@ void TestImageInfoHeaders::pnm_data()
     QTest::newRow("PAM 16-bit grey, keys in another order")
         << QByteArray("P7\nMAXVAL 4095\nDEPTH 1\nHEIGHT 2\nWIDTH 4\nENDHDR\n") << "4x2 16x1 dpi 0";
     QTest::newRow("PAM without ENDHDR")
-        << QByteArray("P7\nWIDTH 4\nHEIGHT 2\nDEPTH 1\nMAXVAL 1\n") << "unreadable";
+        << QByteArray("P7\nWIDTH 4\nHEIGHT 2\nDEPTH 1\nMAXVAL 1\n") << "damaged";
     QTest::newRow("PAM with an unknown key")
-        << QByteArray("P7\nWIDTH 4\nFOO 2\nENDHDR\n") << "unreadable";
+        << QByteArray("P7\nWIDTH 4\nFOO 2\nENDHDR\n") << "damaged";
     QTest::newRow("width beyond the limit")
-        << QByteArray("P5 99999999999999 2 255\n") << "unreadable";
-    QTest::newRow("maxval 0") << QByteArray("P5 3 2 0\n") << "unreadable";
-    QTest::newRow("maxval beyond 16 bits") << QByteArray("P5 3 2 65536\n") << "unreadable";
-    QTest::newRow("zero height") << QByteArray("P5 3 0 255\n") << "unreadable";
-    QTest::newRow("header cut short") << QByteArray("P6\n3") << "unreadable";
+        << QByteArray("P5 99999999999999 2 255\n") << "too_large";
+    QTest::newRow("PAM height beyond the limit")
+        << QByteArray("P7\nWIDTH 4\nHEIGHT 1048577\nDEPTH 1\nMAXVAL 255\nENDHDR\n") << "too_large";
+    QTest::newRow("maxval 0") << QByteArray("P5 3 2 0\n") << "damaged";
+    QTest::newRow("maxval beyond 16 bits") << QByteArray("P5 3 2 65536\n") << "damaged";
+    QTest::newRow("zero height") << QByteArray("P5 3 0 255\n") << "damaged";
+    QTest::newRow("header cut short") << QByteArray("P6\n3") << "damaged";
     QTest::newRow("words where numbers belong")
-        << QByteArray("P1 is the name of a pin") << "unreadable";
+        << QByteArray("P1 is the name of a pin") << "damaged";
     QTest::newRow("P8 is no PNM") << QByteArray("P8 3 2 255\n") << "not mine";
     QTest::newRow("P5 glued to a word") << QByteArray("P5x 3 2 255\n") << "not mine";
 }
@@ -240,12 +242,12 @@ void TestImageInfoHeaders::psd_data()
             B32(0xfffffff0))
         << "40x30 8x1 dpi 0";
     QTest::newRow("large document format") << psdFile(4, 40, 30, 8, 4, {}, 2) << "40x30 8x4 dpi 0";
-    QTest::newRow("no channels") << psdFile(0, 40, 30, 8, 3, {}) << "unreadable";
-    QTest::newRow("depth 12") << psdFile(3, 40, 30, 12, 3, {}) << "unreadable";
-    QTest::newRow("unknown colour mode") << psdFile(3, 40, 30, 8, 10, {}) << "unreadable";
-    QTest::newRow("zero height") << psdFile(3, 40, 0, 8, 3, {}) << "unreadable";
-    QTest::newRow("version 3") << psdFile(3, 40, 30, 8, 3, {}, 3) << "unreadable";
-    QTest::newRow("cut inside the header") << psdFile(3, 40, 30, 8, 3, {}).left(20) << "unreadable";
+    QTest::newRow("no channels") << psdFile(0, 40, 30, 8, 3, {}) << "damaged";
+    QTest::newRow("depth 12") << psdFile(3, 40, 30, 12, 3, {}) << "damaged";
+    QTest::newRow("unknown colour mode") << psdFile(3, 40, 30, 8, 10, {}) << "damaged";
+    QTest::newRow("zero height") << psdFile(3, 40, 0, 8, 3, {}) << "damaged";
+    QTest::newRow("version 3") << psdFile(3, 40, 30, 8, 3, {}, 3) << "damaged";
+    QTest::newRow("cut inside the header") << psdFile(3, 40, 30, 8, 3, {}).left(20) << "damaged";
 }
 
 void TestImageInfoHeaders::psd()
@@ -303,13 +305,13 @@ void TestImageInfoHeaders::dds_data()
     QTest::newRow("luminance 16") << ddsFile(5, 3, 0x20000, "\0\0\0\0", 16, 0xffff, 0, 0, 0)
                                   << "5x3 16x1 dpi 0";
     QTest::newRow("header size not 124")
-        << ddsFile(5, 3, 0x4, "DXT1", 0, 0, 0, 0, 0).replace(4, 1, "\x7d") << "unreadable";
+        << ddsFile(5, 3, 0x4, "DXT1", 0, 0, 0, 0, 0).replace(4, 1, "\x7d") << "damaged";
     QTest::newRow("width beyond the limit")
-        << ddsFile(0x7fffffff, 3, 0x4, "DXT1", 0, 0, 0, 0, 0) << "unreadable";
+        << ddsFile(0x7fffffff, 3, 0x4, "DXT1", 0, 0, 0, 0, 0) << "too_large";
     QTest::newRow("no pixel format flags")
-        << ddsFile(5, 3, 0, "\0\0\0\0", 0, 0, 0, 0, 0) << "unreadable";
+        << ddsFile(5, 3, 0, "\0\0\0\0", 0, 0, 0, 0, 0) << "damaged";
     QTest::newRow("cut inside the header")
-        << ddsFile(5, 3, 0x4, "DXT1", 0, 0, 0, 0, 0).left(100) << "unreadable";
+        << ddsFile(5, 3, 0x4, "DXT1", 0, 0, 0, 0, 0).left(100) << "damaged";
 }
 
 void TestImageInfoHeaders::dds()
@@ -340,16 +342,15 @@ void TestImageInfoHeaders::dicom_data()
                                                   implicitUs(0x0028, 0x0011, 128) +
                                                   implicitUs(0x0028, 0x0100, 16))
                                  << "128x256 16x1 dpi 0";
-    QTest::newRow("no image elements")
-        << dicomFile(explicitLe, us(0x0008, 0x0016, 1)) << "unreadable";
+    QTest::newRow("no image elements") << dicomFile(explicitLe, us(0x0008, 0x0016, 1)) << "damaged";
     QTest::newRow("element length past the end")
         << dicomFile(explicitLe,
                      L16(0x0008) + L16(0x0020) + "OB" + L16(0) + L32(0x7fffffff) + image)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("sequence never closed")
         << dicomFile(explicitLe,
                      L16(0x0009) + L16(0x0010) + "SQ" + L16(0) + L32(0xffffffff) + image)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("no DICM at 128") << QByteArray(200, 0) << "not mine";
 }
 
@@ -368,13 +369,13 @@ void TestImageInfoHeaders::x3f_data()
     QTest::newRow("raw section beside previews")
         << x3fFile({x3fSection(2, 640, 426), x3fSection(3, 2688, 1792), x3fSection(2, 2640, 1760)})
         << "2688x1792 8x3 dpi 0";
-    QTest::newRow("previews only") << x3fFile({x3fSection(2, 640, 426)}) << "unreadable";
+    QTest::newRow("previews only") << x3fFile({x3fSection(2, 640, 426)}) << "damaged";
     QTest::newRow("directory claims more entries than it holds")
         << x3fFile({x3fSection(3, 2688, 1792)}, 0xffffffff) << "2688x1792 8x3 dpi 0";
     QTest::newRow("directory offset past the end")
-        << "FOVb" + QByteArray(60, 0) + L32(0x7fffffff) << "unreadable";
+        << "FOVb" + QByteArray(60, 0) + L32(0x7fffffff) << "damaged";
     QTest::newRow("raw section beyond the size limit")
-        << x3fFile({x3fSection(3, 0x7fffffff, 2)}) << "unreadable";
+        << x3fFile({x3fSection(3, 0x7fffffff, 2)}) << "too_large";
 }
 
 void TestImageInfoHeaders::x3f()
@@ -411,7 +412,7 @@ void TestImageInfoHeaders::otherHeaders_data()
                "\x06\x02\x02\x10" + QByteArray(40, 0)
         << 1 << "720x576 16x1 dpi 0";
     QTest::newRow("DPX cut before the image header")
-        << "SDPX" + QByteArray(300, 0) << 1 << "unreadable";
+        << "SDPX" + QByteArray(300, 0) << 1 << "damaged";
     QTest::newRow("Photo CD") << QByteArray(2048, 0) + "PCD_IPI" + QByteArray(100, 0) << 2
                               << "768x512 8x3 dpi 0";
 }

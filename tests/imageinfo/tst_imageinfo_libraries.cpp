@@ -180,7 +180,7 @@ void TestImageInfoLibraries::magick_data()
         << "not mine";
     QTest::newRow("plain text") << "readme.txt" << QByteArray("hello\n") << "not mine";
     QTest::newRow("empty file") << "nothing.xbm" << QByteArray() << "not mine";
-    QTest::newRow("cut XBM header") << "cut.xbm" << xbm.left(20) << "unreadable";
+    QTest::newRow("cut XBM header") << "cut.xbm" << xbm.left(20) << "damaged";
 }
 
 void TestImageInfoLibraries::magick()
@@ -193,10 +193,10 @@ void TestImageInfoLibraries::magick()
     const auto src = Source::open(path.toStdString());
     QVERIFY(src);
     const QString got = describe(readWithMagick(*src, path.toStdString()));
-    // A refused file may come back as "not mine" or as unreadable; either keeps it out.
+    // A refused file may come back as "not mine" or as damaged; either keeps it out.
     // Some coders leave the depth unset when they only ping: those rows give the size alone.
     if (expected == "not mine")
-        QVERIFY2(got == "not mine" || got == "unreadable", qPrintable(got));
+        QVERIFY2(got == "not mine" || got == "damaged", qPrintable(got));
     else if (!expected.contains(' '))
         QCOMPARE(got.section(' ', 0, 0), expected);
     else

@@ -73,6 +73,7 @@ void TestImageInfoManifest::matchesManifest()
         quarrow::ReadImageProperties(QFile::encodeName(m_images + path).toStdString());
     if (expected.contains("unreadable")) {
         QVERIFY2(!props.valid, "the file must be reported unreadable");
+        QVERIFY2(props.unreadable != quarrow::Unreadable::None, "an unreadable file must say why");
         return;
     }
     QVERIFY2(props.valid, "the file must be readable");

@@ -11,7 +11,7 @@ using namespace testbytes;
 
 // The readers backed by LibRaw and Magick++ live in modules loaded on first use: a run loads
 // only the ones its files need, and a program whose folder lacks them reads those files as
-// unreadable, warns once per module and goes on. Each case runs the helper program in a
+// having no reader, warns once per module and goes on. Each case runs the helper program in a
 // process of its own, from the build tree or copied into a folder laid out for the case.
 class TestImageInfoModules : public QObject
 {
@@ -68,9 +68,13 @@ void TestImageInfoModules::initTestCase()
     QVERIFY(m_files.isValid());
     const QByteArray xbm = "#define t_width 5\n#define t_height 3\n"
                            "static char t_bits[] = {0x00, 0x1f, 0x00};\n";
-    const QList<std::pair<QString, QByteArray>> files = {
-        {"photo.jpg", jpeg()}, {"image.png", png(4, 3, 8, 2)}, {"scan.tif", tiff()},
-        {"mark.xbm", xbm},     {"tiff.nef", tiff()},           {"photo.raw", jpeg()}};
+    const QList<std::pair<QString, QByteArray>> files = {{"photo.jpg", jpeg()},
+                                                         {"image.png", png(4, 3, 8, 2)},
+                                                         {"scan.tif", tiff()},
+                                                         {"mark.xbm", xbm},
+                                                         {"tiff.nef", tiff()},
+                                                         {"photo.raw", jpeg()},
+                                                         {"notes.txt", "Not an image.\n"}};
     for (const auto &[name, bytes] : files) {
         QFile f(m_files.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
@@ -134,27 +138,31 @@ void TestImageInfoModules::copiedProgram_data()
         << "missing" << QStringList{"photo.jpg", "image.png", "scan.tif"}
         << "valid JPEG 16x8\nvalid PNG 4x3\nvalid TIFF 5x4\nmodules: none\n"
         << QStringList{};
-    QTest::newRow("missing: XBM is unreadable, one warning")
+    QTest::newRow("missing: XBM has no reader, one warning")
         << "missing" << QStringList{"mark.xbm", "mark.xbm"}
-        << "invalid -\ninvalid -\nmodules: none\n"
+        << "invalid XBM no_reader\ninvalid XBM no_reader\nmodules: none\n"
+        << QStringList{"quarrow_magick.so"};
+    QTest::newRow("missing: a text file is still of no known format")
+        << "missing" << QStringList{"notes.txt"} << "invalid - unknown_format\nmodules: none\n"
         << QStringList{"quarrow_magick.so"};
     // Read as TIFF, the file would pass for the preview its first IFD describes.
-    QTest::newRow("missing: a TIFF-based RAW file is unreadable")
+    QTest::newRow("missing: a TIFF-based RAW file has no reader")
         << "missing" << QStringList{"tiff.nef", "tiff.nef"}
-        << "invalid RAW\ninvalid RAW\nmodules: none\n"
+        << "invalid RAW no_reader\ninvalid RAW no_reader\nmodules: none\n"
         << QStringList{"quarrow_raw.so"};
     QTest::newRow("missing: a JPEG under a RAW name is still read")
         << "missing" << QStringList{"photo.raw"} << "valid JPEG 16x8\nmodules: none\n"
         << QStringList{"quarrow_raw.so"};
     QTest::newRow("missing: thumbnails fall back")
         << "missing" << QStringList{"--thumbnails", "tiff.nef", "mark.xbm", "photo.jpg"}
-        << "invalid RAW\n  not decoded, no preview\ninvalid -\n  not decoded, no preview\n"
+        << "invalid RAW no_reader\n  not decoded, no preview\n"
+           "invalid XBM no_reader\n  not decoded, no preview\n"
            "valid JPEG 16x8\n  not decoded, no preview\nmodules: none\n"
         << QStringList{"quarrow_raw.so", "quarrow_magick.so"};
     // A refused module stays mapped: modules are never closed.
     QTest::newRow("another interface version is refused")
         << "other version" << QStringList{"tiff.nef", "photo.jpg"}
-        << "invalid RAW\nvalid JPEG 16x8\nmodules: raw\n"
+        << "invalid RAW no_reader\nvalid JPEG 16x8\nmodules: raw\n"
         << QStringList{"quarrow_raw.so"};
 }
 
@@ -189,36 +197,39 @@ void TestImageInfoModules::copiedProgram()
 
 void TestImageInfoModules::moduleSizesBounded_data()
 {
+    QTest::addColumn<int>("valid");
     QTest::addColumn<quint64>("width");
     QTest::addColumn<quint64>("height");
-    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("reason");
     const quint64 max = quint64(1) << 20; // MaxDimension
-    QTest::newRow("widest") << max << quint64(1) << true;
-    QTest::newRow("tallest") << quint64(1) << max << true;
-    QTest::newRow("both at the limit") << max << max << true;
-    QTest::newRow("one too wide") << max + 1 << quint64(1) << false;
-    QTest::newRow("one too tall") << quint64(1) << max + 1 << false;
-    QTest::newRow("both one too large") << max + 1 << max + 1 << false;
-    QTest::newRow("wider than an int") << (quint64(1) << 32) + 5 << quint64(7) << false;
-    QTest::newRow("taller than an int") << quint64(7) << (quint64(1) << 32) + 5 << false;
-    QTest::newRow("no width") << quint64(0) << quint64(7) << false;
-    QTest::newRow("no height") << quint64(7) << quint64(0) << false;
+    QTest::newRow("widest") << 1 << max << quint64(1) << "";
+    QTest::newRow("tallest") << 1 << quint64(1) << max << "";
+    QTest::newRow("both at the limit") << 1 << max << max << "";
+    QTest::newRow("one too wide") << 1 << max + 1 << quint64(1) << "too_large";
+    QTest::newRow("one too tall") << 1 << quint64(1) << max + 1 << "too_large";
+    QTest::newRow("both one too large") << 1 << max + 1 << max + 1 << "too_large";
+    QTest::newRow("wider than an int") << 1 << (quint64(1) << 32) + 5 << quint64(7) << "too_large";
+    QTest::newRow("taller than an int") << 1 << quint64(7) << (quint64(1) << 32) + 5 << "too_large";
+    QTest::newRow("no width") << 1 << quint64(0) << quint64(7) << "damaged";
+    QTest::newRow("no height") << 1 << quint64(7) << quint64(0) << "damaged";
+    QTest::newRow("the module could not read it") << 0 << quint64(7) << quint64(7) << "damaged";
 }
 
 // The sizes a module reports as the library gives them; the reader keeps only those inside
-// MaxDimension on each side.
+// MaxDimension on each side and calls the others too large.
 void TestImageInfoModules::moduleSizesBounded()
 {
+    QFETCH(int, valid);
     QFETCH(quint64, width);
     QFETCH(quint64, height);
-    QFETCH(bool, kept);
-    const QuarrowImageFacts facts{1, width, height, 8, 3, 72};
-    const auto properties = quarrow::imageinfo::propertiesOf(facts);
-    QCOMPARE(properties.has_value(), kept);
-    if (kept) {
-        QCOMPARE(quint64(properties->width), width);
-        QCOMPARE(quint64(properties->height), height);
-        QVERIFY(properties->valid);
+    QFETCH(QString, reason);
+    const QuarrowImageFacts facts{valid, width, height, 8, 3, 72};
+    const quarrow::ImageProperties properties = quarrow::imageinfo::propertiesOf(facts);
+    QCOMPARE(QString(quarrow::UnreadableKey(properties.unreadable)), reason);
+    QCOMPARE(properties.valid, reason.isEmpty());
+    if (properties.valid) {
+        QCOMPARE(quint64(properties.width), width);
+        QCOMPARE(quint64(properties.height), height);
     }
 }
 

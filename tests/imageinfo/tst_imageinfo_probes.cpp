@@ -2,13 +2,17 @@
 #include "probes.h"
 #include "testbytes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+#include <unistd.h>
 
 using namespace quarrow::imageinfo;
 using namespace testbytes;
 using quarrow::ImageProperties;
+using quarrow::Unreadable;
 
 namespace {
 
@@ -120,12 +124,14 @@ private Q_SLOTS:
     void icoNeedsAnImageBehindItsDirectory_data();
     void icoNeedsAnImageBehindItsDirectory();
     void nothingCarriesOverBetweenFiles();
+    void whyUnreadable_data();
+    void whyUnreadable();
 
 private:
     QTemporaryDir m_dir;
 };
 
-// Each case gives "not mine" (no probe claims it), "unreadable" (claimed, valid false) or
+// Each case gives "not mine" (no probe claims it), why it is unreadable (claimed, valid false) or
 // "WxH BITSxSAMPLES dpi DPI". The bytes are probed from memory and again from a file, where
 // reads past the head go through the file.
 void TestImageInfoProbes::hostileLayouts_data()
@@ -142,27 +148,27 @@ void TestImageInfoProbes::hostileLayouts_data()
         << png(4, 3, 8, 2, B32(0x7ffffff0) + "tEXt") << "4x3 8x3 dpi 0";
     QTest::newRow("png chunk length above 2^31")
         << png(4, 3, 8, 2, B32(0xfffffff0) + "tEXt" + phys300) << "4x3 8x3 dpi 0";
-    QTest::newRow("png huge width") << png(0x7fffffff, 3, 8, 2) << "unreadable";
-    QTest::newRow("png depth not allowed for rgb") << png(4, 3, 4, 2) << "unreadable";
-    QTest::newRow("png unknown colour type") << png(4, 3, 8, 5) << "unreadable";
+    QTest::newRow("png huge width") << png(0x7fffffff, 3, 8, 2) << "too_large";
+    QTest::newRow("png depth not allowed for rgb") << png(4, 3, 4, 2) << "damaged";
+    QTest::newRow("png unknown colour type") << png(4, 3, 8, 5) << "damaged";
     QTest::newRow("png grey 2 bit") << png(4, 3, 2, 0) << "4x3 2x1 dpi 0";
     QByteArray shortIhdr = png(4, 3, 8, 2);
     shortIhdr[11] = 12; // IHDR length
-    QTest::newRow("png IHDR length not 13") << shortIhdr << "unreadable";
+    QTest::newRow("png IHDR length not 13") << shortIhdr << "damaged";
 
     const TiffEntry width{256, 3, 1, 40}, height{257, 3, 1, 30};
     QTest::newRow("tiff defaults: one sample of one bit, no resolution")
         << tiff({width, height}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff entry table past the end")
-        << QByteArray("II*\0", 4) + L32(8) + L16(0xffff) + QByteArray(40, 0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(8) + L16(0xffff) + QByteArray(40, 0) << "damaged";
     QTest::newRow("tiff IFD offset inside the header")
-        << QByteArray("II*\0", 4) + L32(2) + QByteArray(40, 0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(2) + QByteArray(40, 0) << "damaged";
     QTest::newRow("tiff IFD offset past the end")
-        << QByteArray("II*\0", 4) + L32(0xfffffff0) << "unreadable";
+        << QByteArray("II*\0", 4) + L32(0xfffffff0) << "damaged";
     QTest::newRow("bigtiff entry count of 2^63")
         << QByteArray("II+\0", 4) + L16(8) + L16(0) + u64le(16) + u64le(1ull << 63) +
                QByteArray(64, 0)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("tiff XResolution past the end")
         << tiff({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution with zero denominator")
@@ -173,23 +179,23 @@ void TestImageInfoProbes::hostileLayouts_data()
                 QByteArray(8000, 0) + L32(600) + L32(2))
         << "40x30 1x1 dpi 300";
     QTest::newRow("tiff width beyond the limit")
-        << tiff({{256, 4, 1, 0xffffffff}, height}) << "unreadable";
+        << tiff({{256, 4, 1, 0xffffffff}, height}) << "too_large";
     QTest::newRow("tiff zero bits per sample")
-        << tiff({width, height, {258, 3, 1, 0}}) << "unreadable";
+        << tiff({width, height, {258, 3, 1, 0}}) << "damaged";
 
     QTest::newRow("jpeg segment past the end before the frame")
         << QByteArray("\xff\xd8\xff\xe1\xff\xf0"
                       "Exif",
                       10)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("jpeg nothing but fill bytes")
-        << QByteArray("\xff\xd8", 2) + QByteArray(200000, char(0xff)) << "unreadable";
+        << QByteArray("\xff\xd8", 2) + QByteArray(200000, char(0xff)) << "damaged";
     QTest::newRow("jpeg scan before any frame")
         << QByteArray("\xff\xd8", 2) + segment(0xda, QByteArray(10, 0)) + sof(16, 8, 3)
-        << "unreadable";
+        << "damaged";
     QTest::newRow("jpeg frame with more components than its length holds")
-        << jpeg({}, segment(0xc0, QByteArray("\x08\x00\x08\x00\x10\x03", 6))) << "unreadable";
-    QTest::newRow("jpeg zero height") << jpeg({}, sof(16, 0, 3)) << "unreadable";
+        << jpeg({}, segment(0xc0, QByteArray("\x08\x00\x08\x00\x10\x03", 6))) << "damaged";
+    QTest::newRow("jpeg zero height") << jpeg({}, sof(16, 0, 3)) << "damaged";
     QTest::newRow("jpeg EXIF IFD past the end")
         << jpeg(exifSegment(QByteArray("II*\0", 4) + L32(0x7ffffff0))) << "16x8 8x3 dpi 0";
     QTest::newRow("jpeg EXIF IFD pointing at its own header")
@@ -208,7 +214,7 @@ void TestImageInfoProbes::hostileLayouts_data()
         << "16x8 8x3 dpi 0";
     QTest::newRow("jpeg nothing but stray bytes after the start")
         << QByteArray("\xff\xd8", 2) + segment(0xfe, "comment") + QByteArray(200000, char(0x11))
-        << "unreadable";
+        << "damaged";
     QTest::newRow("jpeg fill bytes and restart markers before the frame")
         << jpeg(QByteArray("\xff\xff\xff\xd0", 4)) << "16x8 8x3 dpi 0";
 
@@ -221,32 +227,32 @@ void TestImageInfoProbes::hostileLayouts_data()
     QTest::newRow("gif extension blocks past the end") << gifHeader(5, 4, 0x00) + "\x21\xfe\xff"
                                                        << "5x4 8x1 dpi 0";
     QTest::newRow("gif cut inside the screen descriptor")
-        << QByteArray("GIF89a\x05\x00", 8) << "unreadable";
+        << QByteArray("GIF89a\x05\x00", 8) << "damaged";
 
     QTest::newRow("bmp unknown header size") << bmp(4, 3, 24, 44) << "not mine";
-    QTest::newRow("bmp negative width") << bmp(-4, 3, 24) << "unreadable";
-    QTest::newRow("bmp most negative height") << bmp(4, INT_MIN, 24) << "unreadable";
+    QTest::newRow("bmp negative width") << bmp(-4, 3, 24) << "damaged";
+    QTest::newRow("bmp most negative height") << bmp(4, INT_MIN, 24) << "too_large";
     QTest::newRow("bmp 16 bit") << bmp(4, 3, 16) << "4x3 5x3 dpi 0";
-    QTest::newRow("bmp unknown bit count") << bmp(4, 3, 7) << "unreadable";
+    QTest::newRow("bmp unknown bit count") << bmp(4, 3, 7) << "damaged";
 
     QByteArray vp8x(10, 0);
     vp8x[0] = 0x10;
     vp8x[4] = vp8x[5] = vp8x[6] = char(0xff); // canvas width 2^24
-    QTest::newRow("webp canvas beyond the limit") << webp("VP8X", vp8x) << "unreadable";
-    QTest::newRow("webp unknown first chunk") << webp("ALPH", QByteArray(10, 0)) << "unreadable";
-    QTest::newRow("webp cut inside the first chunk") << webp("VP8L", "\x2f") << "unreadable";
+    QTest::newRow("webp canvas beyond the limit") << webp("VP8X", vp8x) << "too_large";
+    QTest::newRow("webp unknown first chunk") << webp("ALPH", QByteArray(10, 0)) << "damaged";
+    QTest::newRow("webp cut inside the first chunk") << webp("VP8L", "\x2f") << "damaged";
     QTest::newRow("webp lossy without its start code")
-        << webp("VP8 ", QByteArray(10, 0)) << "unreadable";
+        << webp("VP8 ", QByteArray(10, 0)) << "damaged";
 
     QTest::newRow("pcx widest header") << pcx(0xffff, 3, 8, 1) + "x"
                                        << "65536x4 8x1 dpi 72";
     QByteArray inverted = pcx(3, 3, 8, 1);
     inverted[4] = 9; // xMin past xMax
-    QTest::newRow("pcx xMin past xMax") << inverted << "unreadable";
+    QTest::newRow("pcx xMin past xMax") << inverted << "damaged";
     QTest::newRow("pcx four planes of one bit") << pcx(9, 4, 1, 4) << "10x5 4x1 dpi 72";
-    QTest::newRow("pcx header cut short") << pcx(9, 4, 8, 3).left(60) << "unreadable";
+    QTest::newRow("pcx header cut short") << pcx(9, 4, 8, 3).left(60) << "damaged";
     QTest::newRow("dcx first page past the end")
-        << L32(987654321) + L32(0x7ffffff0) + L32(0) << "unreadable";
+        << L32(987654321) + L32(0x7ffffff0) + L32(0) << "damaged";
     QTest::newRow("dcx first page")
         << L32(987654321) + L32(12) + L32(0) + pcx(9, 4, 8, 3) << "10x5 8x3 dpi 72";
 }
@@ -283,12 +289,12 @@ void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory_data()
     QTest::newRow("png entry") << icon(0, 0, png(256, 256, 8, 6)) << "256x256 8x4 dpi 0";
     QByteArray badCrc = png(256, 256, 8, 6);
     badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 1);
-    QTest::newRow("png entry with a wrong checksum") << icon(0, 0, badCrc) << "unreadable";
+    QTest::newRow("png entry with a wrong checksum") << icon(0, 0, badCrc) << "damaged";
     QTest::newRow("entry offset past the end") << icon(16, 16, dib32, 0x7ffffff0) << "not mine";
     QTest::newRow("entry offset inside the directory") << icon(16, 16, dib32, 4) << "not mine";
     QTest::newRow("no image header behind the entry")
         << icon(16, 16, QByteArray(64, 'x')) << "not mine";
-    QTest::newRow("image header cut short") << icon(16, 16, dib32.left(20)) << "unreadable";
+    QTest::newRow("image header cut short") << icon(16, 16, dib32.left(20)) << "damaged";
 }
 
 void TestImageInfoProbes::icoNeedsAnImageBehindItsDirectory()
@@ -313,10 +319,71 @@ void TestImageInfoProbes::nothingCarriesOverBetweenFiles()
 
     QVERIFY(quarrow::ReadImageProperties(QFile::encodeName(image).toStdString()).valid);
     QCOMPARE(quarrow::ReadImageProperties(QFile::encodeName(empty).toStdString()),
-             ImageProperties{});
+             unreadable(Unreadable::UnknownFormat));
     QCOMPARE(
         quarrow::ReadImageProperties(QFile::encodeName(m_dir.filePath("missing")).toStdString()),
-        ImageProperties{});
+        unreadable(Unreadable::Gone));
+}
+
+// One file per reason, as both readers of whole files see it. A file that is gone is no file
+// at all to ReadImageFile; one that may not be read still is, with the reason.
+void TestImageInfoProbes::whyUnreadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("text") << "notes.txt" << QByteArray("Not an image at all.\n") << ""
+                          << "unknown_format";
+    QTest::newRow("svg, which is not read")
+        << "drawing.svg"
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\""
+                      " width=\"4\" height=\"3\"/>\n")
+        << ""
+        << "unknown_format";
+    QTest::newRow("png cut short") << "cut.png" << png(4, 3, 8, 2).left(20) << ""
+                                   << "damaged";
+    QTest::newRow("png beyond the size bound") << "wide.png" << png(1u << 21, 3, 8, 2) << ""
+                                               << "too_large";
+    QTest::newRow("no read permission") << "locked.png" << png(4, 3, 8, 2) << "chmod 000"
+                                        << "no_permission";
+    QTest::newRow("deleted") << "deleted.png" << png(4, 3, 8, 2) << "remove"
+                             << "gone";
+    QTest::newRow("a folder now") << "folder.png" << QByteArray() << "folder"
+                                  << "gone";
+}
+
+void TestImageInfoProbes::whyUnreadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    if (setup == "chmod 000" && ::geteuid() == 0)
+        QSKIP("running as root, which may read any file");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (setup == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    if (setup == "chmod 000")
+        QVERIFY(QFile::setPermissions(path, {}));
+    if (setup == "remove")
+        QVERIFY(QFile::remove(path));
+
+    const std::string native = QFile::encodeName(path).toStdString();
+    const ImageProperties properties = quarrow::ReadImageProperties(native);
+    QCOMPARE(QString(quarrow::UnreadableKey(properties.unreadable)), reason);
+    QVERIFY(!properties.valid);
+    const auto file = quarrow::ReadImageFile(native);
+    QCOMPARE(file.has_value(), reason != "gone");
+    if (file)
+        QCOMPARE(file->properties, properties);
 }
 
 QTEST_APPLESS_MAIN(TestImageInfoProbes)

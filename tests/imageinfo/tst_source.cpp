@@ -2,10 +2,10 @@
 #include "imageproperties.h"
 #include "source.h"
 
+#include <fcntl.h>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace quarrow::imageinfo;

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void unknownFactsGiveNoMadeUpTexts();
     void unreadableFilesSayWhy_data();
     void unreadableFilesSayWhy();
+    void hintSaysWhyTheFileWasNotRead_data();
+    void hintSaysWhyTheFileWasNotRead();
     void removeFilesKeepsTheOthers();
     void screenReadersHearNameDimensionsAndSize();
 };
@@ -241,13 +243,39 @@ void TestResultCore::unreadableFilesSayWhy()
     read.properties.format = "PNG";
     read.properties.unreadable = reason;
     const ResultFacts facts = ResultFactsOf(read);
-    const QString why = UnreadableReason(reason);
+    const QString why = UnreadableText(reason);
     QVERIFY(!why.isEmpty());
     QCOMPARE(CellTextOf(CellText::Dimensions, "a.png", facts), why);
     QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.png", facts), why + size);
     const QString hint = ResultHint("/x/a.png", facts);
     QVERIFY2(hint.contains("\nThe image cannot be read: " + why), qPrintable(hint));
     QCOMPARE(hint.count("cannot be read"), 1);
+}
+
+void TestResultCore::hintSaysWhyTheFileWasNotRead_data()
+{
+    QTest::addColumn<Unreadable>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown format")
+        << Unreadable::UnknownFormat << "Not an image format Quarrow knows";
+    QTest::newRow("damaged") << Unreadable::Damaged << "Damaged or cut short";
+    QTest::newRow("no reader") << Unreadable::NoReader << "Its reader is not installed";
+    QTest::newRow("too large") << Unreadable::TooLarge << "Too large to read safely";
+    QTest::newRow("no permission") << Unreadable::NoPermission << "No permission to read it";
+    QTest::newRow("gone") << Unreadable::Gone << "No longer there";
+}
+
+void TestResultCore::hintSaysWhyTheFileWasNotRead()
+{
+    QFETCH(Unreadable, reason);
+    QFETCH(QString, text);
+    QCOMPARE(UnreadableText(reason), text);
+    ResultFacts facts = PhotoFacts();
+    facts.properties = {};
+    facts.properties.unreadable = reason;
+    const QString hint = ResultHint("/x/a.png", facts);
+    QVERIFY2(hint.split(u'\n').contains("The image cannot be read: " + text), qPrintable(hint));
+    QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
 }
 
 // Each run of neighbouring rows goes in one removal; the facts stay with their files.

@@ -433,7 +433,7 @@ void TestResultPage::choosingALineShowsItsFiles()
         const auto reason = why.find(files[row]);
         if (reason == why.end())
             continue;
-        const QString text = UnreadableReason(reason->second);
+        const QString text = UnreadableText(reason->second);
         const QModelIndex index = host.results.index(row);
         QCOMPARE(CellTextOf(CellText::Dimensions, files[row], host.results.factsAt(row)), text);
         QVERIFY(index.data(Qt::AccessibleDescriptionRole).toString().startsWith(text));

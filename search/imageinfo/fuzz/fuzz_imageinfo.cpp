@@ -11,10 +11,14 @@ using namespace quarrow::imageinfo;
 namespace {
 
 // Besides crashes and sanitizer reports, an answer that claims a readable image with
-// impossible values is a fault.
+// impossible values, or an unreadable one without saying why, is a fault.
 void check(const ProbeResult &result)
 {
-    if (!result || !result->valid)
+    if (!result)
+        return;
+    if (result->valid != (result->unreadable == quarrow::Unreadable::None))
+        std::abort();
+    if (!result->valid)
         return;
     const auto &p = *result;
     const bool sane = p.width > 0 && p.height > 0 && std::uint32_t(p.width) <= MaxDimension &&
