@@ -5,8 +5,21 @@
 #include <algorithm>
 #include <numeric>
 #include <QtConcurrent/QtConcurrentMap>
+#include <utility>
 
 namespace quarrow {
+
+std::optional<const char *> UnreadableReason(const FileFacts &facts)
+{
+    const ImageProperties &p = facts.properties;
+    if (!facts.exists)
+        return UnreadableKey(Unreadable::Gone);
+    if (p.valid || !facts.propertiesRead)
+        return std::nullopt;
+    if (p.unreadable != Unreadable::None)
+        return UnreadableKey(p.unreadable);
+    return UnreadableKey(p.format ? Unreadable::Damaged : Unreadable::UnknownFormat);
+}
 
 SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader reader)
     : reader_(reader ? std::move(reader) : PropertyReader(ReadImageFile)),
@@ -14,7 +27,7 @@ SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader 
 {
     entries_.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
-        entries_.push_back({qsizetype(i), std::move(files[i]), std::nullopt, {}});
+        entries_.push_back({qsizetype(i), std::move(files[i]), std::nullopt, {}, {}});
     pool_->setMaxThreadCount(threads > 0 ? threads : defaultThreadCount());
 }
 
@@ -38,8 +51,15 @@ std::vector<qsizetype> SearchRun::survivors() const
     return indexes;
 }
 
+std::vector<DroppedEntry> SearchRun::takeDropped()
+{
+    std::ranges::sort(dropped_, {}, &DroppedEntry::index);
+    return std::exchange(dropped_, {});
+}
+
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
 {
+    passRow_ = row;
     auto test = std::make_shared<const FilterTest>(row);
     passTest_ = test;
     QList<qsizetype> positions(count());
@@ -69,33 +89,42 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
         clear();
         return std::nullopt;
     }
-    const QList<PassVerdict> verdicts = pass.results();
+    QList<PassVerdict> verdicts = pass.results();
     Q_ASSERT(verdicts.size() == count());
-    std::vector<bool> keep(entries_.size(), true);
-    for (qsizetype k = 0; k < verdicts.size(); ++k) {
-        const qsizetype position = count() - 1 - k;
-        switch (verdicts[k]) {
-        case PassVerdict::Keep:
-            break;
-        case PassVerdict::Reject:
-        case PassVerdict::Missing:
-            keep[position] = false;
-            break;
-        case PassVerdict::RowError:
-            return SearchFailure{entries_[position].index, *passTest_->error(),
-                                 entries_[position].path};
-        }
+    std::ranges::reverse(verdicts); // the pass went from the last file to the first
+    const auto error =
+        std::ranges::find(verdicts.crbegin(), verdicts.crend(), PassVerdict::RowError);
+    if (error != verdicts.crend()) {
+        const Entry &entry = entries_[std::distance(error, verdicts.crend()) - 1];
+        return SearchFailure{entry.index, *passTest_->error(), entry.path};
     }
+    const qsizetype met = count();
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!keep[i])
+        if (verdicts[qsizetype(i)] != PassVerdict::Keep) {
+            drop(entries_[i], verdicts[qsizetype(i)]);
             continue;
+        }
         if (out != i)
             entries_[out] = std::move(entries_[i]);
         ++out;
     }
     entries_.resize(out);
+    funnel_.push_back({passRow_, met, count()});
     return std::nullopt;
+}
+
+void SearchRun::drop(Entry &entry, PassVerdict verdict)
+{
+    DroppedEntry dropped{entry.index, int(funnel_.size()), std::move(entry.path), {}};
+    if (verdict == PassVerdict::Missing) {
+        dropped.facts.properties.unreadable = Unreadable::Gone;
+    } else {
+        const bool read = entry.readStat == entry.seen;
+        dropped.facts = {true, entry.seen.size, entry.seen.modifiedNs,
+                         read ? entry.properties : ImageProperties{}, read};
+    }
+    dropped_.push_back(std::move(dropped));
 }
 
 std::optional<SearchFailure> SearchRun::runPass(const FilterEntry &row)
@@ -116,7 +145,20 @@ QFuture<FileFacts> SearchRun::readFacts()
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)
             return FileFacts{};
-        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties};
+        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
+    });
+}
+
+QFuture<void> SearchRun::readDroppedProperties()
+{
+    return QtConcurrent::map(pool_.get(), dropped_, [this](DroppedEntry &dropped) {
+        if (isCancelled() || dropped.facts.propertiesRead || !dropped.facts.exists)
+            return;
+        const std::optional<ImageFile> file = reader_(std::filesystem::path(dropped.path));
+        if (file)
+            dropped.facts = {true, qint64(file->size), file->modifiedNs, file->properties, true};
+        else
+            dropped.facts = {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
     });
 }
 
@@ -126,6 +168,7 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const
     const std::optional<FileStat> stat = refresh(entry, needProperties);
     if (!stat)
         return PassVerdict::Missing;
+    entry.seen = *stat;
     if (test.error())
         return PassVerdict::RowError;
     if (test.passesEverything())

@@ -33,8 +33,26 @@ struct FileFacts
 {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedNs = 0;      ///< last modification, nanoseconds since the epoch
-    ImageProperties properties; ///< not valid when the file is missing or unreadable
+    qint64 modifiedNs = 0;       ///< last modification, nanoseconds since the epoch
+    ImageProperties properties;  ///< not valid when the file is missing or unreadable
+    bool propertiesRead = false; ///< whether the properties were read at this size and time
+};
+
+/**
+ * Why the properties in @p facts could not be read, as UnreadableKey() names it: "gone" for a
+ * file no longer on disk, else the reader's reason, or (when the reader gives none) "damaged"
+ * for a file of a known format and "unknown_format" for the rest. Nothing when they were read
+ * or never asked for.
+ */
+std::optional<const char *> UnreadableReason(const FileFacts &facts);
+
+/** A file a pass dropped, and what the run knew of it then. */
+struct DroppedEntry
+{
+    qsizetype index = -1; ///< index in the list the run was created with
+    int pass = -1;        ///< the pass (0-based, in the order the passes ran) that dropped it
+    NativePath path;
+    FileFacts facts; ///< not existing when the pass found the file gone
 };
 
 /** One filter row's share of a search: the files that met its pass and those it kept. */
@@ -65,6 +83,9 @@ struct SearchFailure
  * checked in every pass. A file whose properties are read for the first time is opened once
  * and its status taken from the open file, without a status call of its own.
  *
+ * Each pass that ends is recorded as a step of the funnel, and each file it drops is kept with
+ * what the pass knew of it, without any further read.
+ *
  * cancel() stops the run within the file each worker is reading: no file is judged after it.
  */
 class SearchRun
@@ -90,6 +111,15 @@ public:
 
     /** The files still in the result, as indexes into the list given to the constructor. */
     std::vector<qsizetype> survivors() const;
+
+    /** One step per pass applied so far, in the order the passes ran. */
+    const std::vector<FunnelStep> &funnel() const { return funnel_; }
+
+    /**
+     * Hands over the files the passes dropped, in list order, each with the status its pass
+     * saw and its properties when a pass read them at that status; none are left in the run.
+     */
+    std::vector<DroppedEntry> takeDropped();
 
     /**
      * Starts the pass of @p row. The future yields one verdict per file, the last file first;
@@ -125,6 +155,13 @@ public:
      */
     QFuture<FileFacts> readFacts();
 
+    /**
+     * Reads, on the pool, the properties of the dropped files that no pass read, so that each
+     * has its properties or the reason they cannot be read; nothing else may be called on the
+     * run until the future has finished. After cancel() no further file is read.
+     */
+    QFuture<void> readDroppedProperties();
+
 private:
     struct Entry
     {
@@ -132,13 +169,18 @@ private:
         NativePath path;
         std::optional<FileStat> readStat; ///< status when `properties` were read
         ImageProperties properties;
+        FileStat seen; ///< status the latest pass saw
     };
 
     PassVerdict judge(Entry &entry, const FilterTest &test) const;
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
+    void drop(Entry &entry, PassVerdict verdict);
 
     std::vector<Entry> entries_;
+    std::vector<DroppedEntry> dropped_;
+    std::vector<FunnelStep> funnel_;
+    FilterEntry passRow_;
     std::shared_ptr<const FilterTest> passTest_;
     PropertyReader reader_;
     QFuture<PassVerdict> pass_;
