@@ -91,6 +91,7 @@ bool takesValue(const QString &name)
            ShortFilterOptionsWithValue().contains(name);
 }
 
+/** The output form that option @p arg asks for, if it asks for one. */
 std::optional<FindOutput> outputOption(const QString &arg)
 {
     if (arg == u"--props")

@@ -157,8 +157,8 @@ public:
 
     /**
      * Reads, on the pool, the properties of the dropped files that no pass read, so that each
-     * has its properties or the reason they cannot be read; nothing else may be called on the
-     * run until the future has finished. After cancel() no further file is read.
+     * has its properties or the reason they cannot be read. Only readFacts() may be called on
+     * the run until the future has finished. After cancel() no further file is read.
      */
     QFuture<void> readDroppedProperties();
 
