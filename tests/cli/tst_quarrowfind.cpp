@@ -736,8 +736,8 @@ void TestQuarrowFind::csvQuotesNamesAndReadsBack()
                                info.lastModified().toUTC().toString(Qt::ISODate).toLatin1()});
     };
     int width = 30;
-    for (const QString &name : {"comma,name.png", "say \"hi\".png", "line\nbreak.png",
-                                "cr\rname.png", "\"\",\n.png", "plain.png"}) {
+    for (const char *name : {"comma,name.png", "say \"hi\".png", "line\nbreak.png", "cr\rname.png",
+                             "\"\",\n.png", "plain.png"}) {
         expect(image(name, width, 20), {"PNG", QByteArray::number(width), "20", "8", "3"});
         ++width;
     }
