@@ -165,6 +165,12 @@ void TestQuarrowFind::exitCodes_data()
     QTest::newRow("header without props") << QStringList{"--header", "@"} << 2 << false << false;
     QTest::newRow("props and json") << QStringList{"--props", "--json", "@"} << 2 << false << false;
     QTest::newRow("print0 and json") << QStringList{"-0", "--json", "@"} << 2 << false << false;
+    QTest::newRow("csv and json") << QStringList{"--csv", "--json", "@"} << 2 << false << false;
+    QTest::newRow("print0 and csv") << QStringList{"-0", "--csv", "@"} << 2 << false << false;
+    QTest::newRow("explain and props")
+        << QStringList{"--explain", "--props", "@"} << 2 << false << false;
+    QTest::newRow("explained, nothing passed")
+        << QStringList{"--explain", "--width", ">999", "@"} << 1 << false << true;
 }
 
 void TestQuarrowFind::exitCodes()
@@ -693,9 +699,6 @@ void TestQuarrowFind::explainGivesEveryFileItsVerdict()
     const Result plain = find(kExplainRows + QStringList{dir_->path()});
     QCOMPARE(plain.out, QFile::encodeName(files[0]) + '\n');
     QCOMPARE(plain.err, QByteArray());
-    const Result none = find({"--explain", "--width", ">999", files[0]});
-    QCOMPARE(none.exitCode, 1);
-    QCOMPARE(none.out, QFile::encodeName(files[0]) + "\tdropped\t1\tWidth\n");
 }
 
 void TestQuarrowFind::explainJsonNamesTheRowAndTheReason()
