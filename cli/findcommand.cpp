@@ -264,7 +264,7 @@ ExplainedFiles readEveryFile(SearchRun &run)
     QFuture<void> dropped = run.readDroppedProperties();
     facts.waitForFinished();
     dropped.waitForFinished();
-    return {run.survivors(), facts.results(), run.takeDropped()};
+    return {run.survivors(), facts.results(), run.dropped()};
 }
 
 /** One line per step of @p funnel: the row, where it came from, and how many files it kept. */

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <numeric>
 #include <QtConcurrent/QtConcurrentMap>
-#include <utility>
 
 namespace quarrow {
 
@@ -26,8 +25,10 @@ SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader 
       pool_(std::make_unique<QThreadPool>())
 {
     entries_.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        entries_.push_back({qsizetype(i), std::move(files[i]), std::nullopt, {}, {}});
+    for (NativePath &path : files)
+        entries_.push_back({std::move(path), std::nullopt, {}, {}});
+    result_.resize(entries_.size());
+    std::iota(result_.begin(), result_.end(), qsizetype(0));
     pool_->setMaxThreadCount(threads > 0 ? threads : defaultThreadCount());
 }
 
@@ -44,17 +45,27 @@ int SearchRun::defaultThreadCount()
 
 std::vector<qsizetype> SearchRun::survivors() const
 {
-    std::vector<qsizetype> indexes;
-    indexes.reserve(entries_.size());
-    for (const Entry &e : entries_)
-        indexes.push_back(e.index);
-    return indexes;
+    return result_;
 }
 
-std::vector<DroppedEntry> SearchRun::takeDropped()
+std::vector<DroppedEntry> SearchRun::dropped() const
 {
-    std::ranges::sort(dropped_, {}, &DroppedEntry::index);
-    return std::exchange(dropped_, {});
+    std::vector<DroppedEntry> dropped;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        if (entry.droppedBy >= 0)
+            dropped.push_back({qsizetype(i), entry.droppedBy, entry.path, droppedFacts(entry)});
+    }
+    return dropped;
+}
+
+FileFacts SearchRun::droppedFacts(const Entry &entry)
+{
+    if (entry.gone)
+        return {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
+    const bool read = entry.readStat == entry.seen;
+    return {true, entry.seen.size, entry.seen.modifiedNs,
+            read ? entry.properties : ImageProperties{}, read};
 }
 
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
@@ -62,16 +73,14 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     passRow_ = row;
     auto test = std::make_shared<const FilterTest>(row);
     passTest_ = test;
-    QList<qsizetype> positions(count());
-    std::iota(positions.rbegin(), positions.rend(), qsizetype(0));
+    QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ =
-        QtConcurrent::mapped(pool_.get(), std::move(positions), [this, test](qsizetype position) {
-            if (isCancelled())
-                return PassVerdict::Missing;
-            return judge(entries_[position], *test);
-        });
+    pass_ = QtConcurrent::mapped(pool_.get(), std::move(indexes), [this, test](qsizetype index) {
+        if (isCancelled())
+            return PassVerdict::Missing;
+        return judge(entries_[std::size_t(index)], *test);
+    });
     if (isCancelled())
         pass_.cancel();
     return pass_;
@@ -95,36 +104,24 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
     const auto error =
         std::ranges::find(verdicts.crbegin(), verdicts.crend(), PassVerdict::RowError);
     if (error != verdicts.crend()) {
-        const Entry &entry = entries_[std::distance(error, verdicts.crend()) - 1];
-        return SearchFailure{entry.index, *passTest_->error(), entry.path};
+        const qsizetype index = result_[std::size_t(std::distance(error, verdicts.crend()) - 1)];
+        return SearchFailure{index, *passTest_->error(), entries_[std::size_t(index)].path};
     }
     const qsizetype met = count();
     std::size_t out = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (verdicts[qsizetype(i)] != PassVerdict::Keep) {
-            drop(entries_[i], verdicts[qsizetype(i)]);
+    for (std::size_t i = 0; i < result_.size(); ++i) {
+        const PassVerdict verdict = verdicts[qsizetype(i)];
+        if (verdict == PassVerdict::Keep) {
+            result_[out++] = result_[i];
             continue;
         }
-        if (out != i)
-            entries_[out] = std::move(entries_[i]);
-        ++out;
+        Entry &entry = entries_[std::size_t(result_[i])];
+        entry.droppedBy = int(funnel_.size());
+        entry.gone = verdict == PassVerdict::Missing;
     }
-    entries_.resize(out);
+    result_.resize(out);
     funnel_.push_back({passRow_, met, count()});
     return std::nullopt;
-}
-
-void SearchRun::drop(Entry &entry, PassVerdict verdict)
-{
-    DroppedEntry dropped{entry.index, int(funnel_.size()), std::move(entry.path), {}};
-    if (verdict == PassVerdict::Missing) {
-        dropped.facts.properties.unreadable = Unreadable::Gone;
-    } else {
-        const bool read = entry.readStat == entry.seen;
-        dropped.facts = {true, entry.seen.size, entry.seen.modifiedNs,
-                         read ? entry.properties : ImageProperties{}, read};
-    }
-    dropped_.push_back(std::move(dropped));
 }
 
 std::optional<SearchFailure> SearchRun::runPass(const FilterEntry &row)
@@ -141,7 +138,7 @@ QFuture<FileFacts> SearchRun::readFacts()
     return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
         if (isCancelled())
             return FileFacts{};
-        Entry &entry = entries_[position];
+        Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)
             return FileFacts{};
@@ -151,14 +148,19 @@ QFuture<FileFacts> SearchRun::readFacts()
 
 QFuture<void> SearchRun::readDroppedProperties()
 {
-    return QtConcurrent::map(pool_.get(), dropped_, [this](DroppedEntry &dropped) {
-        if (isCancelled() || dropped.facts.propertiesRead || !dropped.facts.exists)
+    unread_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        if (entry.droppedBy >= 0 && !entry.gone && entry.readStat != entry.seen)
+            unread_.append(qsizetype(i));
+    }
+    return QtConcurrent::map(pool_.get(), unread_, [this](qsizetype &index) {
+        if (isCancelled())
             return;
-        const std::optional<ImageFile> file = reader_(std::filesystem::path(dropped.path));
-        if (file)
-            dropped.facts = {true, qint64(file->size), file->modifiedNs, file->properties, true};
-        else
-            dropped.facts = {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
+        Entry &entry = entries_[std::size_t(index)];
+        entry.gone = !read(entry);
+        if (!entry.gone)
+            entry.seen = *entry.readStat;
     });
 }
 

@@ -104,10 +104,13 @@ public:
     static int defaultThreadCount();
 
     /** Number of files still in the result. */
-    qsizetype count() const { return qsizetype(entries_.size()); }
+    qsizetype count() const { return qsizetype(result_.size()); }
 
     /** The path of the file at @p position among those still in the result. */
-    const NativePath &pathAt(qsizetype position) const { return entries_[position].path; }
+    const NativePath &pathAt(qsizetype position) const
+    {
+        return entries_[std::size_t(result_[std::size_t(position)])].path;
+    }
 
     /** The files still in the result, as indexes into the list given to the constructor. */
     std::vector<qsizetype> survivors() const;
@@ -116,10 +119,10 @@ public:
     const std::vector<FunnelStep> &funnel() const { return funnel_; }
 
     /**
-     * Hands over the files the passes dropped, in list order, each with the status its pass
-     * saw and its properties when a pass read them at that status; none are left in the run.
+     * The files the passes dropped, in list order, each with the status its pass saw and its
+     * properties when a pass (or readDroppedProperties()) read them at that status.
      */
-    std::vector<DroppedEntry> takeDropped();
+    std::vector<DroppedEntry> dropped() const;
 
     /**
      * Starts the pass of @p row. The future yields one verdict per file, the last file first;
@@ -147,7 +150,7 @@ public:
     bool isCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
     /** Empties the result (after a failure or a cancel). */
-    void clear() { entries_.clear(); }
+    void clear() { result_.clear(); }
 
     /**
      * Reads the facts of the files still in the result, in list order, on the pool. After
@@ -165,20 +168,22 @@ public:
 private:
     struct Entry
     {
-        qsizetype index;
         NativePath path;
         std::optional<FileStat> readStat; ///< status when `properties` were read
         ImageProperties properties;
-        FileStat seen; ///< status the latest pass saw
+        FileStat seen;      ///< status the latest look at the file found
+        int droppedBy = -1; ///< the pass that dropped the file; -1 while it is in the result
+        bool gone = false;  ///< the file was not on disk at the latest look
     };
 
     PassVerdict judge(Entry &entry, const FilterTest &test) const;
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
-    void drop(Entry &entry, PassVerdict verdict);
+    static FileFacts droppedFacts(const Entry &entry);
 
-    std::vector<Entry> entries_;
-    std::vector<DroppedEntry> dropped_;
+    std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
+    std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_
+    QList<qsizetype> unread_;       ///< the dropped files readDroppedProperties() reads
     std::vector<FunnelStep> funnel_;
     FilterEntry passRow_;
     std::shared_ptr<const FilterTest> passTest_;

@@ -92,7 +92,7 @@ void SearchSession::onFactsRead()
     Q_ASSERT(found.facts.size() == found.survivors.size());
     SearchRun &run = *runner_.run();
     found.funnel = QList<FunnelStep>(run.funnel().begin(), run.funnel().end());
-    const std::vector<DroppedEntry> dropped = run.takeDropped();
+    const std::vector<DroppedEntry> dropped = run.dropped();
     found.dropped.reserve(qsizetype(dropped.size()));
     for (const DroppedEntry &d : dropped)
         found.dropped.append({paths_.at(d.index), d.pass, d.facts});

@@ -527,7 +527,7 @@ void TestSearchRun::funnelCountsEachPassAndKeepsWhatItDropped()
     QCOMPARE(funnel[2].met, 1);
     QCOMPARE(funnel[2].kept, 0);
 
-    const std::vector<DroppedEntry> dropped = run.takeDropped();
+    const std::vector<DroppedEntry> dropped = run.dropped();
     QCOMPARE(dropped.size(), std::size_t(5));
     const int passes[] = {2, 1, 0, 0, 0};
     const QString reasons[] = {"", "gone", "unknown_format", "", "gone"};
@@ -547,7 +547,6 @@ void TestSearchRun::funnelCountsEachPassAndKeepsWhatItDropped()
     QCOMPARE(dropped[3].facts.modifiedNs / 1000000,
              QFileInfo(files[3]).lastModified().toMSecsSinceEpoch());
     QVERIFY(!dropped[1].facts.exists);
-    QVERIFY(run.takeDropped().empty());
 }
 
 // A search by size alone opens no file; the dropped files' properties are read only on request,
@@ -569,7 +568,7 @@ void TestSearchRun::droppedFilesAreReadOnlyWhenAsked()
     run.readDroppedProperties().waitForFinished();
     QCOMPARE(reads.load(), 3);
 
-    const std::vector<DroppedEntry> dropped = run.takeDropped();
+    const std::vector<DroppedEntry> dropped = run.dropped();
     QCOMPARE(dropped.size(), std::size_t(3));
     QVERIFY(dropped[0].facts.properties.valid);
     QCOMPARE(dropped[0].facts.properties.width, 30);
