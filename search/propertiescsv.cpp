@@ -17,8 +17,7 @@ QByteArray modifiedUtc(qint64 modifiedNs)
     return time.toString(Qt::ISODate).toLatin1();
 }
 
-} // namespace
-
+/** @p field as a CSV field: quoted, with quotes doubled, when it holds , " CR or LF. */
 QByteArray CsvField(QByteArrayView field)
 {
     if (!field.contains(',') && !field.contains('"') && !field.contains('\r') &&
@@ -27,6 +26,8 @@ QByteArray CsvField(QByteArrayView field)
     QByteArray quoted = field.toByteArray().replace('"', "\"\"");
     return '"' + quoted + '"';
 }
+
+} // namespace
 
 QByteArray PropertiesCsvHeader(bool withVerdict)
 {

@@ -31,7 +31,4 @@ QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts);
 QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts,
                                std::optional<int> failedRow);
 
-/** @p field as a CSV field: quoted, with quotes doubled, when it holds , " CR or LF. */
-QByteArray CsvField(QByteArrayView field);
-
 } // namespace quarrow
