@@ -250,6 +250,71 @@ void printSurvivors(SearchRun &run, const FindOptions &options, FindPrinter &pri
         printer.printFacts(nameBytes(run.pathAt(i)), facts.resultAt(i));
 }
 
+/** Reads every file's facts, properties included, and the dropped files' too. */
+struct ExplainedFiles
+{
+    std::vector<qsizetype> kept; ///< survivors, as indexes into the searched list
+    QList<FileFacts> keptFacts;
+    std::vector<DroppedEntry> dropped; ///< in list order
+};
+
+ExplainedFiles readEveryFile(SearchRun &run)
+{
+    QFuture<FileFacts> facts = run.readFacts();
+    QFuture<void> dropped = run.readDroppedProperties();
+    facts.waitForFinished();
+    dropped.waitForFinished();
+    return {run.survivors(), facts.results(), run.dropped()};
+}
+
+/** One line per step of @p funnel: the row, where it came from, and how many files it kept. */
+void printFunnel(const std::vector<FunnelStep> &funnel, const QList<SourcedRow> &rows,
+                 const FindStreams &streams)
+{
+    for (qsizetype i = 0; i < qsizetype(funnel.size()); ++i) {
+        const FunnelStep &step = funnel[std::size_t(i)];
+        write(streams.err, QStringLiteral("filter %1 (%2 '%3', from %4): %5 of %6 kept\n")
+                               .arg(i + 1)
+                               .arg(shown(step.row.kind), shown(step.row.params), rows.at(i).source)
+                               .arg(step.kept)
+                               .arg(step.met));
+    }
+}
+
+/**
+ * Prints every file the run met, in list order, with its verdict, then the funnel of
+ * @p rows and the number of files that could not be read on the error stream; returns the
+ * number of files that passed.
+ */
+qsizetype printExplained(SearchRun &run, const QList<SourcedRow> &rows, FindPrinter &printer,
+                         const FindStreams &streams)
+{
+    const ExplainedFiles files = readEveryFile(run);
+    qsizetype unreadable = 0;
+    const auto print = [&](QByteArrayView name, const FileFacts &facts, FindVerdict verdict) {
+        printer.printVerdict(name, facts, verdict);
+        unreadable += UnreadableReason(facts).has_value();
+    };
+    printer.printHeader();
+    std::size_t k = 0;
+    auto d = files.dropped.cbegin();
+    while (k < files.kept.size() || d != files.dropped.cend()) {
+        if (d == files.dropped.cend() || (k < files.kept.size() && files.kept[k] < d->index)) {
+            print(nameBytes(run.pathAt(qsizetype(k))), files.keptFacts.at(qsizetype(k)), {});
+            ++k;
+        } else {
+            print(nameBytes(d->path), d->facts, {d->pass, rows.at(d->pass).row.kind});
+            ++d;
+        }
+    }
+    std::fflush(streams.out);
+    printFunnel(run.funnel(), rows, streams);
+    write(streams.err, QStringLiteral("%1 of %2 files could not be read\n")
+                           .arg(unreadable)
+                           .arg(qsizetype(files.kept.size() + files.dropped.size())));
+    return qsizetype(files.kept.size());
+}
+
 FilterList plainRows(const QList<SourcedRow> &rows)
 {
     FilterList plain;
@@ -260,14 +325,16 @@ FilterList plainRows(const QList<SourcedRow> &rows)
 }
 
 /**
- * Walks the paths, searches and prints; the number of files printed, or nothing when the run
- * failed. @p trouble is set when a path is missing or cannot be read.
+ * Walks the paths, searches and prints; the number of files that passed, or nothing when the
+ * run failed. @p trouble is set when a path is missing or cannot be read.
  */
-std::optional<qsizetype> findAndPrint(const FilterList &rows, const FindOptions &options,
-                                      const FindStreams &streams, bool &trouble)
+std::optional<qsizetype> findAndPrint(const QList<SourcedRow> &sourcedRows,
+                                      const FindOptions &options, const FindStreams &streams,
+                                      bool &trouble)
 {
+    const FilterList rows = plainRows(sourcedRows);
     FindPrinter printer(options, streams.out, streams.terminalOut);
-    if (rows.isEmpty() && options.output == FindOutput::Paths) {
+    if (rows.isEmpty() && options.output == FindOutput::Paths && !options.explain) {
         // Nothing to test or read: each name is printed as the walk meets it. Names on the
         // terminal show the progress themselves.
         walkPaths(
@@ -289,6 +356,8 @@ std::optional<qsizetype> findAndPrint(const FilterList &rows, const FindOptions 
                         shown(DecodeFileName(nameBytes(outcome.failedPath))), outcome.message));
         return std::nullopt;
     }
+    if (options.explain)
+        return printExplained(*runner.run(), sourcedRows, printer, streams);
     printSurvivors(*runner.run(), options, printer);
     return printer.printed();
 }
@@ -322,8 +391,7 @@ int RunFind(const FindOptions &options, const FindStreams &streams)
         return FindFound;
     }
     bool trouble = false;
-    const std::optional<qsizetype> printed =
-        findAndPrint(plainRows(*rows), options, streams, trouble);
+    const std::optional<qsizetype> printed = findAndPrint(*rows, options, streams, trouble);
     std::fflush(streams.out);
     if (!printed)
         return FindRowRefused;

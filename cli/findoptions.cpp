@@ -49,7 +49,7 @@ bool takeSwitch(const QString &arg, FindOptions &o)
         {u"--version", &o.version}, {u"--header", &o.header},
         {u"--print0", &o.print0},   {u"-0", &o.print0},
         {u"--strict", &o.strict},   {u"--print-filters", &o.printFilters},
-        {u"--lenient", &o.lenient},
+        {u"--lenient", &o.lenient}, {u"--explain", &o.explain},
     };
     for (const auto &[name, flag] : switches) {
         if (arg == name) {
@@ -91,6 +91,18 @@ bool takesValue(const QString &name)
            ShortFilterOptionsWithValue().contains(name);
 }
 
+/** The output form that option @p arg asks for, if it asks for one. */
+std::optional<FindOutput> outputOption(const QString &arg)
+{
+    if (arg == u"--props")
+        return FindOutput::Props;
+    if (arg == u"--json")
+        return FindOutput::Json;
+    if (arg == u"--csv")
+        return FindOutput::Csv;
+    return std::nullopt;
+}
+
 /** Reads the option @p arg and its values; an error text when they are refused. */
 QString takeOption(const QString &arg, ArgumentReader &reader, FindOptions &o)
 {
@@ -107,11 +119,10 @@ QString takeOption(const QString &arg, ArgumentReader &reader, FindOptions &o)
         o.commandRows.append({FilterEntry{*kind, *params}, arg});
         return QString();
     }
-    if (arg == u"--props" || arg == u"--json") {
-        const FindOutput output = arg == u"--props" ? FindOutput::Props : FindOutput::Json;
-        if (o.output != FindOutput::Paths && o.output != output)
-            return QStringLiteral("--props and --json cannot be combined");
-        o.output = output;
+    if (const std::optional<FindOutput> output = outputOption(arg)) {
+        if (o.output != FindOutput::Paths && o.output != *output)
+            return QStringLiteral("--props, --json and --csv cannot be combined");
+        o.output = *output;
         return QString();
     }
     return QStringLiteral("unknown option %1").arg(arg);
@@ -124,6 +135,10 @@ QString conflicts(const FindOptions &o)
         return QStringLiteral("--header goes with --props");
     if (o.print0 && o.output == FindOutput::Json)
         return QStringLiteral("--print0 and --json cannot be combined");
+    if (o.print0 && o.output == FindOutput::Csv)
+        return QStringLiteral("--print0 and --csv cannot be combined");
+    if (o.explain && o.output == FindOutput::Props)
+        return QStringLiteral("--explain and --props cannot be combined");
     if (o.paths.isEmpty() && !o.help && !o.version && !o.printFilters)
         return QStringLiteral("no file or folder given");
     return QString();

@@ -21,6 +21,7 @@ enum class FindOutput
     Paths,
     Props, ///< tab-separated properties
     Json,  ///< one JSON object per line
+    Csv,   ///< the properties as CSV (RFC 4180) with a header record
 };
 
 /** What quarrow-find was asked to do. */
@@ -34,6 +35,7 @@ struct FindOptions
     bool print0 = false;       ///< -0, --print0: NUL after every record instead of a newline
     bool strict = false;       ///< --strict: rows that pass every file are errors
     bool lenient = false;      ///< --lenient: mistyped rows pass every file, with a warning
+    bool explain = false;      ///< --explain: every file with its verdict, and the funnel
     bool printFilters = false; ///< --print-filters
     int jobs = 0;              ///< --jobs; 0: the default
     bool help = false;         ///< --help

@@ -1,6 +1,7 @@
 #include "findoutput.h"
 
 #include "filename.h"
+#include "propertiescsv.h"
 
 #include <QStringDecoder>
 
@@ -121,14 +122,28 @@ QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts)
     return out;
 }
 
+QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts, const FindVerdict &verdict)
+{
+    QByteArray out = JsonRecord(name, facts);
+    out.chop(1);
+    out += verdict.failedRow
+               ? ",\"passed\":false,\"failed_row\":" + QByteArray::number(*verdict.failedRow + 1)
+               : QByteArray(",\"passed\":true,\"failed_row\":null");
+    const std::optional<const char *> reason = UnreadableReason(facts);
+    out += ",\"unreadable\":" + (reason ? '"' + QByteArray(*reason) + '"' : QByteArray("null"));
+    out += '}';
+    return out;
+}
+
 QByteArray PropsHeader()
 {
     return "path\tvalid\twidth\theight\tbits_per_sample\tsamples_per_pixel\tdpi_x\tsize_bytes";
 }
 
 FindPrinter::FindPrinter(const FindOptions &options, std::FILE *out, bool terminal)
-    : output_(options.output), header_(options.header), terminator_(options.print0 ? '\0' : '\n'),
-      out_(out), terminal_(terminal)
+    : output_(options.output), header_(options.header || options.output == FindOutput::Csv),
+      explain_(options.explain), terminator_(options.print0 ? '\0' : '\n'), out_(out),
+      terminal_(terminal)
 {
 }
 
@@ -136,9 +151,10 @@ void FindPrinter::printHeader()
 {
     if (!header_)
         return;
-    const QByteArray header = PropsHeader();
+    const QByteArray header =
+        output_ == FindOutput::Csv ? PropertiesCsvHeader(explain_) : PropsHeader();
     std::fwrite(header.constData(), 1, std::size_t(header.size()), out_);
-    std::fputc(terminator_, out_);
+    endLine();
 }
 
 void FindPrinter::printPath(QByteArrayView name)
@@ -150,9 +166,11 @@ void FindPrinter::printPath(QByteArrayView name)
 void FindPrinter::printFacts(QByteArrayView name, const FileFacts &facts)
 {
     if (output_ == FindOutput::Json) {
-        const QByteArray record = JsonRecord(name, facts);
-        std::fwrite(record.constData(), 1, std::size_t(record.size()), out_);
-        endRecord();
+        writeRecord(JsonRecord(name, facts));
+        return;
+    }
+    if (output_ == FindOutput::Csv) {
+        writeRecord(PropertiesCsvRecord(shownName(name), facts));
         return;
     }
     const ImageProperties &p = facts.properties;
@@ -162,19 +180,58 @@ void FindPrinter::printFacts(QByteArrayView name, const FileFacts &facts)
     endRecord();
 }
 
+void FindPrinter::printVerdict(QByteArrayView name, const FileFacts &facts,
+                               const FindVerdict &verdict)
+{
+    if (output_ == FindOutput::Json) {
+        writeRecord(JsonRecord(name, facts, verdict));
+        return;
+    }
+    if (output_ == FindOutput::Csv) {
+        writeRecord(PropertiesCsvRecord(shownName(name), facts, verdict.failedRow));
+        return;
+    }
+    writeName(name);
+    if (!verdict.failedRow) {
+        std::fputs("\tkept", out_);
+    } else {
+        std::fprintf(out_, "\tdropped\t%d\t", *verdict.failedRow + 1);
+        // Only a row of a known kind drops files, so the kind is plain text.
+        std::fputs(verdict.kind.toUtf8().constData(), out_);
+        if (const std::optional<const char *> reason = UnreadableReason(facts))
+            std::fprintf(out_, "\t%s", *reason);
+    }
+    endRecord();
+}
+
+QByteArray FindPrinter::shownName(QByteArrayView name) const
+{
+    return terminal_ ? TerminalSafeName(name) : name.toByteArray();
+}
+
 void FindPrinter::writeName(QByteArrayView name)
 {
-    if (terminal_) {
-        const QByteArray shown = TerminalSafeName(name);
-        std::fwrite(shown.constData(), 1, std::size_t(shown.size()), out_);
-    } else {
-        std::fwrite(name.data(), 1, std::size_t(name.size()), out_);
-    }
+    const QByteArray shown = shownName(name);
+    std::fwrite(shown.constData(), 1, std::size_t(shown.size()), out_);
+}
+
+void FindPrinter::writeRecord(const QByteArray &record)
+{
+    std::fwrite(record.constData(), 1, std::size_t(record.size()), out_);
+    endRecord();
+}
+
+void FindPrinter::endLine()
+{
+    if (output_ == FindOutput::Csv)
+        std::fputs("\r\n", out_);
+    else
+        std::fputc(terminator_, out_);
 }
 
 void FindPrinter::endRecord()
 {
-    std::fputc(terminator_, out_);
+    endLine();
     ++printed_;
 }
 

@@ -4,6 +4,7 @@
 #include "searchrun.h"
 
 #include <cstdio>
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -23,6 +24,19 @@ QByteArray TerminalSafeName(QByteArrayView name);
  */
 QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts);
 
+/** How a file fared in a search, for --explain. */
+struct FindVerdict
+{
+    std::optional<int> failedRow; ///< the row (0-based) that dropped the file; none: it passed
+    QString kind;                 ///< that row's kind
+};
+
+/**
+ * JsonRecord() with the fields of --explain: "passed", "failed_row" (1-based, null when the
+ * file passed) and "unreadable" (UnreadableReason(), null when the properties were read).
+ */
+QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts, const FindVerdict &verdict);
+
 /** The header line of --props (no line end). */
 QByteArray PropsHeader();
 
@@ -36,16 +50,22 @@ public:
     void printHeader();
     void printPath(QByteArrayView name);
     void printFacts(QByteArrayView name, const FileFacts &facts);
+    /** A record of --explain: the file's facts (as --json or --csv asks) and its verdict. */
+    void printVerdict(QByteArrayView name, const FileFacts &facts, const FindVerdict &verdict);
 
     /** The number of files printed so far. */
     qsizetype printed() const { return printed_; }
 
 private:
+    QByteArray shownName(QByteArrayView name) const;
     void writeName(QByteArrayView name);
+    void writeRecord(const QByteArray &record);
+    void endLine();
     void endRecord();
 
     FindOutput output_;
     bool header_;
+    bool explain_;
     char terminator_;
     std::FILE *out_;
     bool terminal_;

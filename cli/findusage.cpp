@@ -59,6 +59,22 @@ QString FindUsage()
                "and\n"
                "                       \"format\"; a name that is not UTF-8 also in "
                "\"path_base64\"\n"
+               "  --csv                print the files found as CSV (RFC 4180, CRLF line ends):\n"
+               "                       a header, then path, format, width, height,\n"
+               "                       bits_per_sample, samples_per_pixel, dpi_x, size_bytes,\n"
+               "                       modified (ISO 8601, UTC); fields not read are empty,\n"
+               "                       a name is written as its bytes, also when not UTF-8\n"
+               "  --explain            print every file, not only those that pass, with its\n"
+               "                       verdict: PATH<TAB>kept, or\n"
+               "                       PATH<TAB>dropped<TAB>ROW<TAB>KIND[<TAB>WHY]\n"
+               "                       (ROW counts from 1, WHY when the properties could not\n"
+               "                       be read); with --json the fields \"passed\",\n"
+               "                       \"failed_row\" and \"unreadable\" (null when none), with\n"
+               "                       --csv the columns passed, failed_row and unreadable.\n"
+               "                       Reads the properties of every file; the files each\n"
+               "                       filter kept, and how many files could not be read,\n"
+               "                       go to standard error. WHY: unknown_format, damaged,\n"
+               "                       no_reader, too_large, no_permission, gone\n"
                "  -0, --print0         end every name or line with a NUL byte (for xargs -0)\n"
                "  --print-filters      print the rows as a filter list file and exit\n"
                "  --strict             rows that let every file pass are errors, not warnings\n"
@@ -98,9 +114,9 @@ QString FindUsage()
            defaultMasks(2, 78) +
            QStringLiteral(
                "\n"
-               "Exit status: 0 when a file was printed, 1 when none passed or a row cannot be\n"
-               "applied, 2 on a usage error, a PATH that is missing or cannot be read, or a\n"
-               "filter list that cannot be read.\n");
+               "Exit status: 0 when a file passed (and was printed), 1 when none passed or a\n"
+               "row cannot be applied, 2 on a usage error, a PATH that is missing or cannot be\n"
+               "read, or a filter list that cannot be read.\n");
 }
 
 } // namespace quarrow

@@ -8,13 +8,27 @@
 
 namespace quarrow {
 
+std::optional<const char *> UnreadableReason(const FileFacts &facts)
+{
+    const ImageProperties &p = facts.properties;
+    if (!facts.exists)
+        return UnreadableKey(Unreadable::Gone);
+    if (p.valid || !facts.propertiesRead)
+        return std::nullopt;
+    if (p.unreadable != Unreadable::None)
+        return UnreadableKey(p.unreadable);
+    return UnreadableKey(p.format ? Unreadable::Damaged : Unreadable::UnknownFormat);
+}
+
 SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader reader)
     : reader_(reader ? std::move(reader) : PropertyReader(ReadImageFile)),
       pool_(std::make_unique<QThreadPool>())
 {
     entries_.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        entries_.push_back({qsizetype(i), std::move(files[i]), std::nullopt, {}});
+    for (NativePath &path : files)
+        entries_.push_back({std::move(path), std::nullopt, {}, {}});
+    result_.resize(entries_.size());
+    std::iota(result_.begin(), result_.end(), qsizetype(0));
     pool_->setMaxThreadCount(threads > 0 ? threads : defaultThreadCount());
 }
 
@@ -31,27 +45,42 @@ int SearchRun::defaultThreadCount()
 
 std::vector<qsizetype> SearchRun::survivors() const
 {
-    std::vector<qsizetype> indexes;
-    indexes.reserve(entries_.size());
-    for (const Entry &e : entries_)
-        indexes.push_back(e.index);
-    return indexes;
+    return result_;
+}
+
+std::vector<DroppedEntry> SearchRun::dropped() const
+{
+    std::vector<DroppedEntry> dropped;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        if (entry.droppedBy >= 0)
+            dropped.push_back({qsizetype(i), entry.droppedBy, entry.path, droppedFacts(entry)});
+    }
+    return dropped;
+}
+
+FileFacts SearchRun::droppedFacts(const Entry &entry)
+{
+    if (entry.gone)
+        return {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
+    const bool read = entry.readStat == entry.seen;
+    return {true, entry.seen.size, entry.seen.modifiedNs,
+            read ? entry.properties : ImageProperties{}, read};
 }
 
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
 {
+    passRow_ = row;
     auto test = std::make_shared<const FilterTest>(row);
     passTest_ = test;
-    QList<qsizetype> positions(count());
-    std::iota(positions.rbegin(), positions.rend(), qsizetype(0));
+    QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ =
-        QtConcurrent::mapped(pool_.get(), std::move(positions), [this, test](qsizetype position) {
-            if (isCancelled())
-                return PassVerdict::Missing;
-            return judge(entries_[position], *test);
-        });
+    pass_ = QtConcurrent::mapped(pool_.get(), std::move(indexes), [this, test](qsizetype index) {
+        if (isCancelled())
+            return PassVerdict::Missing;
+        return judge(entries_[std::size_t(index)], *test);
+    });
     if (isCancelled())
         pass_.cancel();
     return pass_;
@@ -69,32 +98,29 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
         clear();
         return std::nullopt;
     }
-    const QList<PassVerdict> verdicts = pass.results();
+    QList<PassVerdict> verdicts = pass.results();
     Q_ASSERT(verdicts.size() == count());
-    std::vector<bool> keep(entries_.size(), true);
-    for (qsizetype k = 0; k < verdicts.size(); ++k) {
-        const qsizetype position = count() - 1 - k;
-        switch (verdicts[k]) {
-        case PassVerdict::Keep:
-            break;
-        case PassVerdict::Reject:
-        case PassVerdict::Missing:
-            keep[position] = false;
-            break;
-        case PassVerdict::RowError:
-            return SearchFailure{entries_[position].index, *passTest_->error(),
-                                 entries_[position].path};
-        }
+    std::ranges::reverse(verdicts); // the pass went from the last file to the first
+    const auto error =
+        std::ranges::find(verdicts.crbegin(), verdicts.crend(), PassVerdict::RowError);
+    if (error != verdicts.crend()) {
+        const qsizetype index = result_[std::size_t(std::distance(error, verdicts.crend()) - 1)];
+        return SearchFailure{index, *passTest_->error(), entries_[std::size_t(index)].path};
     }
+    const qsizetype met = count();
     std::size_t out = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!keep[i])
+    for (std::size_t i = 0; i < result_.size(); ++i) {
+        const PassVerdict verdict = verdicts[qsizetype(i)];
+        if (verdict == PassVerdict::Keep) {
+            result_[out++] = result_[i];
             continue;
-        if (out != i)
-            entries_[out] = std::move(entries_[i]);
-        ++out;
+        }
+        Entry &entry = entries_[std::size_t(result_[i])];
+        entry.droppedBy = int(funnel_.size());
+        entry.gone = verdict == PassVerdict::Missing;
     }
-    entries_.resize(out);
+    result_.resize(out);
+    funnel_.push_back({passRow_, met, count()});
     return std::nullopt;
 }
 
@@ -112,11 +138,29 @@ QFuture<FileFacts> SearchRun::readFacts()
     return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
         if (isCancelled())
             return FileFacts{};
-        Entry &entry = entries_[position];
+        Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)
             return FileFacts{};
-        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties};
+        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
+    });
+}
+
+QFuture<void> SearchRun::readDroppedProperties()
+{
+    unread_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &entry = entries_[i];
+        if (entry.droppedBy >= 0 && !entry.gone && entry.readStat != entry.seen)
+            unread_.append(qsizetype(i));
+    }
+    return QtConcurrent::map(pool_.get(), unread_, [this](qsizetype &index) {
+        if (isCancelled())
+            return;
+        Entry &entry = entries_[std::size_t(index)];
+        entry.gone = !read(entry);
+        if (!entry.gone)
+            entry.seen = *entry.readStat;
     });
 }
 
@@ -126,6 +170,7 @@ PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const
     const std::optional<FileStat> stat = refresh(entry, needProperties);
     if (!stat)
         return PassVerdict::Missing;
+    entry.seen = *stat;
     if (test.error())
         return PassVerdict::RowError;
     if (test.passesEverything())

@@ -33,8 +33,26 @@ struct FileFacts
 {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedNs = 0;      ///< last modification, nanoseconds since the epoch
-    ImageProperties properties; ///< not valid when the file is missing or unreadable
+    qint64 modifiedNs = 0;       ///< last modification, nanoseconds since the epoch
+    ImageProperties properties;  ///< not valid when the file is missing or unreadable
+    bool propertiesRead = false; ///< whether the properties were read at this size and time
+};
+
+/**
+ * Why the properties in @p facts could not be read, as UnreadableKey() names it: "gone" for a
+ * file no longer on disk, else the reader's reason, or (when the reader gives none) "damaged"
+ * for a file of a known format and "unknown_format" for the rest. Nothing when they were read
+ * or never asked for.
+ */
+std::optional<const char *> UnreadableReason(const FileFacts &facts);
+
+/** A file a pass dropped, and what the run knew of it then. */
+struct DroppedEntry
+{
+    qsizetype index = -1; ///< index in the list the run was created with
+    int pass = -1;        ///< the pass (0-based, in the order the passes ran) that dropped it
+    NativePath path;
+    FileFacts facts; ///< not existing when the pass found the file gone
 };
 
 /** One filter row's share of a search: the files that met its pass and those it kept. */
@@ -65,6 +83,9 @@ struct SearchFailure
  * checked in every pass. A file whose properties are read for the first time is opened once
  * and its status taken from the open file, without a status call of its own.
  *
+ * Each pass that ends is recorded as a step of the funnel, and each file it drops is kept with
+ * what the pass knew of it, without any further read.
+ *
  * cancel() stops the run within the file each worker is reading: no file is judged after it.
  */
 class SearchRun
@@ -83,13 +104,25 @@ public:
     static int defaultThreadCount();
 
     /** Number of files still in the result. */
-    qsizetype count() const { return qsizetype(entries_.size()); }
+    qsizetype count() const { return qsizetype(result_.size()); }
 
     /** The path of the file at @p position among those still in the result. */
-    const NativePath &pathAt(qsizetype position) const { return entries_[position].path; }
+    const NativePath &pathAt(qsizetype position) const
+    {
+        return entries_[std::size_t(result_[std::size_t(position)])].path;
+    }
 
     /** The files still in the result, as indexes into the list given to the constructor. */
     std::vector<qsizetype> survivors() const;
+
+    /** One step per pass applied so far, in the order the passes ran. */
+    const std::vector<FunnelStep> &funnel() const { return funnel_; }
+
+    /**
+     * The files the passes dropped, in list order, each with the status its pass saw and its
+     * properties when a pass (or readDroppedProperties()) read them at that status.
+     */
+    std::vector<DroppedEntry> dropped() const;
 
     /**
      * Starts the pass of @p row. The future yields one verdict per file, the last file first;
@@ -117,7 +150,7 @@ public:
     bool isCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
     /** Empties the result (after a failure or a cancel). */
-    void clear() { entries_.clear(); }
+    void clear() { result_.clear(); }
 
     /**
      * Reads the facts of the files still in the result, in list order, on the pool. After
@@ -125,20 +158,34 @@ public:
      */
     QFuture<FileFacts> readFacts();
 
+    /**
+     * Reads, on the pool, the properties of the dropped files that no pass read, so that each
+     * has its properties or the reason they cannot be read. Only readFacts() may be called on
+     * the run until the future has finished. After cancel() no further file is read.
+     */
+    QFuture<void> readDroppedProperties();
+
 private:
     struct Entry
     {
-        qsizetype index;
         NativePath path;
         std::optional<FileStat> readStat; ///< status when `properties` were read
         ImageProperties properties;
+        FileStat seen;      ///< status the latest look at the file found
+        int droppedBy = -1; ///< the pass that dropped the file; -1 while it is in the result
+        bool gone = false;  ///< the file was not on disk at the latest look
     };
 
     PassVerdict judge(Entry &entry, const FilterTest &test) const;
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
+    static FileFacts droppedFacts(const Entry &entry);
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
+    std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_
+    QList<qsizetype> unread_;       ///< the dropped files readDroppedProperties() reads
+    std::vector<FunnelStep> funnel_;
+    FilterEntry passRow_;
     std::shared_ptr<const FilterTest> passTest_;
     PropertyReader reader_;
     QFuture<PassVerdict> pass_;

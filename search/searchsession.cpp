@@ -90,6 +90,12 @@ void SearchSession::onFactsRead()
     found.survivors = std::move(survivors_);
     found.facts = facts_.future().results();
     Q_ASSERT(found.facts.size() == found.survivors.size());
+    SearchRun &run = *runner_.run();
+    found.funnel = QList<FunnelStep>(run.funnel().begin(), run.funnel().end());
+    const std::vector<DroppedEntry> dropped = run.dropped();
+    found.dropped.reserve(qsizetype(dropped.size()));
+    for (const DroppedEntry &d : dropped)
+        found.dropped.append({paths_.at(d.index), d.pass, d.facts});
     end(std::move(found));
 }
 

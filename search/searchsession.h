@@ -43,8 +43,8 @@ struct SessionOutcome
 /**
  * One search from START to its end, as a page shows it: runs the passes over a list of paths
  * (SearchRunner), then reads the survivors' facts off the calling thread, and hands over the
- * paths and facts that passed in one ended() signal. Destroying a running session stops it
- * and waits for its workers, without emitting anything.
+ * paths and facts that passed, the funnel and the dropped files in one ended() signal.
+ * Destroying a running session stops it and waits for its workers, without emitting anything.
  */
 class SearchSession : public QObject
 {

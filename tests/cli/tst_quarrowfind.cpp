@@ -1,3 +1,4 @@
+#include "csvreader.h"
 #include "deeptree.h"
 #include "filterlistfile.h"
 #include "findoutput.h"
@@ -6,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -52,6 +54,9 @@ private Q_SLOTS:
     void terminalShowsControlCharactersEscaped();
     void terminalGetsEscapedNamesPipeGetsBytes();
     void propsMatchTheManifest();
+    void explainGivesEveryFileItsVerdict();
+    void explainJsonNamesTheRowAndTheReason();
+    void csvQuotesNamesAndReadsBack();
     void namesThatAreNotUtf8KeepTheirBytes();
     void everyOptionIsCompletedAndInTheManPage();
     void completedNamesWithSpacesStayWhole_data();
@@ -69,6 +74,7 @@ private:
     Result find(const QStringList &arguments);
     QString image(const QString &name, int width, int height);
     QString filterFile(const QString &name, const QByteArray &content);
+    QStringList explainCorpus();
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -159,6 +165,12 @@ void TestQuarrowFind::exitCodes_data()
     QTest::newRow("header without props") << QStringList{"--header", "@"} << 2 << false << false;
     QTest::newRow("props and json") << QStringList{"--props", "--json", "@"} << 2 << false << false;
     QTest::newRow("print0 and json") << QStringList{"-0", "--json", "@"} << 2 << false << false;
+    QTest::newRow("csv and json") << QStringList{"--csv", "--json", "@"} << 2 << false << false;
+    QTest::newRow("print0 and csv") << QStringList{"-0", "--csv", "@"} << 2 << false << false;
+    QTest::newRow("explain and props")
+        << QStringList{"--explain", "--props", "@"} << 2 << false << false;
+    QTest::newRow("explained, nothing passed")
+        << QStringList{"--explain", "--width", ">999", "@"} << 1 << false << true;
 }
 
 void TestQuarrowFind::exitCodes()
@@ -642,6 +654,130 @@ void TestQuarrowFind::propsMatchTheManifest()
         QCOMPARE(cells[0], paths[i]);
         QCOMPARE(cells.mid(1, 6), expected[names[i]]);
         QCOMPARE(cells[7], QString::number(QFileInfo(paths[i]).size()));
+    }
+}
+
+// Five files, each stopped by another row or by none, for the rows of kExplainRows.
+QStringList TestQuarrowFind::explainCorpus()
+{
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 37 ^ y * 11, x * y, (x + 3) * (y + 7) % 251));
+    const QString noisy = dir_->filePath("e-noisy.png");
+    if (!noise.save(noisy) || QFileInfo(noisy).size() <= 2048)
+        qFatal("cannot write a PNG over 2 KiB");
+    return {image("a-wide.png", 100, 50), image("b-small.png", 10, 10),
+            filterFile("c-notes.png", "not an image"), image("d-tall.png", 30, 60), noisy};
+}
+
+namespace {
+const QStringList kExplainRows{"--size", "<2k", "--width", ">20", "--landscape", "--mask", "*"};
+}
+
+void TestQuarrowFind::explainGivesEveryFileItsVerdict()
+{
+    const QStringList files = explainCorpus();
+    const Result r = find(kExplainRows + QStringList{"--explain", dir_->path()});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArrayList verdicts{"\tkept", "\tdropped\t2\tWidth",
+                                  "\tdropped\t2\tWidth\tunknown_format",
+                                  "\tdropped\t3\tLandscapePortrait", "\tdropped\t1\tFileSize"};
+    QByteArray expected;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        expected += QFile::encodeName(files[i]) + verdicts[i] + '\n';
+    QCOMPARE(r.out, expected);
+    const QByteArrayList funnel = r.err.split('\n');
+    QCOMPARE(funnel.size(), 5);
+    QCOMPARE(funnel[0], "filter 1 (FileSize 'FileSizeCond=1;FileSizeVal=2;', from --size '<2k'): "
+                        "4 of 5 kept");
+    QVERIFY2(funnel[1].endsWith("from --width '>20'): 2 of 4 kept"), funnel[1].constData());
+    QVERIFY2(funnel[2].endsWith("from --landscape): 1 of 2 kept"), funnel[2].constData());
+    QCOMPARE(funnel[3], "1 of 5 files could not be read");
+
+    // Without --explain only the survivor, and nothing on standard error.
+    const Result plain = find(kExplainRows + QStringList{dir_->path()});
+    QCOMPARE(plain.out, QFile::encodeName(files[0]) + '\n');
+    QCOMPARE(plain.err, QByteArray());
+}
+
+void TestQuarrowFind::explainJsonNamesTheRowAndTheReason()
+{
+    const QStringList files = explainCorpus();
+    const Result r = find(kExplainRows + QStringList{"--explain", "--json", dir_->path()});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArrayList lines = r.out.split('\n');
+    QCOMPARE(lines.size(), files.size() + 1);
+    const QList<int> failedRows{0, 2, 2, 3, 1}; // 0: passed
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(lines[i], &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o["path"].toString(), files[i]);
+        QCOMPARE(o["passed"].toBool(), failedRows[i] == 0);
+        QCOMPARE(o["failed_row"], failedRows[i] ? QJsonValue(failedRows[i]) : QJsonValue());
+        QCOMPARE(o["unreadable"], i == 2 ? QJsonValue("unknown_format") : QJsonValue());
+    }
+    // Dropped by the size row alone, and still with its properties read.
+    const QJsonObject noisy = QJsonDocument::fromJson(lines[4]).object();
+    QCOMPARE(noisy["width"].toInt(), 64);
+    QCOMPARE(noisy["valid"].toBool(), true);
+    QCOMPARE(noisy["size_bytes"].toInteger(), QFileInfo(files[4]).size());
+}
+
+// Names with every character CSV must quote, and (on POSIX) one that is not UTF-8, read back
+// by a strict RFC 4180 reader: each name comes back as its bytes, with its file's fields.
+void TestQuarrowFind::csvQuotesNamesAndReadsBack()
+{
+    QMap<QByteArray, QByteArrayList> expected; // the fields but dpi_x, by name
+    const auto expect = [&](const QString &path, const QByteArrayList &properties) {
+        const QFileInfo info(path);
+        expected.insert(
+            QFile::encodeName(path),
+            properties +
+                QByteArrayList{QByteArray::number(info.size()),
+                               info.lastModified().toUTC().toString(Qt::ISODate).toLatin1()});
+    };
+    int width = 30;
+    for (const char *name : {"comma,name.png", "say \"hi\".png", "line\nbreak.png", "cr\rname.png",
+                             "\"\",\n.png", "plain.png"}) {
+        expect(image(name, width, 20), {"PNG", QByteArray::number(width), "20", "8", "3"});
+        ++width;
+    }
+    expect(filterFile("notes.png", "not an image"), QByteArrayList(5));
+#ifdef Q_OS_UNIX
+    const QByteArray plain = QFile::encodeName(dir_->filePath("plain.png"));
+    const QByteArray latin1 = QFile::encodeName(dir_->path()) + "/caf\xe9.png";
+    QCOMPARE(::rename(plain.constData(), latin1.constData()), 0);
+    const auto removeLatin1 = qScopeGuard([&] { ::unlink(latin1.constData()); });
+    expected.insert(latin1, expected.take(plain));
+#endif
+    const Result r = find({"--csv", dir_->path()});
+    QCOMPARE(r.exitCode, 0);
+    const std::optional<QList<QByteArrayList>> csv = ReadCsv(r.out);
+    QVERIFY2(csv, r.out.constData());
+    QCOMPARE(csv->first(), QByteArray("path,format,width,height,bits_per_sample,"
+                                      "samples_per_pixel,dpi_x,size_bytes,modified")
+                               .split(','));
+    QMap<QByteArray, QByteArrayList> found;
+    for (const QByteArrayList &record : csv->sliced(1)) {
+        QCOMPARE(record.size(), 9);
+        found.insert(record[0], record.mid(1, 5) + record.mid(7));
+    }
+    QCOMPARE(found, expected);
+
+    const Result explained = find({"--csv", "--explain", "--width", ">32", dir_->path()});
+    const std::optional<QList<QByteArrayList>> verdicts = ReadCsv(explained.out);
+    QVERIFY2(verdicts, explained.out.constData());
+    QCOMPARE(verdicts->size(), expected.size() + 1);
+    QVERIFY(verdicts->first().join(',').endsWith(",modified,passed,failed_row,unreadable"));
+    for (const QByteArrayList &record : verdicts->sliced(1)) {
+        QCOMPARE(record.size(), 12);
+        const QByteArrayList verdict = record[2].isEmpty()
+                                           ? QByteArrayList{"false", "1", "unknown_format"}
+                                       : record[2].toInt() > 32 ? QByteArrayList{"true", "", ""}
+                                                                : QByteArrayList{"false", "1", ""};
+        QCOMPARE(record.mid(9), verdict);
     }
 }
 

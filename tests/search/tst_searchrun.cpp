@@ -43,6 +43,8 @@ private Q_SLOTS:
     void factsFollowTheListOrder();
     void specialFilesNeitherBlockNorPass();
     void firstReadIsJudgedByTheOpenFile();
+    void funnelCountsEachPassAndKeepsWhatItDropped();
+    void droppedFilesAreReadOnlyWhenAsked();
 
 private:
     QString writeImage(const QString &name, int width, int height);
@@ -74,6 +76,13 @@ SearchRunner::RowSource rowsOf(const FilterList *rows)
             return rows->at(row);
         return std::nullopt;
     };
+}
+
+/** UnreadableReason() as text, empty when the properties were read. */
+QString reasonOf(const FileFacts &facts)
+{
+    const std::optional<const char *> reason = UnreadableReason(facts);
+    return reason ? QString::fromLatin1(*reason) : QString();
 }
 
 SearchOutcome waitForOutcome(SearchRunner &runner)
@@ -490,6 +499,83 @@ void TestSearchRun::firstReadIsJudgedByTheOpenFile()
     QVERIFY(!facts.resultAt(0).exists);
     QCOMPARE(facts.resultAt(1).size, qint64(5) << 20);
     QCOMPARE(facts.resultAt(1).properties.width, 100);
+}
+
+// Each pass is a step of the funnel; each dropped file keeps the pass that dropped it and what
+// that pass knew: a file deleted between passes is dropped by the pass that found it gone.
+void TestSearchRun::funnelCountsEachPassAndKeepsWhatItDropped()
+{
+    const QStringList files{writeImage("wide.png", 100, 50), writeImage("square.png", 30, 30),
+                            writeBytes("notes.txt", 3000), writeImage("tall.png", 10, 200),
+                            dir_->filePath("missing.png")};
+    const FilterList rows = rowsFrom({"Width|Width1Cond=0;WidthCond=20;", "Unknown|",
+                                      "FileSize|FileSizeCond=0;FileSizeVal=100000;"});
+    SearchRun run(paths(files));
+    QVERIFY(!run.runPass(rows[0]));
+    QVERIFY(QFile::remove(files[1]));
+    QVERIFY(!run.runPass(rows[1]));
+    QVERIFY(!run.runPass(rows[2]));
+
+    const std::vector<FunnelStep> &funnel = run.funnel();
+    QCOMPARE(funnel.size(), std::size_t(3));
+    for (std::size_t i = 0; i < funnel.size(); ++i)
+        QCOMPARE(funnel[i].row, rows[qsizetype(i)]);
+    QCOMPARE(funnel[0].met, 5);
+    QCOMPARE(funnel[0].kept, 2);
+    QCOMPARE(funnel[1].met, 2);
+    QCOMPARE(funnel[1].kept, 1);
+    QCOMPARE(funnel[2].met, 1);
+    QCOMPARE(funnel[2].kept, 0);
+
+    const std::vector<DroppedEntry> dropped = run.dropped();
+    QCOMPARE(dropped.size(), std::size_t(5));
+    const int passes[] = {2, 1, 0, 0, 0};
+    const QString reasons[] = {"", "gone", "unknown_format", "", "gone"};
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const DroppedEntry &d = dropped[i];
+        QCOMPARE(d.index, qsizetype(i));
+        QCOMPARE(d.path, paths({files[qsizetype(i)]}).front());
+        QCOMPARE(d.pass, passes[i]);
+        QCOMPARE(reasonOf(d.facts), reasons[i]);
+    }
+    // The size row read no properties, yet the width row's are still those of the same file.
+    QVERIFY(dropped[0].facts.propertiesRead);
+    QCOMPARE(dropped[0].facts.properties.width, 100);
+    QCOMPARE(dropped[0].facts.size, QFileInfo(files[0]).size());
+    QCOMPARE(dropped[2].facts.size, qint64(3000));
+    QCOMPARE(dropped[3].facts.properties.height, 200);
+    QCOMPARE(dropped[3].facts.modifiedNs / 1000000,
+             QFileInfo(files[3]).lastModified().toMSecsSinceEpoch());
+    QVERIFY(!dropped[1].facts.exists);
+}
+
+// A search by size alone opens no file; the dropped files' properties are read only on request,
+// and a file gone by then has the reason "gone".
+void TestSearchRun::droppedFilesAreReadOnlyWhenAsked()
+{
+    const QStringList files{writeImage("a.png", 30, 20), writeBytes("b.txt", 1500),
+                            writeImage("c.png", 7, 9)};
+    std::atomic<int> reads = 0;
+    const PropertyReader reader = [&reads](const std::filesystem::path &path) {
+        ++reads;
+        return ReadImageFile(path);
+    };
+    SearchRun run(paths(files), 1, reader);
+    QVERIFY(!run.runPass({"FileSize", "FileSizeCond=0;FileSizeVal=1000;"}));
+    QCOMPARE(reads.load(), 0);
+    QCOMPARE(run.count(), 0);
+    QVERIFY(QFile::remove(files[2]));
+    run.readDroppedProperties().waitForFinished();
+    QCOMPARE(reads.load(), 3);
+
+    const std::vector<DroppedEntry> dropped = run.dropped();
+    QCOMPARE(dropped.size(), std::size_t(3));
+    QVERIFY(dropped[0].facts.properties.valid);
+    QCOMPARE(dropped[0].facts.properties.width, 30);
+    QCOMPARE(reasonOf(dropped[0].facts), "");
+    QCOMPARE(dropped[1].facts.size, qint64(1500));
+    QCOMPARE(reasonOf(dropped[1].facts), "unknown_format");
+    QCOMPARE(reasonOf(dropped[2].facts), "gone");
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <memory>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void endedCarriesTheSurvivorsAndTheirFacts_data();
     void endedCarriesTheSurvivorsAndTheirFacts();
     void unconvertibleRowFailsWithItsMessage();
+    void finishedOutcomeHoldsTheFunnelAndTheDroppedFiles();
     void stopEndsWithNothing_data();
     void stopEndsWithNothing();
     void endedOncePerStartAndNeverFromInsideACall();
@@ -179,6 +182,40 @@ void TestSearchSession::unconvertibleRowFailsWithItsMessage()
     QCOMPARE(outcome.failedPath, files[0]);
     QVERIFY(outcome.survivors.isEmpty());
     QVERIFY(outcome.facts.isEmpty());
+}
+
+// The square is deleted as the second pass begins, so that pass drops it as gone.
+void TestSearchSession::finishedOutcomeHoldsTheFunnelAndTheDroppedFiles()
+{
+    const QStringList files{writeImage("wide.png", 100, 50), writeImage("square.png", 30, 30),
+                            writeImage("tall.png", 10, 200), dir_->filePath("missing.png")};
+    const FilterList rows{WidthRow(0, 20), LandscapePortraitRow(false), HeightRow(0, 40)};
+    SearchSession session;
+    QSignalSpy ended(&session, &SearchSession::ended);
+    connect(&session, &SearchSession::passStarted, this, [&files](int row) {
+        if (row == 1)
+            QFile::remove(files[1]);
+    });
+    session.start(files, rowsOf(rows));
+    const SessionOutcome outcome = waitForEnd(ended);
+
+    QCOMPARE(outcome.status, SessionOutcome::Status::Finished);
+    QCOMPARE(outcome.survivors, QStringList{files[0]});
+    QCOMPARE(outcome.funnel.size(), rows.size());
+    const QList<std::pair<qsizetype, qsizetype>> counts{{4, 2}, {2, 1}, {1, 1}};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(outcome.funnel[i].row, rows[i]);
+        QCOMPARE(std::pair(outcome.funnel[i].met, outcome.funnel[i].kept), counts[i]);
+    }
+    QCOMPARE(outcome.dropped.size(), 3);
+    const QList<std::pair<QString, int>> dropped{{files[1], 1}, {files[2], 0}, {files[3], 0}};
+    for (qsizetype i = 0; i < dropped.size(); ++i)
+        QCOMPARE(std::pair(outcome.dropped[i].path, outcome.dropped[i].row), dropped[i]);
+    QVERIFY(!outcome.dropped[0].facts.exists);
+    QVERIFY(outcome.dropped[1].facts.exists);
+    QCOMPARE(outcome.dropped[1].facts.properties.height, 200);
+    QCOMPARE(outcome.dropped[1].facts.size, QFileInfo(files[2]).size());
+    QVERIFY(!outcome.dropped[2].facts.exists);
 }
 
 void TestSearchSession::stopEndsWithNothing_data()

@@ -1,0 +1,72 @@
+#include "propertiescsv.h"
+
+#include <QDateTime>
+
+namespace quarrow {
+
+namespace {
+
+QByteArray number(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray modifiedUtc(qint64 modifiedNs)
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(modifiedNs / 1000000, Qt::UTC);
+    return time.toString(Qt::ISODate).toLatin1();
+}
+
+/** @p field as a CSV field: quoted, with quotes doubled, when it holds , " CR or LF. */
+QByteArray CsvField(QByteArrayView field)
+{
+    if (!field.contains(',') && !field.contains('"') && !field.contains('\r') &&
+        !field.contains('\n'))
+        return field.toByteArray();
+    QByteArray quoted = field.toByteArray().replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+} // namespace
+
+QByteArray PropertiesCsvHeader(bool withVerdict)
+{
+    QByteArray header =
+        "path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,modified";
+    if (withVerdict)
+        header += ",passed,failed_row,unreadable";
+    return header;
+}
+
+QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts)
+{
+    const ImageProperties &p = facts.properties;
+    QByteArray record = CsvField(name) + ',';
+    if (p.format)
+        record += CsvField(p.format);
+    record += ',';
+    if (p.valid)
+        record += number(p.width) + ',' + number(p.height) + ',' + number(p.bitsPerSample) + ',' +
+                  number(p.samplesPerPixel) + ',' + number(p.dpiX);
+    else
+        record += ",,,,";
+    record += ',';
+    if (facts.exists)
+        record += number(facts.size) + ',' + modifiedUtc(facts.modifiedNs);
+    else
+        record += ',';
+    return record;
+}
+
+QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts,
+                               std::optional<int> failedRow)
+{
+    QByteArray record = PropertiesCsvRecord(name, facts);
+    record += failedRow ? ",false," + number(*failedRow + 1) : QByteArray(",true,");
+    record += ',';
+    if (const std::optional<const char *> reason = UnreadableReason(facts))
+        record += *reason;
+    return record;
+}
+
+} // namespace quarrow
