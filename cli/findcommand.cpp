@@ -4,6 +4,7 @@
 #include "filename.h"
 #include "filtercheck.h"
 #include "filterlistfile.h"
+#include "filterrowsentence.h"
 #include "findoutput.h"
 #include "formattables.h"
 #include "searchrunner.h"
@@ -267,15 +268,15 @@ ExplainedFiles readEveryFile(SearchRun &run)
     return {run.survivors(), facts.results(), run.dropped()};
 }
 
-/** One line per step of @p funnel: the row, where it came from, and how many files it kept. */
+/** One line per step of @p funnel: the row in words, where it came from, and what it kept. */
 void printFunnel(const std::vector<FunnelStep> &funnel, const QList<SourcedRow> &rows,
                  const FindStreams &streams)
 {
     for (qsizetype i = 0; i < qsizetype(funnel.size()); ++i) {
         const FunnelStep &step = funnel[std::size_t(i)];
-        write(streams.err, QStringLiteral("filter %1 (%2 '%3', from %4): %5 of %6 kept\n")
+        write(streams.err, QStringLiteral("filter %1 (%2, from %3): %4 of %5 kept\n")
                                .arg(i + 1)
-                               .arg(shown(step.row.kind), shown(step.row.params), rows.at(i).source)
+                               .arg(shown(FilterRowSentence(step.row)), rows.at(i).source)
                                .arg(step.kept)
                                .arg(step.met));
     }

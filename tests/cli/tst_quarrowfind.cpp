@@ -689,7 +689,7 @@ void TestQuarrowFind::explainGivesEveryFileItsVerdict()
     QCOMPARE(r.out, expected);
     const QByteArrayList funnel = r.err.split('\n');
     QCOMPARE(funnel.size(), 5);
-    QCOMPARE(funnel[0], "filter 1 (FileSize 'FileSizeCond=1;FileSizeVal=2;', from --size '<2k'): "
+    QCOMPARE(funnel[0], "filter 1 (File size smaller than 2 kB, from --size '<2k'): "
                         "4 of 5 kept");
     QVERIFY2(funnel[1].endsWith("from --width '>20'): 2 of 4 kept"), funnel[1].constData());
     QVERIFY2(funnel[2].endsWith("from --landscape): 1 of 2 kept"), funnel[2].constData());
