@@ -1,12 +1,13 @@
 #include "magickpixels.h"
+#include "magicksignatures.h"
 #include "moduleloader.h"
 #include "probes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quarrow::imageinfo {
 
@@ -14,6 +15,9 @@ namespace {
 
 // Enough for the headers of every format let through; a larger file is read only this far.
 constexpr std::size_t MaxBlob = 32u << 20;
+// What a ping is given first: the headers of nearly every file. A ping that fails on it
+// gets the file again, up to MaxBlob.
+constexpr std::size_t PingBytes = 256u << 10;
 // The bytes ImageMagick looks at to tell a format by its content.
 constexpr std::size_t MagicBytes = 8192;
 // Longer than any coder name.
@@ -68,22 +72,46 @@ bool decodable(const std::string &coder)
                std::end(DecodedCoders);
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const Source &src, std::size_t limit)
+// ImageMagick picks a coder by its signature, else by the name's extension: a file that no
+// allowed coder can claim either way is never handed to it.
+bool claimedByAllowedCoder(const Source &src, const std::string &name)
 {
-    std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(src.size(), limit)));
-    if (!src.read(0, bytes.data(), bytes.size()))
+    std::string extension = std::filesystem::path(name).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return hasAllowedCoderSignature(src.head()) || allowed(extension) != nullptr;
+}
+
+/** The first min(size, @p limit) bytes of @p src, in a buffer left unfilled before the read. */
+std::optional<std::span<const std::uint8_t>> readBytes(const Source &src, std::size_t limit,
+                                                       std::unique_ptr<std::uint8_t[]> &buffer)
+{
+    const std::size_t size = std::size_t(std::min<std::uint64_t>(src.size(), limit));
+    buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (!src.read(0, buffer.get(), size))
         return std::nullopt;
-    return bytes;
+    return std::span<const std::uint8_t>(buffer.get(), size);
+}
+
+QuarrowImageFacts pingFirst(const QuarrowMagickModule &module, const Source &src,
+                            const std::string &coder, std::size_t limit)
+{
+    std::unique_ptr<std::uint8_t[]> buffer;
+    const auto bytes = readBytes(src, limit, buffer);
+    QuarrowImageFacts f{};
+    if (bytes)
+        module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
+    return f;
 }
 
 ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
                          const std::string &coder)
 {
-    const auto bytes = readBytes(src, MaxBlob);
-    if (!bytes)
-        return ImageProperties{};
-    QuarrowImageFacts f{};
-    module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
+    QuarrowImageFacts f = pingFirst(module, src, coder, PingBytes);
+    if (!f.valid && src.size() > PingBytes)
+        f = pingFirst(module, src, coder, MaxBlob);
     return propertiesOf(f).value_or(ImageProperties{});
 }
 
@@ -92,8 +120,11 @@ ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
 ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
 {
     const std::string name = hintName(path);
-    const auto head = readBytes(src, MagicBytes);
-    if (!head || head->empty())
+    if (src.size() == 0 || !claimedByAllowedCoder(src, name))
+        return std::nullopt;
+    std::unique_ptr<std::uint8_t[]> buffer;
+    const auto head = readBytes(src, MagicBytes, buffer);
+    if (!head)
         return std::nullopt;
     const QuarrowMagickModule *module = magickModule();
     if (!module)

@@ -68,9 +68,14 @@ void TestImageInfoModules::initTestCase()
     QVERIFY(m_files.isValid());
     const QByteArray xbm = "#define t_width 5\n#define t_height 3\n"
                            "static char t_bits[] = {0x00, 0x1f, 0x00};\n";
-    const QList<std::pair<QString, QByteArray>> files = {
-        {"photo.jpg", jpeg()}, {"image.png", png(4, 3, 8, 2)}, {"scan.tif", tiff()},
-        {"mark.xbm", xbm},     {"tiff.nef", tiff()},           {"photo.raw", jpeg()}};
+    const QList<std::pair<QString, QByteArray>> files = {{"photo.jpg", jpeg()},
+                                                         {"image.png", png(4, 3, 8, 2)},
+                                                         {"scan.tif", tiff()},
+                                                         {"mark.xbm", xbm},
+                                                         {"tiff.nef", tiff()},
+                                                         {"photo.raw", jpeg()},
+                                                         {"notes.txt", "no picture here\n"},
+                                                         {"noise.dat", QByteArray(5000, '\x5a')}};
     for (const auto &[name, bytes] : files) {
         QFile f(m_files.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
@@ -106,6 +111,7 @@ void TestImageInfoModules::loadsWhatTheFilesNeed_data()
         << QStringList{"photo.jpg", "image.png", "scan.tif"} << "none";
     QTest::newRow("XBM") << QStringList{"mark.xbm"} << "magick";
     QTest::newRow("a RAW name") << QStringList{"tiff.nef"} << "raw";
+    QTest::newRow("files no reader claims") << QStringList{"notes.txt", "noise.dat"} << "none";
     QTest::newRow("all of them") << QStringList{"photo.jpg", "tiff.nef", "mark.xbm"}
                                  << "raw magick";
 }
