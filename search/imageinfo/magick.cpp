@@ -84,34 +84,37 @@ bool claimedByAllowedCoder(const Source &src, const std::string &name)
     return hasAllowedCoderSignature(src.head()) || allowed(extension) != nullptr;
 }
 
-/** The first min(size, @p limit) bytes of @p src, in a buffer left unfilled before the read. */
-std::optional<std::span<const std::uint8_t>> readBytes(const Source &src, std::size_t limit,
-                                                       std::unique_ptr<std::uint8_t[]> &buffer)
+/** The first bytes of a file, in a buffer the read fills without clearing it first. */
+struct Prefix
+{
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+
+std::optional<Prefix> readPrefix(const Source &src, std::size_t limit)
 {
     const std::size_t size = std::size_t(std::min<std::uint64_t>(src.size(), limit));
-    buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    if (!src.read(0, buffer.get(), size))
+    Prefix prefix{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    if (!src.read(0, prefix.bytes.get(), size))
         return std::nullopt;
-    return std::span<const std::uint8_t>(buffer.get(), size);
+    return prefix;
 }
 
-QuarrowImageFacts pingFirst(const QuarrowMagickModule &module, const Source &src,
-                            const std::string &coder, std::size_t limit)
+QuarrowImageFacts pingPrefix(const QuarrowMagickModule &module, const Source &src,
+                             const std::string &coder, std::size_t limit)
 {
-    std::unique_ptr<std::uint8_t[]> buffer;
-    const auto bytes = readBytes(src, limit, buffer);
     QuarrowImageFacts f{};
-    if (bytes)
-        module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
+    if (const auto prefix = readPrefix(src, limit))
+        module.ping(prefix->bytes.get(), prefix->size, coder.c_str(), &f);
     return f;
 }
 
 ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
                          const std::string &coder)
 {
-    QuarrowImageFacts f = pingFirst(module, src, coder, PingBytes);
+    QuarrowImageFacts f = pingPrefix(module, src, coder, PingBytes);
     if (!f.valid && src.size() > PingBytes)
-        f = pingFirst(module, src, coder, MaxBlob);
+        f = pingPrefix(module, src, coder, MaxBlob);
     return propertiesOf(f).value_or(ImageProperties{});
 }
 
@@ -122,14 +125,13 @@ ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
     const std::string name = hintName(path);
     if (src.size() == 0 || !claimedByAllowedCoder(src, name))
         return std::nullopt;
-    std::unique_ptr<std::uint8_t[]> buffer;
-    const auto head = readBytes(src, MagicBytes, buffer);
+    const auto head = readPrefix(src, MagicBytes);
     if (!head)
         return std::nullopt;
     const QuarrowMagickModule *module = magickModule();
     if (!module)
         return std::nullopt;
-    const std::string coder = detectCoder(*module, *head, name);
+    const std::string coder = detectCoder(*module, {head->bytes.get(), head->size}, name);
     const char *format = allowed(coder);
     if (!format)
         return std::nullopt;
