@@ -7,7 +7,11 @@ class QIODevice;
 
 namespace quarrow {
 
-/** Sets the general decoder up; call once on the GUI thread before thumbnails are made. */
+/**
+ * Sets the general decoder up, once: later calls return at once, and calls made meanwhile wait
+ * for it. Call it before a thread makes thumbnails, as setting up changes how libtiff reports
+ * errors to every decoder in the process.
+ */
 void PrepareMagick();
 
 /**

@@ -62,9 +62,11 @@ ThumbnailLoader::ThumbnailLoader(QObject *parent, Maker make)
 {
     m_link->loader = this;
     m_options->cache = m_sharedCache.get();
-    PrepareMagick();
     // Decoding is CPU work: one worker per core, and the GUI thread keeps a core's share.
     m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    // The general decoder takes a while to load and set up: a worker does it at once, off the
+    // GUI thread, and every task waits for it before it decodes anything.
+    m_pool->start(PrepareMagick);
     setBudgetBytes(DefaultBudgetBytes);
 }
 
@@ -106,6 +108,7 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
     QRunnable *task = QRunnable::create(
         [link = m_link, make = m_make, cache = m_sharedCache, key, path, made, options, started] {
             started->store(true);
+            PrepareMagick();
             ThumbnailOptions showFirst = *options;
             showFirst.writeCache = false;
             const Thumbnail result = make(path, made, showFirst);

@@ -1,12 +1,13 @@
 #include "magickpixels.h"
+#include "magicksignatures.h"
 #include "moduleloader.h"
 #include "probes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quarrow::imageinfo {
 
@@ -14,6 +15,9 @@ namespace {
 
 // Enough for the headers of every format let through; a larger file is read only this far.
 constexpr std::size_t MaxBlob = 32u << 20;
+// What a ping is given first: the headers of nearly every file. A ping that fails on it
+// gets the file again, up to MaxBlob.
+constexpr std::size_t PingBytes = 256u << 10;
 // The bytes ImageMagick looks at to tell a format by its content.
 constexpr std::size_t MagicBytes = 8192;
 // Longer than any coder name.
@@ -68,33 +72,64 @@ bool decodable(const std::string &coder)
                std::end(DecodedCoders);
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const Source &src, std::size_t limit)
+/** The allowed coder the extension of @p name names ("scan.xcf": XCF), or nullptr. */
+const char *allowedByExtension(const std::string &name)
 {
-    std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(src.size(), limit)));
-    if (!src.read(0, bytes.data(), bytes.size()))
+    std::string extension = std::filesystem::path(name).extension().string();
+    if (extension.size() < 2)
+        return nullptr;
+    extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return allowed(extension);
+}
+
+// ImageMagick picks a coder by its signature, else by the name's extension: a file that no
+// allowed coder can claim either way is never handed to it.
+bool claimedByAllowedCoder(const Source &src, const std::string &name)
+{
+    return hasAllowedCoderSignature(src.head()) || allowedByExtension(name) != nullptr;
+}
+
+/** The first bytes of a file, in a buffer the read fills without clearing it first. */
+struct Prefix
+{
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+
+std::optional<Prefix> readPrefix(const Source &src, std::size_t limit)
+{
+    const std::size_t size = std::size_t(std::min<std::uint64_t>(src.size(), limit));
+    Prefix prefix{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    if (!src.read(0, prefix.bytes.get(), size))
         return std::nullopt;
-    return bytes;
+    return prefix;
+}
+
+QuarrowImageFacts pingPrefix(const QuarrowMagickModule &module, const Source &src,
+                             const std::string &coder, std::size_t limit)
+{
+    QuarrowImageFacts f{};
+    if (const auto prefix = readPrefix(src, limit))
+        module.ping(prefix->bytes.get(), prefix->size, coder.c_str(), &f);
+    return f;
 }
 
 ImageProperties pingBlob(const QuarrowMagickModule &module, const Source &src,
                          const std::string &coder)
 {
-    const auto bytes = readBytes(src, MaxBlob);
-    if (!bytes)
-        return unreadable();
-    QuarrowImageFacts f{};
-    module.ping(bytes->data(), bytes->size(), coder.c_str(), &f);
+    QuarrowImageFacts f = pingPrefix(module, src, coder, PingBytes);
+    if (!f.valid && src.size() > PingBytes)
+        f = pingPrefix(module, src, coder, MaxBlob);
     return propertiesOf(f);
 }
 
 // Without the module the content cannot be told; a name with an allowed coder's extension
 // ("scan.xcf") is taken at its word, anything else is left unknown.
-ProbeResult withoutMagick(const std::filesystem::path &path)
+ProbeResult withoutMagick(const std::string &name)
 {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    const char *format = ext.size() > 1 ? allowed(ext.substr(1)) : nullptr;
+    const char *format = allowedByExtension(name);
     if (!format)
         return std::nullopt;
     ImageProperties p = unreadable(Unreadable::NoReader);
@@ -107,13 +142,15 @@ ProbeResult withoutMagick(const std::filesystem::path &path)
 ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
 {
     const std::string name = hintName(path);
-    const auto head = readBytes(src, MagicBytes);
-    if (!head || head->empty())
+    if (src.size() == 0 || !claimedByAllowedCoder(src, name))
+        return std::nullopt;
+    const auto head = readPrefix(src, MagicBytes);
+    if (!head)
         return std::nullopt;
     const QuarrowMagickModule *module = magickModule();
     if (!module)
-        return withoutMagick(path);
-    const std::string coder = detectCoder(*module, *head, name);
+        return withoutMagick(name);
+    const std::string coder = detectCoder(*module, {head->bytes.get(), head->size}, name);
     const char *format = allowed(coder);
     if (!format)
         return std::nullopt;

@@ -36,6 +36,8 @@ void warn(const std::filesystem::path &file, const char *formats, std::string wh
 
 // Opened by absolute path only: a bare name would make the dynamic loader search the
 // library path, and a relative one would depend on the current folder. Never closed.
+// Bound lazily: the general decoder's libraries hold thousands of functions a run never calls,
+// and binding them all up front costs more than reading a few thousand headers.
 template <typename Table>
 const Table *load(const char *fileName, const char *entryName, const char *formats)
 {
@@ -45,7 +47,7 @@ const Table *load(const char *fileName, const char *entryName, const char *forma
         warn(fileName, formats, "the program's own folder is unknown");
         return nullptr;
     }
-    void *handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         warn(file, formats, ::dlerror());
         return nullptr;

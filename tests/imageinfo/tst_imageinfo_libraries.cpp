@@ -171,6 +171,14 @@ void TestImageInfoLibraries::magick_data()
                                 << B32(0x59a66a95) + B32(6) + B32(4) + B32(24) + B32(72) + B32(1) +
                                        B32(0) + B32(0) + QByteArray(72, '\x40')
                                 << "6x4";
+    // ImageMagick knows a coder by its signature, else by the name's extension alone.
+    const QByteArray sgi = B16(0x01da) + char(0) + char(1) + B16(2) + B16(6) + B16(4) + B16(1) +
+                           B32(0) + B32(255) + QByteArray(492, '\0') + QByteArray(24, '\x40');
+    QTest::newRow("SGI by its signature under a name that says nothing")
+        << "picture.bin" << sgi << "6x4";
+    const QByteArray mtv = "6 4\n" + QByteArray(72, '\x40');
+    QTest::newRow("MTV, which has no signature, by its name") << "picture.mtv" << mtv << "6x4";
+    QTest::newRow("MTV under a name that says nothing") << "picture.dat" << mtv << "not mine";
     QTest::newRow("PostScript is not handed to an interpreter")
         << "page.ps" << QByteArray("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n")
         << "not mine";

@@ -74,7 +74,8 @@ void TestImageInfoModules::initTestCase()
                                                          {"mark.xbm", xbm},
                                                          {"tiff.nef", tiff()},
                                                          {"photo.raw", jpeg()},
-                                                         {"notes.txt", "Not an image.\n"}};
+                                                         {"notes.txt", "Not an image.\n"},
+                                                         {"noise.dat", QByteArray(5000, '\x5a')}};
     for (const auto &[name, bytes] : files) {
         QFile f(m_files.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
@@ -110,6 +111,7 @@ void TestImageInfoModules::loadsWhatTheFilesNeed_data()
         << QStringList{"photo.jpg", "image.png", "scan.tif"} << "none";
     QTest::newRow("XBM") << QStringList{"mark.xbm"} << "magick";
     QTest::newRow("a RAW name") << QStringList{"tiff.nef"} << "raw";
+    QTest::newRow("files no reader claims") << QStringList{"notes.txt", "noise.dat"} << "none";
     QTest::newRow("all of them") << QStringList{"photo.jpg", "tiff.nef", "mark.xbm"}
                                  << "raw magick";
 }
@@ -142,9 +144,10 @@ void TestImageInfoModules::copiedProgram_data()
         << "missing" << QStringList{"mark.xbm", "mark.xbm"}
         << "invalid XBM no_reader\ninvalid XBM no_reader\nmodules: none\n"
         << QStringList{"quarrow_magick.so"};
+    // No allowed coder claims a text file, so the missing module is not even looked for.
     QTest::newRow("missing: a text file is still of no known format")
         << "missing" << QStringList{"notes.txt"} << "invalid - unknown_format\nmodules: none\n"
-        << QStringList{"quarrow_magick.so"};
+        << QStringList{};
     // Read as TIFF, the file would pass for the preview its first IFD describes.
     QTest::newRow("missing: a TIFF-based RAW file has no reader")
         << "missing" << QStringList{"tiff.nef", "tiff.nef"}
