@@ -20,6 +20,14 @@ ResultFacts ResultFactsOf(const FileFacts &facts)
     return {true, facts.size, modified, facts.properties};
 }
 
+FileFacts FileFactsOf(const ResultFacts &facts)
+{
+    const ImageProperties &p = facts.properties;
+    const qint64 modifiedNs =
+        facts.modified.isValid() ? facts.modified.toMSecsSinceEpoch() * 1000000 : 0;
+    return {facts.known, facts.size, modifiedNs, p, p.valid || p.unreadable != Unreadable::None};
+}
+
 namespace {
 
 QString Labelled(const QString &label, const QString &value)

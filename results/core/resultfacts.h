@@ -20,6 +20,9 @@ struct ResultFacts
 /** The facts a search read about a file, as the result shows them; unknown for a missing file. */
 ResultFacts ResultFactsOf(const FileFacts &facts);
 
+/** @p facts as the search core gives them, for writers shared with the command line. */
+FileFacts FileFactsOf(const ResultFacts &facts);
+
 /** A byte count in the units people read: "512 bytes", "1.2 MB". */
 QString ReadableSize(qint64 bytes);
 

@@ -2,6 +2,7 @@
 
 #include "exportcalls.h"
 #include "filename.h"
+#include "propertiescsv.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -285,6 +286,18 @@ bool WriteListBytes(const QString &path, const QByteArray &bytes, QString *reaso
     return false;
 }
 
+// Writes a list file, or says which file could not be written and why.
+bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QString reason;
+    if (WriteListBytes(path, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot create file \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
 } // namespace
 
 ExportCalls &ExportSystemCalls()
@@ -413,13 +426,18 @@ bool WriteResultListFile(const QString &path, const QStringList &files, QString 
         }
         bytes += EncodeFileName(QDir::toNativeSeparators(file)) + "\r\n";
     }
-    QString reason;
-    if (WriteListBytes(path, bytes, &reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot create file \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
-    return false;
+    return WriteExportFile(path, bytes, error);
+}
+
+bool WriteResultCsvFile(const QString &path, const QStringList &files,
+                        const QList<FileFacts> &facts, QString *error)
+{
+    Q_ASSERT(files.size() == facts.size());
+    QByteArray bytes = PropertiesCsvHeader() + "\r\n";
+    for (qsizetype i = 0; i < files.size(); ++i)
+        bytes += PropertiesCsvRecord(EncodeFileName(QDir::toNativeSeparators(files[i])), facts[i]) +
+                 "\r\n";
+    return WriteExportFile(path, bytes, error);
 }
 
 QString ExportFailureText(ExportFailure failure)

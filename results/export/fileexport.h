@@ -1,5 +1,7 @@
 #pragma once
 
+#include "searchrun.h"
+
 #include <QString>
 #include <QStringList>
 #include <set>
@@ -80,6 +82,15 @@ ExportOutcome MoveIntoFolder(const QString &source, const QString &folder);
  */
 bool WriteResultListFile(const QString &path, const QStringList &files, QString *error = nullptr,
                          QStringList *refused = nullptr);
+
+/**
+ * Writes @p files with their @p facts (one per file) as a properties CSV file (RFC 4180, CR LF,
+ * a header record first), replacing the file as WriteResultListFile() does. Names are kept as
+ * the bytes the file system holds; CSV quoting keeps a name with CR or LF whole. On failure
+ * returns false, leaves any old file whole and sets @p error as WriteResultListFile() does.
+ */
+bool WriteResultCsvFile(const QString &path, const QStringList &files,
+                        const QList<FileFacts> &facts, QString *error = nullptr);
 
 /** The English words for @p failure, as a message names it. */
 QString ExportFailureText(ExportFailure failure);

@@ -82,6 +82,19 @@ QString NamedFiles(const QString &head, const QStringList &lines)
     return text;
 }
 
+/** Asks where to save a file of @p kind (*.@p suffix); an empty text when cancelled. */
+QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &kind,
+                       const QString &suffix)
+{
+    QFileDialog dialog(parent, TranslateMessage(caption));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(TranslateMessage(kind) + QStringLiteral(" (*.%1)").arg(suffix));
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, AppSettings &settings,
@@ -96,6 +109,8 @@ ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, Ap
             this, &ResultExport::MovefilestoFolder1Click);
     connect(AddItem(m_menu, "Savelisttofile1", "Save list to file ..."), &QAction::triggered, this,
             &ResultExport::Savelisttofile1Click);
+    connect(AddItem(m_menu, "SaveCsv1", "Save list with properties (CSV) ..."), &QAction::triggered,
+            this, &ResultExport::SaveCsv1Click);
     connect(m_button, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
     connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, this,
             &ResultExport::progressChanged);
@@ -233,20 +248,32 @@ void ResultExport::report(const ExportReport &report)
 
 void ResultExport::Savelisttofile1Click()
 {
-    QFileDialog dialog(m_page->window(), TranslateMessage(QStringLiteral("Save List to file ...")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(TranslateMessage(QStringLiteral("Text file")) +
-                         QStringLiteral(" (*.txt)"));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = ChooseSaveFile(m_page->window(), QStringLiteral("Save List to file ..."),
+                                        QStringLiteral("Text file"), QStringLiteral("txt"));
+    if (path.isEmpty())
         return;
     QString error;
     QStringList refused;
-    if (!WriteResultListFile(dialog.selectedFiles().constFirst(), m_results.files(), &error,
-                             &refused))
+    if (!WriteResultListFile(path, m_results.files(), &error, &refused))
         ShowErrorBox(m_page->window(), error);
     else if (!refused.isEmpty())
         reportRefused(refused);
+}
+
+void ResultExport::SaveCsv1Click()
+{
+    const QString path =
+        ChooseSaveFile(m_page->window(), QStringLiteral("Save list with properties (CSV) ..."),
+                       QStringLiteral("CSV file"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    QList<FileFacts> facts;
+    facts.reserve(m_results.rowCount());
+    for (int row = 0; row < m_results.rowCount(); ++row)
+        facts << FileFactsOf(m_results.factsAt(row));
+    QString error;
+    if (!WriteResultCsvFile(path, m_results.files(), facts, &error))
+        ShowErrorBox(m_page->window(), error);
 }
 
 void ResultExport::reportRefused(const QStringList &refused)

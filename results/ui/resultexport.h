@@ -43,7 +43,7 @@ public:
                  QWidget *page);
     ~ResultExport() override;
 
-    /** The menu of "Export": copy, move, save the list. */
+    /** The menu of "Export": copy, move, save the list, save it with properties. */
     QMenu *ExportPopupMenu1() const { return m_menu; }
     /** True while a copy or move runs. */
     bool isRunning() const { return m_loop.isRunning(); }
@@ -62,6 +62,8 @@ public Q_SLOTS:
     void MovefilestoFolder1Click();
     /** "Save list to file ...": the results' paths as a text file. */
     void Savelisttofile1Click();
+    /** "Save list with properties (CSV) ...": the results' paths and facts as a CSV file. */
+    void SaveCsv1Click();
     /** Lets the file being written finish, then stops the loop (the window is closing). */
     void shutdown();
 

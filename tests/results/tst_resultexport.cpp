@@ -105,7 +105,7 @@ class TestResultExport : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void menuHasTheThreeCommands();
+    void menuHasItsCommands();
     void copyKeepsTheResult();
     void moveTakesOnlyMovedFilesAndNamesSkippedFiles();
     void copyKeepsAnotherResultOfTheSameName();
@@ -117,6 +117,7 @@ private Q_SLOTS:
     void emptyDestinationCopiesNothing();
     void savedListAddsTxt();
     void savedListNamesRefusedFiles();
+    void savedCsvKeepsEveryNameWithItsProperties();
     void moveAfterASearchCountsNoFiles();
     void skippedFilesNamedUpToFive_data();
     void skippedFilesNamedUpToFive();
@@ -157,13 +158,14 @@ void TestResultExport::exportWith(Host &host, const char *command, bool loopRuns
     QVERIFY(!host.page.exporter().isRunning());
 }
 
-void TestResultExport::menuHasTheThreeCommands()
+void TestResultExport::menuHasItsCommands()
 {
     Host host;
     QStringList names;
     for (QAction *action : host.page.exporter().ExportPopupMenu1()->actions())
         names << action->objectName();
-    QCOMPARE(names, (QStringList{"CopyfilestoFolder1", "MovefilestoFolder1", "Savelisttofile1"}));
+    QCOMPARE(names, (QStringList{"CopyfilestoFolder1", "MovefilestoFolder1", "Savelisttofile1",
+                                 "SaveCsv1"}));
 }
 
 void TestResultExport::copyKeepsTheResult()
@@ -379,6 +381,33 @@ void TestResultExport::savedListNamesRefusedFiles()
     QCOMPARE(m_messages, QStringList{"Files left out of the list: their names hold a line break: "
                                      "1\n" +
                                      src + "/x.png\\r\\n/etc/passwd"});
+}
+
+// CSV quoting keeps the names a plain list must refuse; a file the search could not read has
+// its size and date but no properties.
+void TestResultExport::savedCsvKeepsEveryNameWithItsProperties()
+{
+    const QString src = m_dir->filePath("src");
+    const QDateTime modified(QDate(2026, 12, 15), QTime(4, 30), Qt::UTC);
+    Host host;
+    host.results.setResults(
+        {src + "/a,\"b\".png", src + "/x.png\r\n/etc/passwd"},
+        {{true, 1234, modified, {true, 640, 480, 8, 3, 72, "PNG"}}, {true, 5, modified, {}}});
+    const QString chosen = m_dir->filePath("result");
+    OnNextModal([chosen](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QCOMPARE(dialog->nameFilters(), QStringList{"CSV file (*.csv)"});
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    exportWith(host, "SaveCsv1", false);
+    QCOMPARE(Read(chosen + ".csv"),
+             ("path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,"
+              "modified\r\n\"" +
+              src + "/a,\"\"b\"\".png\",PNG,640,480,8,3,72,1234,2026-12-15T04:30:00Z\r\n\"" + src +
+              "/x.png\r\n/etc/passwd\",,,,,,,5,2026-12-15T04:30:00Z\r\n")
+                 .toUtf8());
+    QVERIFY(m_messages.isEmpty());
 }
 
 // The count a real search wrote beside the grid goes back to 0 with the moved result.
