@@ -807,7 +807,6 @@ void TestThumbnails::loaderKeepsItsBudget()
     for (int i = 0; i < 3; ++i)
         paths << write(QStringLiteral("p%1.png").arg(i),
                        Encoded(Filled({256, 256}, Qt::blue), "png"));
-    paths << write("broken.png", QByteArray(100, 'x'));
     QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
     QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
     QPixmap pixmap;
@@ -815,8 +814,13 @@ void TestThumbnails::loaderKeepsItsBudget()
         QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Pending);
     // Asking again while queued queues nothing more.
     QCOMPARE(loader.thumbnail(paths[0], 120, &pixmap), ThumbnailLoader::State::Pending);
-    QTRY_COMPARE(ready.size(), 4);
+    QTRY_COMPARE(ready.size(), 3);
     QTRY_COMPARE(done.size(), 1);
+    // A failure is remembered beside the one thumbnail the budget keeps (the oldest entry is
+    // evicted first, so it is asked for last).
+    const QString broken = write("broken.png", QByteArray(100, 'x'));
+    QCOMPARE(loader.thumbnail(broken, 120, &pixmap), ThumbnailLoader::State::Pending);
+    QTRY_COMPARE(ready.size(), 4);
     // Which one stays depends on the order the pool finished them in.
     int kept = 0;
     QPixmap keptPixmap;
@@ -828,7 +832,7 @@ void TestThumbnails::loaderKeepsItsBudget()
     }
     QCOMPARE(kept, 1);
     QCOMPARE(keptPixmap.size(), QSize(128, 128));
-    QCOMPARE(loader.thumbnail(paths[3], 120, &pixmap), ThumbnailLoader::State::Failed);
+    QCOMPARE(loader.thumbnail(broken, 120, &pixmap), ThumbnailLoader::State::Failed);
 }
 
 void TestThumbnails::loaderDropsQueuedWork()
