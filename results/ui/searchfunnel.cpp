@@ -105,7 +105,8 @@ QString SearchFunnel::lineText(int line) const
     const FunnelStep &step = m_steps.at(line - 1);
     const QString kept =
         TranslateMessage(QStringLiteral("%1 of %2 kept")).arg(step.kept).arg(step.met);
-    return QStringLiteral("%1. %2\n%3").arg(QString::number(line), FilterRowSentence(step.row), kept);
+    return QStringLiteral("%1. %2\n%3")
+        .arg(QString::number(line), FilterRowSentence(step.row), kept);
 }
 
 void SearchFunnel::retranslate()
@@ -127,12 +128,16 @@ void SearchFunnel::forgetRows(int first, int last)
     const QStringList &shown = m_results.files();
     const QSet<QString> gone(shown.cbegin() + first, shown.cbegin() + last + 1);
     for (Files &line : m_lines) {
-        for (qsizetype i = line.paths.size() - 1; i >= 0; --i) {
-            if (gone.contains(line.paths.at(i))) {
-                line.paths.removeAt(i);
-                line.facts.removeAt(i);
-            }
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < line.paths.size(); ++i) {
+            if (gone.contains(line.paths.at(i)))
+                continue;
+            line.paths[kept] = line.paths.at(i);
+            line.facts[kept] = line.facts.at(i);
+            ++kept;
         }
+        line.paths.resize(kept);
+        line.facts.resize(kept);
     }
 }
 
