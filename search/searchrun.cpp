@@ -73,23 +73,14 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     passRow_ = row;
     auto test = std::make_shared<const FilterTest>(row);
     passTest_ = test;
-    const qsizetype last = count() - 1;
-    const auto indexAt = [this, last](qsizetype position) {
-        return result_[std::size_t(last - position)];
-    };
-    passAhead_ = readAheadOf(indexAt);
-    QList<qsizetype> positions(count());
-    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ =
-        QtConcurrent::mapped(pool_.get(), std::move(positions),
-                             [this, test, indexAt, ahead = passAhead_](qsizetype position) {
-                                 if (isCancelled())
-                                     return PassVerdict::Missing;
-                                 Entry &entry = entries_[std::size_t(indexAt(position))];
-                                 return ahead->track(position, [&] { return judge(entry, *test); });
-                             });
+    pass_ = QtConcurrent::mapped(pool_.get(), std::move(indexes), [this, test](qsizetype index) {
+        if (isCancelled())
+            return PassVerdict::Missing;
+        return judge(entries_[std::size_t(index)], *test);
+    });
     if (isCancelled())
         pass_.cancel();
     return pass_;
@@ -99,10 +90,6 @@ void SearchRun::cancel()
 {
     cancelled_.store(true, std::memory_order_relaxed);
     pass_.cancel();
-    for (const std::shared_ptr<ReadAhead> &ahead : {passAhead_, factsAhead_}) {
-        if (ahead)
-            ahead->stop();
-    }
 }
 
 std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &pass)
@@ -146,21 +133,17 @@ std::optional<SearchFailure> SearchRun::runPass(const FilterEntry &row)
 
 QFuture<FileFacts> SearchRun::readFacts()
 {
-    factsAhead_ =
-        readAheadOf([this](qsizetype position) { return result_[std::size_t(position)]; });
     QList<qsizetype> positions(count());
     std::iota(positions.begin(), positions.end(), qsizetype(0));
-    return QtConcurrent::mapped(
-        pool_.get(), std::move(positions), [this, ahead = factsAhead_](qsizetype position) {
-            if (isCancelled())
-                return FileFacts{};
-            Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
-            const std::optional<FileStat> stat =
-                ahead->track(position, [&] { return refresh(entry, true); });
-            if (!stat)
-                return FileFacts{};
-            return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
-        });
+    return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
+        if (isCancelled())
+            return FileFacts{};
+        Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
+        const std::optional<FileStat> stat = refresh(entry, true);
+        if (!stat)
+            return FileFacts{};
+        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
+    });
 }
 
 QFuture<void> SearchRun::readDroppedProperties()
@@ -179,15 +162,6 @@ QFuture<void> SearchRun::readDroppedProperties()
         if (!entry.gone)
             entry.seen = *entry.readStat;
     });
-}
-
-// A ReadAhead over the files still in the result, in the order `indexAt` takes them.
-std::shared_ptr<ReadAhead> SearchRun::readAheadOf(std::function<qsizetype(qsizetype)> indexAt) const
-{
-    return std::make_shared<ReadAhead>(count(),
-                                       [this, indexAt](qsizetype position) -> const NativePath & {
-                                           return entries_[std::size_t(indexAt(position))].path;
-                                       });
 }
 
 PassVerdict SearchRun::judge(Entry &entry, const FilterTest &test) const

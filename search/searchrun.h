@@ -4,7 +4,6 @@
 #include "filterentry.h"
 #include "filterrejects.h"
 #include "imageproperties.h"
-#include "readahead.h"
 
 #include <atomic>
 #include <filesystem>
@@ -88,9 +87,6 @@ struct SearchFailure
  * what the pass knew of it, without any further read.
  *
  * cancel() stops the run within the file each worker is reading: no file is judged after it.
- *
- * While a pass or readFacts() reads properties from a disk that has to be waited on, a
- * ReadAhead brings the files the workers are about to open into the page cache.
  */
 class SearchRun
 {
@@ -184,7 +180,6 @@ private:
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
     static FileFacts droppedFacts(const Entry &entry);
-    std::shared_ptr<ReadAhead> readAheadOf(std::function<qsizetype(qsizetype)> indexAt) const;
 
     std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
     std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_
@@ -195,8 +190,6 @@ private:
     PropertyReader reader_;
     QFuture<PassVerdict> pass_;
     std::atomic<bool> cancelled_ = false;
-    std::shared_ptr<ReadAhead> passAhead_;  ///< reads ahead of the pass's workers
-    std::shared_ptr<ReadAhead> factsAhead_; ///< reads ahead of readFacts()'s workers
     std::unique_ptr<QThreadPool> pool_;
 };
 
