@@ -1,5 +1,5 @@
 // The floor for any tool that has to look into every file: walk the folders given and read
-// the first 64 KiB of each regular file, on N threads (default 1).
+// the first 64 KiB of each regular file (-s BYTES: that many), on N threads (-j N, default 1).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -32,10 +32,13 @@ static std::vector<fs::path> walk(const std::vector<std::string> &roots)
 int main(int argc, char **argv)
 {
     int threads = 1;
+    std::size_t readSize = 64 * 1024;
     std::vector<std::string> roots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc)
             threads = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc)
+            readSize = std::size_t(std::max(1, std::atoi(argv[++i])));
         else
             roots.emplace_back(argv[i]);
     }
@@ -43,7 +46,7 @@ int main(int argc, char **argv)
     std::atomic<std::size_t> next{0};
     std::atomic<unsigned long long> bytes{0};
     auto work = [&] {
-        std::vector<char> buffer(64 * 1024);
+        std::vector<char> buffer(readSize);
         for (std::size_t i; (i = next++) < files.size();) {
             const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)

@@ -11,7 +11,9 @@
 #     screen and the longest GUI-thread stall (bar: 100 ms);
 #  6. thumbnails of large JPEGs against vipsthumbnail, from embedded previews and from the
 #     warm shared cache, and the result page after a search of the fast-path corpus (first
-#     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built.
+#     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built;
+#  7. cold cache, where the page cache can be dropped (root): property reading of the
+#     fast-path corpus against reading the first 4 KiB of each file on 2 and on 32 threads.
 #
 #   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR] [PHOTOS_DIR]
 #
@@ -101,6 +103,7 @@ run_commands() {
     done
     for ((r = 0; r < runs; r++)); do
         for i in "${!commands[@]}"; do
+            [[ -z ${before_run:-} ]] || $before_run
             # `time` runs in a command substitution: the status comes back through a file.
             wall=$({ time { eval "run_once \"\$out\" ${commands[$i]}"; echo "$status" >"$work/status"; }; } 2>&1)
             status=$(<"$work/status")
@@ -181,6 +184,55 @@ property_table() {
 
 property_table "$images" "Property reading, fast path" bar
 property_table "$camera" "Property reading, slow path"
+
+drop_caches() {
+    sync
+    echo 3 >/proc/sys/vm/drop_caches
+}
+
+# cold_table: the same corpus with the page cache dropped before every run of every command.
+cold_table() {
+    local files
+    files=$(find "$images" -type f | wc -l)
+    local -a names threads
+    row() {
+        names+=("$1")
+        threads+=("$2")
+        shift 2
+        add_command "$@"
+    }
+    row "read first 4 KiB of each file" 2 "readloop=$files" "$readloop" -s 4096 -j 2 "$images"
+    row "read first 4 KiB of each file" 32 "readloop=$files" "$readloop" -s 4096 -j 32 "$images"
+    row "read first 64 KiB of each file" 2 "readloop=$files" "$readloop" -j 2 "$images"
+    row "quarrow-find --props" "$jobs" "lines=$files" "$find_bin" --mask '*' --props "$images"
+    before_run=drop_caches run_commands
+
+    echo "Cold cache: $files files in $images, page cache dropped before every run, $runs"
+    echo "interleaved rounds, $(nproc) cores, whole process timed"
+    printf '| %-32s | %7s | %8s | %8s | %8s | %11s |\n' "command" "threads" "best s" \
+        "median s" "files/s" "vs 4K x32"
+    echo "|----------------------------------|---------|----------|----------|----------|-------------|"
+    local m32 i best median count
+    read -r _ m32 _ <<<"${results[1]}"
+    for i in "${!names[@]}"; do
+        read -r best median count <<<"${results[$i]}"
+        awk -v n="${names[$i]}" -v th="${threads[$i]}" -v t="$best" -v m="$median" \
+            -v f="$files" -v m32="$m32" \
+            'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %10.0f%% |\n",
+                     n, th, t, m, f / m, 100 * m32 / m }'
+    done
+    read -r _ median _ <<<"${results[3]}"
+    awk -v m="$median" -v m32="$m32" 'BEGIN { met = m32 / m >= 0.8; printf "bar: cold quarrow-find --props at least 0.8x the files/s of the 32-thread 4 KiB loop: %.2fx (%s)\n",
+        m32 / m, met ? "met" : "not met" }'
+    echo
+}
+
+if (drop_caches) 2>/dev/null; then
+    cold_table
+else
+    echo "Cold cache: the page cache cannot be dropped here (needs root); cold rows skipped"
+    echo
+fi
 
 tree_files=$(find "$tree" -type f | wc -l)
 tree_jpg=$(find "$tree" -type f -name '*.jpg' | wc -l)
