@@ -38,6 +38,9 @@ struct ImageProperties
     const char *format = nullptr;
     /** Why the properties could not be read; None when valid. */
     Unreadable unreadable = Unreadable::None;
+    /** The EXIF orientation, 1 to 8 (1: stored upright, 5 to 8: shown turned a quarter);
+     *  0 when the file gives none. */
+    int orientation = 0;
 
     int bitsPerPixel() const { return bitsPerSample * samplesPerPixel; }
     friend bool operator==(const ImageProperties &, const ImageProperties &) = default;
