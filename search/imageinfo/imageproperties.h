@@ -43,6 +43,12 @@ struct ImageProperties
     int orientation = 0;
 
     int bitsPerPixel() const { return bitsPerSample * samplesPerPixel; }
+    /** Whether the picture is shown turned a quarter (orientations 5 to 8), its sides swapped. */
+    bool turnedQuarter() const { return orientation >= 5 && orientation <= 8; }
+    /** The width as the picture is shown, its orientation applied. */
+    int shownWidth() const { return turnedQuarter() ? height : width; }
+    /** The height as the picture is shown, its orientation applied. */
+    int shownHeight() const { return turnedQuarter() ? width : height; }
     friend bool operator==(const ImageProperties &, const ImageProperties &) = default;
 };
 
