@@ -41,7 +41,7 @@ ProbeResult lossless(const std::uint8_t *d)
     return result((bits & 0x3fff) + 1, (bits >> 14 & 0x3fff) + 1, (bits >> 28 & 1) != 0);
 }
 
-/** The orientation in the EXIF chunk after the one at @p pos; 0 when there is none. */
+/** The orientation in the first EXIF chunk from file offset @p pos on; 0 when there is none. */
 int exifOrientation(const Source &src, std::uint64_t pos)
 {
     for (int i = 0; i < MaxChunks; ++i) {
