@@ -1,5 +1,6 @@
 #include "searchcontrol.h"
 
+#include "appsettings.h"
 #include "filelistmodel.h"
 #include "filterlistmodel.h"
 #include "filterspage.h"
@@ -13,8 +14,8 @@
 namespace quarrow {
 
 SearchControl::SearchControl(const FileListModel &files, const FilterListModel &filters,
-                             SearchPages pages, QObject *parent)
-    : QObject(parent), m_files(files), m_filters(filters), m_pages(pages),
+                             const AppSettings &settings, SearchPages pages, QObject *parent)
+    : QObject(parent), m_files(files), m_filters(filters), m_settings(settings), m_pages(pages),
       m_session(new SearchSession(this))
 {
     connect(m_pages.filters, &FiltersPage::startRequested, this, &SearchControl::StartBtnClick);
@@ -46,6 +47,7 @@ void SearchControl::StartBtnClick()
     Q_EMIT busyChanged(true);
     Q_EMIT progressChanged(0);
     const FilterListModel &filters = m_filters;
+    m_session->setSizeBasis(m_settings.SizesAsShown ? SizeBasis::Shown : SizeBasis::Stored);
     m_session->start(m_files.files(), [&filters](int row) -> std::optional<FilterEntry> {
         if (row < 0 || row >= filters.rowCount())
             return std::nullopt;

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace quarrow {
 
+struct AppSettings;
 struct SessionOutcome;
 class FileListModel;
 class FilterListModel;
@@ -27,14 +28,15 @@ struct SearchPages
  * START and STOP between the pages: a search session over a copy of FileList and the filter
  * rows (each row read as its pass begins, so edits during a run count for the passes not yet
  * begun), shown on the result page. START stays disabled while a search or an export runs.
+ * Each search judges sizes as the settings say at its START (SizesAsShown).
  */
 class SearchControl : public QObject
 {
     Q_OBJECT
 
 public:
-    SearchControl(const FileListModel &files, const FilterListModel &filters, SearchPages pages,
-                  QObject *parent = nullptr);
+    SearchControl(const FileListModel &files, const FilterListModel &filters,
+                  const AppSettings &settings, SearchPages pages, QObject *parent = nullptr);
     ~SearchControl() override;
 
     /** True from START until the run has ended and its result is shown. */
@@ -67,6 +69,7 @@ private:
 
     const FileListModel &m_files;
     const FilterListModel &m_filters;
+    const AppSettings &m_settings;
     SearchPages m_pages;
     SearchSession *m_session;
     bool m_exportRunning = false;

@@ -90,7 +90,7 @@ void TQuarrow_Form1::addPages()
     addPage(m_helpPage, {});
 
     m_search =
-        new SearchControl(*m_fileList, *m_filterList,
+        new SearchControl(*m_fileList, *m_filterList, m_settings,
                           {ui->PageControl1, m_filesPage, m_filtersPage, m_resultPage}, this);
     reportProgressOf(m_filesPage);
     reportProgressOf(m_resultPage);

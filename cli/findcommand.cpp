@@ -348,6 +348,7 @@ std::optional<qsizetype> findAndPrint(const QList<SourcedRow> &sourcedRows,
         options, streams, streams.showProgress,
         [&files](std::string_view path) { files.emplace_back(path); }, trouble);
     SearchRunner runner;
+    runner.setSizeBasis(options.storedSize ? SizeBasis::Stored : SizeBasis::Shown);
     const SearchOutcome outcome = search(std::move(files), rows, options, runner, streams);
     if (outcome.status == SearchOutcome::Status::Failed) {
         report(streams,

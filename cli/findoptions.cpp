@@ -45,11 +45,17 @@ QString missingValue(const QString &name)
 bool takeSwitch(const QString &arg, FindOptions &o)
 {
     const std::pair<const char16_t *, bool *> switches[] = {
-        {u"--help", &o.help},       {u"-h", &o.help},
-        {u"--version", &o.version}, {u"--header", &o.header},
-        {u"--print0", &o.print0},   {u"-0", &o.print0},
-        {u"--strict", &o.strict},   {u"--print-filters", &o.printFilters},
-        {u"--lenient", &o.lenient}, {u"--explain", &o.explain},
+        {u"--help", &o.help},
+        {u"-h", &o.help},
+        {u"--version", &o.version},
+        {u"--header", &o.header},
+        {u"--print0", &o.print0},
+        {u"-0", &o.print0},
+        {u"--strict", &o.strict},
+        {u"--print-filters", &o.printFilters},
+        {u"--lenient", &o.lenient},
+        {u"--explain", &o.explain},
+        {u"--stored-size", &o.storedSize},
     };
     for (const auto &[name, flag] : switches) {
         if (arg == name) {

@@ -37,6 +37,7 @@ struct FindOptions
     bool lenient = false;      ///< --lenient: mistyped rows pass every file, with a warning
     bool explain = false;      ///< --explain: every file with its verdict, and the funnel
     bool printFilters = false; ///< --print-filters
+    bool storedSize = false;   ///< --stored-size: size rows judge the size the file stores
     int jobs = 0;              ///< --jobs; 0: the default
     bool help = false;         ///< --help
     bool version = false;      ///< --version

@@ -118,6 +118,8 @@ QByteArray JsonRecord(QByteArrayView name, const FileFacts &facts)
         appendJsonString(out, QString::fromLatin1(p.format));
     else
         out += "null";
+    out += ",\"orientation\":" +
+           (p.valid && p.orientation != 0 ? QByteArray::number(p.orientation) : "null");
     out += '}';
     return out;
 }

@@ -18,7 +18,8 @@ namespace quarrow {
 QByteArray TerminalSafeName(QByteArrayView name);
 
 /**
- * One JSON object (no line end) with the fields of --props plus "format". A name that is not
+ * One JSON object (no line end) with the fields of --props plus "format" and "orientation" (the
+ * EXIF value 1 to 8, null when the file gives none). A name that is not
  * valid UTF-8 is written in "path" with U+FFFD for its bad bytes and, exactly, in base64 in
  * "path_base64"; that field is there only for such names.
  */

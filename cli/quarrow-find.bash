@@ -48,7 +48,7 @@ _quarrow_find()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --landscape
             --portrait --colors --filter --filters --mask --props --header --json --csv --explain
-            -0 --print0 --print-filters --strict --lenient --jobs --help --version' -- "$cur"))
+            -0 --print0 --print-filters --strict --lenient --stored-size --jobs --help --version' -- "$cur"))
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -27,6 +27,7 @@ void TFormSettings::showEvent(QShowEvent *event)
 void TFormSettings::FormShow()
 {
     ui->CheckBoxConfCompleted->setChecked(m_settings.ConfCompleted);
+    ui->CheckBoxSizesAsShown->setChecked(m_settings.SizesAsShown);
     ui->FilterComboBox1->SetFilter(m_filterText);
     const int index = m_settings.DragDropFilterIndex;
     ui->FilterComboBox1->setCurrentIndex(index < ui->FilterComboBox1->count() ? index : -1);
@@ -35,6 +36,7 @@ void TFormSettings::FormShow()
 void TFormSettings::BtnOkClick()
 {
     m_settings.ConfCompleted = ui->CheckBoxConfCompleted->isChecked();
+    m_settings.SizesAsShown = ui->CheckBoxSizesAsShown->isChecked();
     // The index is taken before Mask(), which selects the last entry when none is selected.
     m_settings.DragDropFilterIndex = ui->FilterComboBox1->currentIndex();
     m_settings.DragDropFilter = ui->FilterComboBox1->Mask();

@@ -16,7 +16,8 @@ struct AppSettings;
 /**
  * "Settings": whether to confirm a completed process (ConfCompleted) and the drag-and-drop
  * filter (DragDropFilterIndex, DragDropFilter), chosen among the entries of the image open
- * dialog's filter text. Reads the settings when shown and writes them on OK only.
+ * dialog's filter text, and whether size filters judge the picture as shown (SizesAsShown).
+ * Reads the settings when shown and writes them on OK only.
  */
 class TFormSettings : public QDialog
 {

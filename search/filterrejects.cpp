@@ -33,9 +33,18 @@ bool meetsBothSides(int condition, int w1, int h1, int w2, int h2)
     }
 }
 
+/** @p props with the sides as the picture is shown. */
+ImageProperties shown(ImageProperties props)
+{
+    const int width = props.shownWidth();
+    props.height = props.shownHeight();
+    props.width = width;
+    return props;
+}
+
 } // namespace
 
-FilterTest::FilterTest(const FilterEntry &row)
+FilterTest::FilterTest(const FilterEntry &row, SizeBasis basis) : basis_(basis)
 {
     const std::optional<FilterKind> kind = FilterKindFromKeyword(row.kind);
     if (!kind)
@@ -59,7 +68,9 @@ bool FilterTest::rejects(const ImageProperties &props, qint64 sizeBytes) const
     if (kind_ == FilterKind::FileSize) {
         return !meets(value(0), FileSizeKb(sizeBytes), value(1));
     }
-    return !props.valid || !passesImage(props);
+    if (!props.valid)
+        return true;
+    return !passesImage(basis_ == SizeBasis::Shown ? shown(props) : props);
 }
 
 bool FilterTest::passesImage(const ImageProperties &props) const
@@ -85,9 +96,9 @@ bool FilterTest::passesImage(const ImageProperties &props) const
 }
 
 FilterJudgement FilterRejects(const FilterEntry &row, const ImageProperties &props,
-                              qint64 sizeBytes)
+                              qint64 sizeBytes, SizeBasis basis)
 {
-    const FilterTest test(row);
+    const FilterTest test(row, basis);
     if (test.error())
         return {true, test.error()};
     return {test.rejects(props, sizeBytes), std::nullopt};

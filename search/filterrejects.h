@@ -10,6 +10,13 @@
 
 namespace quarrow {
 
+/** Which size of a picture the size rows judge. */
+enum class SizeBasis : quint8
+{
+    Shown,  ///< as the picture is shown, its EXIF orientation applied
+    Stored, ///< as the file stores it
+};
+
 /**
  * One filter row, read once and then applied to many files. A row passes every file when its
  * keyword is none of the seven kinds, when a key of its kind is missing from the parameter
@@ -18,8 +25,8 @@ namespace quarrow {
 class FilterTest
 {
 public:
-    /** Reads @p row's parameter string with the keys of its kind. */
-    explicit FilterTest(const FilterEntry &row);
+    /** Reads @p row's parameter string with the keys of its kind; sizes judged by @p basis. */
+    explicit FilterTest(const FilterEntry &row, SizeBasis basis = SizeBasis::Shown);
 
     /** The conversion error met while reading the row, if any; the row cannot be applied. */
     const std::optional<ParamConversionError> &error() const { return error_; }
@@ -44,6 +51,7 @@ private:
     FilterValues values_;
     std::optional<ParamConversionError> error_;
     bool active_ = false;
+    SizeBasis basis_ = SizeBasis::Shown;
 };
 
 /** The answer of FilterRejects: drop the file, or the error that stopped the test. */
@@ -58,6 +66,6 @@ struct FilterJudgement
  * Never opens the file.
  */
 FilterJudgement FilterRejects(const FilterEntry &row, const ImageProperties &props,
-                              qint64 sizeBytes);
+                              qint64 sizeBytes, SizeBasis basis = SizeBasis::Shown);
 
 } // namespace quarrow

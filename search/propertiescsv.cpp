@@ -27,18 +27,7 @@ QByteArray CsvField(QByteArrayView field)
     return '"' + quoted + '"';
 }
 
-} // namespace
-
-QByteArray PropertiesCsvHeader(bool withVerdict)
-{
-    QByteArray header =
-        "path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,modified";
-    if (withVerdict)
-        header += ",passed,failed_row,unreadable";
-    return header;
-}
-
-QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts)
+QByteArray propertyFields(QByteArrayView name, const FileFacts &facts)
 {
     const ImageProperties &p = facts.properties;
     QByteArray record = CsvField(name) + ',';
@@ -58,15 +47,37 @@ QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts)
     return record;
 }
 
+/** The last field, the EXIF orientation: empty when the file gives none. */
+QByteArray orientationField(const ImageProperties &p)
+{
+    return p.valid && p.orientation != 0 ? ',' + number(p.orientation) : QByteArray(",");
+}
+
+} // namespace
+
+QByteArray PropertiesCsvHeader(bool withVerdict)
+{
+    QByteArray header =
+        "path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,modified";
+    if (withVerdict)
+        header += ",passed,failed_row,unreadable";
+    return header + ",orientation";
+}
+
+QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts)
+{
+    return propertyFields(name, facts) + orientationField(facts.properties);
+}
+
 QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts,
                                std::optional<int> failedRow)
 {
-    QByteArray record = PropertiesCsvRecord(name, facts);
+    QByteArray record = propertyFields(name, facts);
     record += failedRow ? ",false," + number(*failedRow + 1) : QByteArray(",true,");
     record += ',';
     if (const std::optional<const char *> reason = UnreadableReason(facts))
         record += *reason;
-    return record;
+    return record + orientationField(facts.properties);
 }
 
 } // namespace quarrow

@@ -11,7 +11,8 @@ namespace quarrow {
 /**
  * The header record of the properties CSV (RFC 4180, no line end): path, format, width,
  * height, bits_per_sample, samples_per_pixel, dpi_x, size_bytes, modified; with
- * @p withVerdict also passed, failed_row and unreadable.
+ * @p withVerdict also passed, failed_row and unreadable; last orientation (the EXIF value 1 to 8,
+ * empty when the file gives none).
  */
 QByteArray PropertiesCsvHeader(bool withVerdict = false);
 
@@ -24,7 +25,8 @@ QByteArray PropertiesCsvHeader(bool withVerdict = false);
 QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts);
 
 /**
- * PropertiesCsvRecord() followed by the verdict of a search: passed (true/false), failed_row
+ * PropertiesCsvRecord() with the verdict of a search before its orientation: passed (true/false),
+ * failed_row
  * (@p failedRow + 1, empty when the file passed) and unreadable (UnreadableReason(), empty when
  * the properties were read).
  */

@@ -71,7 +71,7 @@ FileFacts SearchRun::droppedFacts(const Entry &entry)
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
 {
     passRow_ = row;
-    auto test = std::make_shared<const FilterTest>(row);
+    auto test = std::make_shared<const FilterTest>(row, sizeBasis_);
     passTest_ = test;
     QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled

@@ -103,6 +103,9 @@ public:
     /** Workers used when none are asked for: the core count, at least 4. */
     static int defaultThreadCount();
 
+    /** Which size the size rows of the passes started afterwards judge (shown by default). */
+    void setSizeBasis(SizeBasis basis) { sizeBasis_ = basis; }
+
     /** Number of files still in the result. */
     qsizetype count() const { return qsizetype(result_.size()); }
 
@@ -188,6 +191,7 @@ private:
     FilterEntry passRow_;
     std::shared_ptr<const FilterTest> passTest_;
     PropertyReader reader_;
+    SizeBasis sizeBasis_ = SizeBasis::Shown;
     QFuture<PassVerdict> pass_;
     std::atomic<bool> cancelled_ = false;
     std::unique_ptr<QThreadPool> pool_;

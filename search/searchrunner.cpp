@@ -35,6 +35,7 @@ void SearchRunner::start(std::vector<NativePath> files, RowSource rows, int thre
 {
     Q_ASSERT(!running_);
     run_ = std::make_unique<SearchRun>(std::move(files), threads, reader_);
+    run_->setSizeBasis(sizeBasis_);
     rows_ = std::move(rows);
     row_ = 0;
     running_ = true;

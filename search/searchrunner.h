@@ -60,6 +60,9 @@ public:
     /** Reads properties with @p reader in the runs started afterwards (tests hold it). */
     void setPropertyReader(PropertyReader reader) { reader_ = std::move(reader); }
 
+    /** Which size the size rows judge in the runs started afterwards (shown by default). */
+    void setSizeBasis(SizeBasis basis) { sizeBasis_ = basis; }
+
     /** Whether a run has started and not yet reported finished(). */
     bool isRunning() const { return running_; }
 
@@ -84,6 +87,7 @@ private:
     QFutureWatcher<PassVerdict> watcher_;
     RowSource rows_;
     PropertyReader reader_;
+    SizeBasis sizeBasis_ = SizeBasis::Shown;
     FilterEntry rowEntry_;
     int row_ = 0;
     qsizetype passSize_ = 0;

@@ -75,6 +75,9 @@ public:
     /** Reads properties with @p reader in the sessions started afterwards (tests hold it). */
     void setPropertyReader(PropertyReader reader) { runner_.setPropertyReader(std::move(reader)); }
 
+    /** Which size the size rows judge in the sessions started afterwards (shown by default). */
+    void setSizeBasis(SizeBasis basis) { runner_.setSizeBasis(basis); }
+
 Q_SIGNALS:
     /** Pass @p row begins over @p files files. */
     void passStarted(int row, qsizetype files);

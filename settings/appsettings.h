@@ -49,6 +49,7 @@ struct AppSettings
     int DisplayStyle = 0;
     int SortBy = 0; ///< the result's sort key: 0 list order, then Name ... Height
     bool SortDescending = false;
+    bool SizesAsShown = true; ///< size filters judge the picture as shown (EXIF orientation)
 
     friend bool operator==(const AppSettings &, const AppSettings &) = default;
 };

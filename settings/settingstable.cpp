@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-const std::array<SettingRow, 36> kSettingRows = {{
+const std::array<SettingRow, 37> kSettingRows = {{
     {"FirstStart", &AppSettings::FirstStart},
     {"WindowState", &AppSettings::WindowState},
     {"WindowWidth", &AppSettings::WindowWidth},
@@ -39,6 +39,7 @@ const std::array<SettingRow, 36> kSettingRows = {{
     {"DisplayStyle", &AppSettings::DisplayStyle},
     {"SortBy", &AppSettings::SortBy},
     {"SortDescending", &AppSettings::SortDescending},
+    {"SizesAsShown", &AppSettings::SizesAsShown},
 }};
 
 } // namespace quarrow

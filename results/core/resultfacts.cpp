@@ -115,7 +115,12 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
     if (!facts.known)
         return lines.join(u'\n');
     if (p.valid) {
-        lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")), DimensionsText(facts));
+        // As the picture is shown; the stored sides too when its orientation turns them.
+        lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")),
+                          QStringLiteral("%1 x %2").arg(p.shownWidth()).arg(p.shownHeight()));
+        if (p.turnedQuarter())
+            lines << Labelled(TranslateMessage(QStringLiteral("Stored dimensions")),
+                              DimensionsText(facts));
         lines << Labelled(TranslateMessage(QStringLiteral("Bits per pixel")),
                           QString::number(p.bitsPerPixel()));
         if (p.dpiX > 0)

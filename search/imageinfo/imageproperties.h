@@ -38,8 +38,17 @@ struct ImageProperties
     const char *format = nullptr;
     /** Why the properties could not be read; None when valid. */
     Unreadable unreadable = Unreadable::None;
+    /** The EXIF orientation, 1 to 8 (1: stored upright, 5 to 8: shown turned a quarter);
+     *  0 when the file gives none. */
+    int orientation = 0;
 
     int bitsPerPixel() const { return bitsPerSample * samplesPerPixel; }
+    /** Whether the picture is shown turned a quarter (orientations 5 to 8), its sides swapped. */
+    bool turnedQuarter() const { return orientation >= 5 && orientation <= 8; }
+    /** The width as the picture is shown, its orientation applied. */
+    int shownWidth() const { return turnedQuarter() ? height : width; }
+    /** The height as the picture is shown, its orientation applied. */
+    int shownHeight() const { return turnedQuarter() ? width : height; }
     friend bool operator==(const ImageProperties &, const ImageProperties &) = default;
 };
 

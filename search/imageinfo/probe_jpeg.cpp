@@ -15,11 +15,12 @@ bool isFrameHeader(std::uint8_t marker)
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-/** Resolutions met before the frame header; -1 while not seen. */
+/** Resolutions met before the frame header (-1 while not seen), and the EXIF orientation. */
 struct Densities
 {
     int jfif = -1;
     int exif = -1;
+    int orientation = 0;
 
     int dpi() const { return jfif >= 0 ? jfif : exif >= 0 ? exif : 0; }
 };
@@ -48,8 +49,10 @@ void readExif(const Source &src, std::uint64_t data, std::uint16_t length, Densi
         return;
     // Only the TIFF header and IFD0 are read; the rest of the block (thumbnail, maker
     // notes) is skipped by the segment length.
-    if (auto dpi = tiff::readIfd0Dpi(src, data + sizeof id))
-        d.exif = *dpi;
+    if (auto fields = tiff::readIfd0(src, data + sizeof id)) {
+        d.exif = tiff::dpiOf(*fields);
+        d.orientation = tiff::orientationOf(*fields);
+    }
 }
 
 ProbeResult frame(const Source &src, std::uint64_t pos, std::uint16_t length, int dpi)
@@ -79,6 +82,8 @@ ProbeResult probeJpeg(const Source &src)
     jpeg::walkSegments(src, 0, src.size(), [&](const jpeg::Segment &s) {
         if (isFrameHeader(s.marker)) {
             result = frame(src, s.pos, s.length, densities.dpi());
+            if (result->valid)
+                result->orientation = densities.orientation;
             return false;
         }
         if (s.marker == App0)

@@ -1,4 +1,5 @@
 #include "probes.h"
+#include "tiff.h"
 
 #include <array>
 #include <cstring>
@@ -8,7 +9,7 @@ namespace quarrow::imageinfo {
 namespace {
 
 constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Chunks before the image data are few; a file with more gives up on the resolution.
+// Chunks before the image data are few.
 constexpr int MaxChunksBeforeData = 1024;
 constexpr std::uint32_t MaxChunkLength = 0x7fffffff;
 
@@ -56,24 +57,44 @@ int samplesFor(int colourType, int depth)
     }
 }
 
-/** pHYs before the image data, in dots per inch; 0 when absent or not in metres. */
-int physDpi(const Source &src, std::uint64_t pos)
+/** What the chunks before the image data add to the header. */
+struct Ancillary
 {
+    int dpi = 0;         ///< from pHYs, when in metres
+    int orientation = 0; ///< from eXIf
+};
+
+void readPhys(const Source &src, std::uint64_t data, std::uint32_t length, Ancillary &a)
+{
+    std::uint8_t phys[9];
+    if (length == sizeof phys && src.read(data, phys, sizeof phys) && phys[8] == 1)
+        a.dpi = roundDpi(be32(phys) * 0.0254);
+}
+
+void readExif(const Source &src, std::uint64_t data, Ancillary &a)
+{
+    if (auto fields = tiff::readIfd0(src, data))
+        a.orientation = tiff::orientationOf(*fields);
+}
+
+/** pHYs and eXIf before the image data; a file with too many chunks gives up on them. */
+Ancillary ancillary(const Source &src, std::uint64_t pos)
+{
+    Ancillary a;
     for (int i = 0; i < MaxChunksBeforeData; ++i) {
-        std::uint8_t chunk[8 + 9];
-        if (!src.read(pos, chunk, 8))
-            return 0;
+        std::uint8_t chunk[8];
+        if (!src.read(pos, chunk, sizeof chunk))
+            break;
         const std::uint32_t length = be32(chunk);
         if (length > MaxChunkLength || isType(chunk, "IDAT") || isType(chunk, "IEND"))
-            return 0;
-        if (isType(chunk, "pHYs")) {
-            if (length != 9 || !src.read(pos + 8, chunk + 8, 9) || chunk[16] != 1)
-                return 0;
-            return roundDpi(be32(chunk + 8) * 0.0254);
-        }
+            break;
+        if (isType(chunk, "pHYs"))
+            readPhys(src, pos + 8, length, a);
+        else if (isType(chunk, "eXIf"))
+            readExif(src, pos + 8, a);
         pos += 12 + std::uint64_t(length);
     }
-    return 0;
+    return a;
 }
 
 } // namespace
@@ -103,7 +124,10 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base)
     const int samples = samplesFor(ihdr[17], depth);
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || samples == 0)
         return unreadableBySize(width, height);
-    return readable(int(width), int(height), depth, samples, physDpi(src, pos + sizeof ihdr));
+    const Ancillary a = ancillary(src, pos + sizeof ihdr);
+    auto props = readable(int(width), int(height), depth, samples, a.dpi);
+    props.orientation = a.orientation;
+    return props;
 }
 
 ProbeResult probePng(const Source &src)

@@ -27,7 +27,9 @@ ProbeResult probeTiff(const Source &src)
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || bits == 0 ||
         bits > MaxBitsPerSample || samples == 0 || samples > MaxSamplesPerPixel)
         return unreadableBySize(width, height);
-    return readable(int(width), int(height), int(bits), int(samples), tiff::dpiOf(*fields));
+    auto props = readable(int(width), int(height), int(bits), int(samples), tiff::dpiOf(*fields));
+    props.orientation = tiff::orientationOf(*fields);
+    return props;
 }
 
 } // namespace quarrow::imageinfo

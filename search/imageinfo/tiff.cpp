@@ -164,6 +164,9 @@ void take(ImageFields &f, const IfdReader &r, const Entry &e)
     case 258:
         f.bitsPerSample = r.unsignedValue(e);
         break;
+    case 274:
+        f.orientation = r.unsignedValue(e);
+        break;
     case 277:
         f.samplesPerPixel = r.unsignedValue(e);
         break;
@@ -278,12 +281,23 @@ int dpiOf(const ImageFields &fields)
     }
 }
 
-std::optional<int> readIfd0Dpi(const Source &src, std::uint64_t base)
+int orientationOf(const ImageFields &fields)
+{
+    const std::uint64_t value = fields.orientation.value_or(0);
+    return value >= 1 && value <= 8 ? int(value) : 0;
+}
+
+std::optional<ImageFields> readIfd0(const Source &src, std::uint64_t base)
 {
     const auto header = readHeader(src, base, true);
     if (!header)
         return std::nullopt;
-    const auto fields = readIfd(src, *header, header->firstIfd);
+    return readIfd(src, *header, header->firstIfd);
+}
+
+std::optional<int> readIfd0Dpi(const Source &src, std::uint64_t base)
+{
+    const auto fields = readIfd0(src, base);
     if (!fields)
         return std::nullopt;
     return dpiOf(*fields);

@@ -33,6 +33,7 @@ struct ImageFields
     std::optional<std::uint64_t> samplesPerPixel; ///< SamplesPerPixel (277)
     std::optional<double> xResolution;            ///< XResolution (282)
     std::optional<std::uint64_t> resolutionUnit;  ///< ResolutionUnit (296)
+    std::optional<std::uint64_t> orientation;     ///< Orientation (274)
 };
 
 /**
@@ -62,6 +63,15 @@ std::optional<EntryValues> findEntry(const Source &src, const Header &header, st
  * tag is missing) or 3 (cm); any other unit, a missing or non-positive resolution give 0.
  */
 int dpiOf(const ImageFields &fields);
+
+/** The Orientation tag as ImageProperties::orientation: 1 to 8, 0 when missing or out of range. */
+int orientationOf(const ImageFields &fields);
+
+/**
+ * The fields of IFD0 of the TIFF structure at file offset @p base (RAW version words
+ * included); nullopt when there is no readable TIFF header and IFD0 there.
+ */
+std::optional<ImageFields> readIfd0(const Source &src, std::uint64_t base);
 
 /**
  * DPI of IFD0 of the TIFF structure at file offset @p base (a TIFF file, an EXIF block, a

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void explainGivesEveryFileItsVerdict();
     void explainJsonNamesTheRowAndTheReason();
     void csvQuotesNamesAndReadsBack();
+    void sizesAreJudgedAsShownUnlessStored();
     void namesThatAreNotUtf8KeepTheirBytes();
     void everyOptionIsCompletedAndInTheManPage();
     void completedNamesWithSpacesStayWhole_data();
@@ -516,6 +517,7 @@ void TestQuarrowFind::jsonKeepsEveryNameExactly()
     QCOMPARE(first["height"].toInt(), 10);
     QCOMPARE(first["size_bytes"].toInteger(), size);
     QCOMPARE(first["format"].toString(), "PNG");
+    QVERIFY(first["orientation"].isNull());
     const QJsonObject second = QJsonDocument::fromJson(lines[1], &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(second["path"].toString(), dir_->filePath("tab\there.png"));
@@ -528,6 +530,7 @@ void TestQuarrowFind::jsonKeepsEveryNameExactly()
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(unread["valid"].toBool(), false);
     QVERIFY(unread["format"].isNull());
+    QVERIFY(unread["orientation"].isNull());
 #else
     QSKIP("file names are bytes only on POSIX systems");
 #endif
@@ -757,12 +760,13 @@ void TestQuarrowFind::csvQuotesNamesAndReadsBack()
     const std::optional<QList<QByteArrayList>> csv = ReadCsv(r.out);
     QVERIFY2(csv, r.out.constData());
     QCOMPARE(csv->first(), QByteArray("path,format,width,height,bits_per_sample,"
-                                      "samples_per_pixel,dpi_x,size_bytes,modified")
+                                      "samples_per_pixel,dpi_x,size_bytes,modified,orientation")
                                .split(','));
     QMap<QByteArray, QByteArrayList> found;
     for (const QByteArrayList &record : csv->sliced(1)) {
-        QCOMPARE(record.size(), 9);
-        found.insert(record[0], record.mid(1, 5) + record.mid(7));
+        QCOMPARE(record.size(), 10);
+        QCOMPARE(record[9], ""); // none of these files gives an orientation
+        found.insert(record[0], record.mid(1, 5) + record.mid(7, 2));
     }
     QCOMPARE(found, expected);
 
@@ -770,15 +774,71 @@ void TestQuarrowFind::csvQuotesNamesAndReadsBack()
     const std::optional<QList<QByteArrayList>> verdicts = ReadCsv(explained.out);
     QVERIFY2(verdicts, explained.out.constData());
     QCOMPARE(verdicts->size(), expected.size() + 1);
-    QVERIFY(verdicts->first().join(',').endsWith(",modified,passed,failed_row,unreadable"));
+    QVERIFY(
+        verdicts->first().join(',').endsWith(",modified,passed,failed_row,unreadable,orientation"));
     for (const QByteArrayList &record : verdicts->sliced(1)) {
-        QCOMPARE(record.size(), 12);
+        QCOMPARE(record.size(), 13);
         const QByteArrayList verdict = record[2].isEmpty()
                                            ? QByteArrayList{"false", "1", "unknown_format"}
                                        : record[2].toInt() > 32 ? QByteArrayList{"true", "", ""}
                                                                 : QByteArrayList{"false", "1", ""};
-        QCOMPARE(record.mid(9), verdict);
+        QCOMPARE(record.mid(9, 3), verdict);
     }
+}
+
+namespace {
+
+/**
+ * The header of a baseline JPEG of @p width x @p height, with an EXIF block (big-endian)
+ * giving @p orientation unless it is 0. The probe reads no further than the frame header.
+ */
+QByteArray jpegHeader(quint16 width, quint16 height, quint16 orientation)
+{
+    const auto be16 = [](quint16 v) { return QByteArray(1, char(v >> 8)) + char(v); };
+    QByteArray out("\xff\xd8", 2);
+    if (orientation != 0) {
+        const QByteArray exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\x01", 16) + be16(274) +
+                                be16(3) + QByteArray("\0\0\0\x01", 4) + be16(orientation) +
+                                QByteArray(6, 0);
+        out += "\xff\xe1" + be16(quint16(exif.size() + 2)) + exif;
+    }
+    out += QByteArray("\xff\xc0\0\x11\x08", 5) + be16(height) + be16(width) + '\x03';
+    for (char c = 1; c <= 3; ++c)
+        out += QByteArray(1, c) + '\x11' + '\0';
+    return out + "\xff\xd9";
+}
+
+} // namespace
+
+// A photo the camera turned (orientation 6) is portrait as shown, landscape as stored; the
+// printed sizes stay the stored ones.
+void TestQuarrowFind::sizesAreJudgedAsShownUnlessStored()
+{
+    filterFile("wide.jpg", jpegHeader(1920, 1080, 0));
+    const QString tall = filterFile("tall.jpg", jpegHeader(1080, 1920, 0));
+    const QString turned = filterFile("turned.jpg", jpegHeader(4000, 3000, 6));
+    filterFile("upright.jpg", jpegHeader(4000, 3000, 1));
+    const QString square = image("square.png", 800, 800);
+    const auto found = [this](QStringList arguments) {
+        arguments << dir_->path();
+        QStringList paths = QString::fromUtf8(find(arguments).out).split('\n', Qt::SkipEmptyParts);
+        paths.sort();
+        return paths;
+    };
+
+    QCOMPARE(found({"--portrait"}), (QStringList{square, tall, turned}));
+    QCOMPARE(found({"--stored-size", "--portrait"}), (QStringList{square, tall}));
+    QCOMPARE(found({"--width", "=3000", "--height", "=4000"}), QStringList{turned});
+
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(find({"--json", turned}).out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json["orientation"].toInt(), 6);
+    QCOMPARE(json["width"].toInt(), 4000);
+    QCOMPARE(json["height"].toInt(), 3000);
+    const std::optional<QList<QByteArrayList>> csv = ReadCsv(find({"--csv", turned}).out);
+    QVERIFY(csv && csv->size() == 2);
+    QCOMPARE(csv->at(1).last(), "6");
 }
 
 void TestQuarrowFind::namesThatAreNotUtf8KeepTheirBytes()

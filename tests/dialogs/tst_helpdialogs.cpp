@@ -98,6 +98,7 @@ void TestHelpDialogs::settingsDialog()
     QFETCH(QString, savedMasks);
     AppSettings settings;
     settings.ConfCompleted = !confCompleted;
+    settings.SizesAsShown = confCompleted;
     settings.DragDropFilterIndex = storedIndex;
     settings.DragDropFilter = "*.old";
     TFormSettings dialog(settings, AddFilesFilterText());
@@ -108,11 +109,14 @@ void TestHelpDialogs::settingsDialog()
     QCOMPARE(ui.FilterComboBox1->currentIndex(), shownIndex);
     QCOMPARE(ui.CheckBoxConfCompleted->isChecked(), !confCompleted);
     ui.CheckBoxConfCompleted->click();
+    QCOMPARE(ui.CheckBoxSizesAsShown->isChecked(), confCompleted);
+    ui.CheckBoxSizesAsShown->click();
     if (chosenIndex != -2)
         ui.FilterComboBox1->setCurrentIndex(chosenIndex);
     QTest::mouseClick(ui.BtnOk, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(settings.ConfCompleted, confCompleted);
+    QCOMPARE(settings.SizesAsShown, !confCompleted);
     QCOMPARE(settings.DragDropFilterIndex, savedIndex);
     QCOMPARE(settings.DragDropFilter, savedMasks);
     QCOMPARE(DropMask(settings.DragDropFilter), savedMasks);
@@ -129,6 +133,7 @@ void TestHelpDialogs::settingsCancelChangesNothing()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.controls().FilterComboBox1->setCurrentIndex(3);
         dialog.controls().CheckBoxConfCompleted->setChecked(false);
+        dialog.controls().CheckBoxSizesAsShown->setChecked(false);
         if (byEscape)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
@@ -137,6 +142,7 @@ void TestHelpDialogs::settingsCancelChangesNothing()
         QCOMPARE(settings.DragDropFilterIndex, 1);
         QCOMPARE(settings.DragDropFilter, QString("*.old"));
         QCOMPARE(settings.ConfCompleted, true);
+        QCOMPARE(settings.SizesAsShown, true);
     }
 }
 

@@ -40,6 +40,13 @@ QByteArray tiff(const QList<TiffEntry> &entries, const QByteArray &tail = {})
     return t + L32(0) + tail;
 }
 
+// Big-endian classic TIFF holding only an Orientation of @p value.
+QByteArray bigEndianOrientation(quint16 value)
+{
+    return QByteArray("MM\0*", 4) + B32(8) + B16(1) + B16(274) + B16(3) + B32(1) + B16(value) +
+           B16(0) + B32(0);
+}
+
 QByteArray segment(quint8 marker, const QByteArray &data)
 {
     QByteArray s(2, char(0xff));
@@ -112,6 +119,21 @@ QByteArray webp(const char *chunk, const QByteArray &data)
            data;
 }
 
+/** An extended WebP of 20x10 with the EXIF flag as given, then @p chunks. */
+QByteArray extendedWebp(bool exifFlag, const QByteArray &chunks)
+{
+    QByteArray vp8x(10, 0);
+    vp8x[0] = char(exifFlag ? 0x08 : 0);
+    vp8x[4] = 19;
+    vp8x[7] = 9;
+    return webp("VP8X", vp8x) + chunks;
+}
+
+QByteArray riffChunk(const char *id, const QByteArray &data)
+{
+    return id + L32(quint32(data.size())) + data + QByteArray(data.size() % 2, 0);
+}
+
 } // namespace
 
 class TestImageInfoProbes : public QObject
@@ -121,6 +143,8 @@ class TestImageInfoProbes : public QObject
 private Q_SLOTS:
     void hostileLayouts_data();
     void hostileLayouts();
+    void orientation_data();
+    void orientation();
     void icoNeedsAnImageBehindItsDirectory_data();
     void icoNeedsAnImageBehindItsDirectory();
     void nothingCarriesOverBetweenFiles();
@@ -274,6 +298,80 @@ void TestImageInfoProbes::hostileLayouts()
     const auto src = Source::open(QFile::encodeName(path).toStdString());
     QVERIFY(src);
     QCOMPARE(describe(probeContent(*src)), expected);
+}
+
+void TestImageInfoProbes::orientation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("orientation");
+
+    const auto turned = [](quint16 value) { return tiff({{274, 3, 1, value}}); };
+    QTest::newRow("jpeg without EXIF") << jpeg({}) << "16x8 8x3 dpi 0" << 0;
+    QTest::newRow("jpeg EXIF little-endian")
+        << jpeg(exifSegment(turned(6))) << "16x8 8x3 dpi 0" << 6;
+    QTest::newRow("jpeg EXIF big-endian")
+        << jpeg(exifSegment(bigEndianOrientation(8))) << "16x8 8x3 dpi 0" << 8;
+    QTest::newRow("jpeg EXIF with resolution and orientation")
+        << jpeg(exifSegment(
+               tiff({{274, 3, 1, 3}, {282, 5, 1, 8 + 2 + 2 * 12 + 4}}, L32(150) + L32(1))))
+        << "16x8 8x3 dpi 150" << 3;
+    QTest::newRow("jpeg orientation 9 out of range")
+        << jpeg(exifSegment(turned(9))) << "16x8 8x3 dpi 0" << 0;
+    QTest::newRow("jpeg orientation 0 out of range")
+        << jpeg(exifSegment(turned(0))) << "16x8 8x3 dpi 0" << 0;
+    QTest::newRow("jpeg orientation values past the end")
+        << jpeg(exifSegment(tiff({{274, 3, 4, 0x7ffffff0}}))) << "16x8 8x3 dpi 0" << 0;
+    QTest::newRow("jpeg EXIF cut inside the orientation entry")
+        << jpeg(exifSegment(turned(6).left(8 + 2 + 6))) << "16x8 8x3 dpi 0" << 0;
+
+    const QList<TiffEntry> size{{256, 3, 1, 20}, {257, 3, 1, 10}};
+    QTest::newRow("tiff orientation 5")
+        << tiff(size + QList<TiffEntry>{{274, 3, 1, 5}}) << "20x10 1x1 dpi 0" << 5;
+    QTest::newRow("tiff orientation as a long")
+        << tiff(size + QList<TiffEntry>{{274, 4, 1, 7}}) << "20x10 1x1 dpi 0" << 7;
+    QTest::newRow("tiff orientation 65535")
+        << tiff(size + QList<TiffEntry>{{274, 3, 1, 65535}}) << "20x10 1x1 dpi 0" << 0;
+    QTest::newRow("tiff orientation values past the end")
+        << tiff(size + QList<TiffEntry>{{274, 3, 3, 0x7ffffff0}}) << "20x10 1x1 dpi 0" << 0;
+
+    QTest::newRow("webp EXIF chunk after the image")
+        << extendedWebp(true, riffChunk("VP8L", QByteArray(5, 0)) + riffChunk("EXIF", turned(6)))
+        << "20x10 8x3 dpi 0" << 6;
+    QTest::newRow("webp EXIF chunk with a JPEG segment's identifier")
+        << extendedWebp(true, riffChunk("EXIF", QByteArray("Exif\0\0", 6) + turned(8)))
+        << "20x10 8x3 dpi 0" << 8;
+    QTest::newRow("webp EXIF flag without the chunk")
+        << extendedWebp(true, riffChunk("VP8L", QByteArray(5, 0))) << "20x10 8x3 dpi 0" << 0;
+    QTest::newRow("webp EXIF chunk without the flag")
+        << extendedWebp(false, riffChunk("EXIF", turned(6))) << "20x10 8x3 dpi 0" << 0;
+    QTest::newRow("webp EXIF chunk cut short")
+        << extendedWebp(true, riffChunk("EXIF", turned(6)).left(8 + 12)) << "20x10 8x3 dpi 0" << 0;
+
+    const QByteArray idat = pngChunk("IDAT", QByteArray(4, 0));
+    QTest::newRow("png eXIf before the image data")
+        << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)) + idat) << "4x3 8x3 dpi 0" << 3;
+    QTest::newRow("png eXIf big-endian after pHYs")
+        << png(4, 3, 8, 2,
+               pngChunk("pHYs", B32(3780) + B32(3780) + char(1)) +
+                   pngChunk("eXIf", bigEndianOrientation(6)) + idat)
+        << "4x3 8x3 dpi 96" << 6;
+    QTest::newRow("png eXIf after the image data")
+        << png(4, 3, 8, 2, idat + pngChunk("eXIf", turned(3))) << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png eXIf cut short")
+        << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)).left(8 + 12)) << "4x3 8x3 dpi 0" << 0;
+}
+
+// The orientation is read where the format keeps it; a broken or odd one is dropped without
+// costing the rest of the header.
+void TestImageInfoProbes::orientation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(int, orientation);
+    const auto result = probe(probeContent, bytes);
+    QCOMPARE(describe(result), expected);
+    QCOMPARE(result->orientation, orientation);
 }
 
 // The icon signature is weak; without a bitmap header or PNG stream behind the first entry

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits_data();
     void zoomStopsAtItsLimits();
     void hintFromReadFacts();
+    void hintShowsTheSizeAsShown_data();
+    void hintShowsTheSizeAsShown();
     void unknownFactsGiveNoMadeUpTexts();
     void unreadableFilesSayWhy_data();
     void unreadableFilesSayWhy();
@@ -204,6 +206,30 @@ void TestResultCore::hintFromReadFacts()
     QVERIFY2(hint.contains("Resolution: 72 dpi"), qPrintable(hint));
     QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
     QVERIFY2(hint.contains("Modified: 2026-03-04 05:06"), qPrintable(hint));
+}
+
+void TestResultCore::hintShowsTheSizeAsShown_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("dimensions");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("none") << 0 << "1920 x 1080" << false;
+    QTest::newRow("upside down") << 3 << "1920 x 1080" << false;
+    QTest::newRow("turned") << 6 << "1080 x 1920" << true;
+    QTest::newRow("mirrored and turned") << 5 << "1080 x 1920" << true;
+}
+
+void TestResultCore::hintShowsTheSizeAsShown()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, dimensions);
+    QFETCH(bool, stored);
+    ResultFacts facts = PhotoFacts();
+    facts.properties.orientation = orientation;
+    const QStringList lines = ResultHint("/x/a.jpg", facts).split(u'\n');
+    QVERIFY2(lines.contains("Dimensions: " + dimensions), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.contains("Stored dimensions: 1920 x 1080"), stored);
 }
 
 void TestResultCore::unknownFactsGiveNoMadeUpTexts()

@@ -403,9 +403,9 @@ void TestResultExport::savedCsvKeepsEveryNameWithItsProperties()
     exportWith(host, "SaveCsv1", false);
     QCOMPARE(Read(chosen + ".csv"),
              ("path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,"
-              "modified\r\n\"" +
-              src + "/a,\"\"b\"\".png\",PNG,640,480,8,3,72,1234,2026-12-15T04:30:00Z\r\n\"" + src +
-              "/x.png\r\n/etc/passwd\",,,,,,,5,2026-12-15T04:30:00Z\r\n")
+              "modified,orientation\r\n\"" +
+              src + "/a,\"\"b\"\".png\",PNG,640,480,8,3,72,1234,2026-12-15T04:30:00Z,\r\n\"" + src +
+              "/x.png\r\n/etc/passwd\",,,,,,,5,2026-12-15T04:30:00Z,\r\n")
                  .toUtf8());
     QVERIFY(m_messages.isEmpty());
 }

@@ -11,6 +11,8 @@ class TestFilterRejects : public QObject
 private Q_SLOTS:
     void judgesOneFile_data();
     void judgesOneFile();
+    void sizesAsShown_data();
+    void sizesAsShown();
     void unconvertibleParameterIsAnError();
     void rowsThatPassEverythingNeedNoProperties_data();
     void rowsThatPassEverythingNeedNoProperties();
@@ -187,6 +189,52 @@ void TestFilterRejects::judgesOneFile()
     const FilterJudgement judgement = FilterRejects({kind, params}, props, size);
     QVERIFY(!judgement.error);
     QCOMPARE(judgement.rejects, rejects);
+}
+
+void TestFilterRejects::sizesAsShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("rejectsShown");
+    QTest::addColumn<bool>("rejectsStored");
+
+    // A 4000 x 3000 photo; orientations 5 to 8 show it 3000 x 4000.
+    const QString landscape = "Orientation=0;";
+    const QString portrait = "Orientation=1;";
+    QTest::newRow("turned photo is portrait")
+        << "LandscapePortrait" << portrait << 6 << false << true;
+    QTest::newRow("turned photo is not landscape")
+        << "LandscapePortrait" << landscape << 8 << true << false;
+    QTest::newRow("mirrored and turned photo is portrait")
+        << "LandscapePortrait" << portrait << 5 << false << true;
+    QTest::newRow("upside-down photo stays landscape")
+        << "LandscapePortrait" << landscape << 3 << false << false;
+    QTest::newRow("no orientation stays landscape")
+        << "LandscapePortrait" << portrait << 0 << true << true;
+    QTest::newRow("width of the turned photo")
+        << "Width"
+        << "Width1Cond=2;WidthCond=3000;" << 7 << false << true;
+    QTest::newRow("height of the turned photo")
+        << "Height"
+        << "Height1Cond=0;HeightCond=3500;" << 6 << false << true;
+    // The sides are interchangeable for this kind, so turning changes nothing.
+    QTest::newRow("both sides of the turned photo")
+        << "WidthHeight"
+        << "WidthHeightCond=2;WidthCond=4000;HeightCond=3000;" << 6 << false << false;
+}
+
+void TestFilterRejects::sizesAsShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, params);
+    QFETCH(int, orientation);
+    QFETCH(bool, rejectsShown);
+    QFETCH(bool, rejectsStored);
+    ImageProperties photo = image(4000, 3000);
+    photo.orientation = orientation;
+    QCOMPARE(FilterRejects({kind, params}, photo, 1).rejects, rejectsShown);
+    QCOMPARE(FilterRejects({kind, params}, photo, 1, SizeBasis::Stored).rejects, rejectsStored);
 }
 
 void TestFilterRejects::unconvertibleParameterIsAnError()

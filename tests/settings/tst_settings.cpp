@@ -283,6 +283,7 @@ void TestSettings::newFileLayout()
                                 "\"DisplayStyle\"=dword:00000000\n"
                                 "\"SortBy\"=dword:00000000\n"
                                 "\"SortDescending\"=\"0\"\n"
+                                "\"SizesAsShown\"=\"1\"\n"
                                 "\n";
     QCOMPARE(readFile(UserSettingsFilePath()), expected);
     setFolders(settings, firstRunSettings().CopyFolder); // the folders stored do not exist

@@ -23,7 +23,8 @@ void check(const ProbeResult &result)
     const auto &p = *result;
     const bool sane = p.width > 0 && p.height > 0 && std::uint32_t(p.width) <= MaxDimension &&
                       std::uint32_t(p.height) <= MaxDimension && p.bitsPerSample > 0 &&
-                      p.samplesPerPixel > 0 && p.dpiX >= 0;
+                      p.samplesPerPixel > 0 && p.dpiX >= 0 && p.orientation >= 0 &&
+                      p.orientation <= 8;
     if (!sane)
         std::abort();
 }
