@@ -58,7 +58,9 @@ QString DimensionsText(const ResultFacts &facts)
 {
     if (!facts.properties.valid)
         return UnreadableText(facts.properties.unreadable);
-    return QStringLiteral("%1 x %2").arg(facts.properties.width).arg(facts.properties.height);
+    return QStringLiteral("%1 x %2")
+        .arg(facts.properties.shownWidth())
+        .arg(facts.properties.shownHeight());
 }
 
 QString DimensionsAndSizeText(const ResultFacts &facts)
@@ -116,11 +118,10 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
         return lines.join(u'\n');
     if (p.valid) {
         // As the picture is shown; the stored sides too when its orientation turns them.
-        lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")),
-                          QStringLiteral("%1 x %2").arg(p.shownWidth()).arg(p.shownHeight()));
+        lines << Labelled(TranslateMessage(QStringLiteral("Dimensions")), DimensionsText(facts));
         if (p.turnedQuarter())
             lines << Labelled(TranslateMessage(QStringLiteral("Stored dimensions")),
-                              DimensionsText(facts));
+                              QStringLiteral("%1 x %2").arg(p.width).arg(p.height));
         lines << Labelled(TranslateMessage(QStringLiteral("Bits per pixel")),
                           QString::number(p.bitsPerPixel()));
         if (p.dpiX > 0)

@@ -27,7 +27,8 @@ FileFacts FileFactsOf(const ResultFacts &facts);
 QString ReadableSize(qint64 bytes);
 
 /**
- * "1920 x 1080"; why the properties could not be read when the reader gave a reason, else an
+ * "1920 x 1080" as the picture is shown (its orientation applied); why the properties could not
+ * be read when the reader gave a reason, else an
  * empty text when they are not known.
  */
 QString DimensionsText(const ResultFacts &facts);

@@ -47,9 +47,9 @@ std::optional<qint64> NumberKey(const ResultFacts &facts, SortKey key)
     case SortKey::Pixels:
         return p.valid ? std::optional(qint64(p.width) * p.height) : std::nullopt;
     case SortKey::Width:
-        return p.valid ? std::optional<qint64>(p.width) : std::nullopt;
+        return p.valid ? std::optional<qint64>(p.shownWidth()) : std::nullopt;
     case SortKey::Height:
-        return p.valid ? std::optional<qint64>(p.height) : std::nullopt;
+        return p.valid ? std::optional<qint64>(p.shownHeight()) : std::nullopt;
     default:
         return std::nullopt;
     }
