@@ -5,7 +5,8 @@ _quarrow_find()
     local cur prev
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local kinds='WidthHeight Width Height LandscapePortrait ColorFormat FileSize Resolution'
+    local kinds='WidthHeight Width Height LandscapePortrait ColorFormat FileSize Resolution
+        Megapixels AspectRatio'
 
     # --filter KIND PARAMS: the kind, then a template of its parameters.
     if [[ $prev == --filter ]]; then
@@ -22,6 +23,8 @@ _quarrow_find()
             ColorFormat) params='Color=1;' ;;
             FileSize) params='FileSizeCond=0;FileSizeVal=;' ;;
             Resolution) params='ResolutCond=0;ResolutVal=;' ;;
+            Megapixels) params='MegapixelsCond=0;MegapixelsVal=;' ;;
+            AspectRatio) params='AspectCond=2;AspectW=;AspectH=;AspectTol=1;' ;;
         esac
         [[ -n $params && -z $cur ]] && COMPREPLY=("'$params'")
         return
@@ -40,13 +43,13 @@ _quarrow_find()
                 compgen -d -- "$cur")
             return
             ;;
-        --width | --height | --size | --dpi | --dimensions | --mask | --jobs)
+        --width | --height | --size | --dpi | --dimensions | --megapixels | --aspect | --mask | --jobs)
             return
             ;;
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --landscape
+        COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --megapixels --aspect --landscape
             --portrait --colors --filter --filters --mask --props --header --json --csv --explain
             -0 --print0 --print-filters --strict --lenient --stored-size --jobs --help --version' -- "$cur"))
         return

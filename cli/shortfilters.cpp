@@ -110,6 +110,51 @@ ShortFilter dimensionsRow(const QString &option, const QString &value)
     return {WidthHeightRow(c->condition, *w, *h), {}};
 }
 
+/** Tenths for a number with at most one decimal, e.g. "2.5" is 25. */
+std::optional<int> tenths(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+)(?:\\.([0-9]))?$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 value = m.captured(1).toLongLong() * 10 + m.captured(2).toInt();
+    if (m.captured(1).size() > 10 || value > MaxValue)
+        return std::nullopt;
+    return int(value);
+}
+
+ShortFilter megapixelsRow(const QString &option, const QString &value)
+{
+    const std::optional<Comparison> c = comparison(value);
+    const std::optional<int> n = c ? tenths(c->operand) : std::nullopt;
+    if (!n)
+        return {{},
+                refused(option, value,
+                        QStringLiteral("expected >, < or = and megapixels with at most one "
+                                       "decimal (e.g. '>12' or '>2.5')"))};
+    return {MegapixelsRow(c->condition, *n), {}};
+}
+
+ShortFilter aspectRow(const QString &option, const QString &value)
+{
+    const std::optional<Comparison> c = comparison(value);
+    const QStringList parts = c ? c->operand.split(u':') : QStringList();
+    const std::optional<int> w = parts.size() == 2 ? wholeNumber(parts[0].trimmed()) : std::nullopt;
+    const std::optional<int> h = parts.size() == 2 ? wholeNumber(parts[1].trimmed()) : std::nullopt;
+    const FilterValueRange range = *FilterValueLimits(FilterKind::AspectRatio, 1);
+    const auto inRange = [&](std::optional<int> n) {
+        return n && *n >= range.lowest && *n <= range.highest;
+    };
+    if (!inRange(w) || !inRange(h))
+        return {{},
+                refused(option, value,
+                        QStringLiteral("expected >, < or = and W:H, each from %1 to %2 "
+                                       "(e.g. '=16:9')")
+                            .arg(range.lowest)
+                            .arg(range.highest))};
+    return {AspectRatioRow(c->condition, *w, *h, DefaultAspectTolerance), {}};
+}
+
 ShortFilter colorsRow(const QString &option, const QString &value)
 {
     const std::optional<int> bits = wholeNumber(value.trimmed());
@@ -126,7 +171,8 @@ const QStringList &ShortFilterOptionsWithValue()
 {
     static const QStringList options{QStringLiteral("--width"),      QStringLiteral("--height"),
                                      QStringLiteral("--dimensions"), QStringLiteral("--size"),
-                                     QStringLiteral("--dpi"),        QStringLiteral("--colors")};
+                                     QStringLiteral("--dpi"),        QStringLiteral("--colors"),
+                                     QStringLiteral("--megapixels"), QStringLiteral("--aspect")};
     return options;
 }
 
@@ -150,6 +196,10 @@ ShortFilter BuildShortFilter(const QString &option, const QString &value)
         return dimensionsRow(option, value);
     if (option == u"--colors")
         return colorsRow(option, value);
+    if (option == u"--megapixels")
+        return megapixelsRow(option, value);
+    if (option == u"--aspect")
+        return aspectRow(option, value);
     return {LandscapePortraitRow(option == u"--portrait"), {}};
 }
 

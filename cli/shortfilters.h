@@ -25,7 +25,9 @@ const QStringList &ShortFilterFlags();
  * (ignored for the flags), through the same builders as the filter dialogs: "--width >800" is
  * the Width row "Larger than 800"; "--size <2M" the FileSize row "Smaller than 2048 kB", sizes
  * in bytes (suffix k, M, G: units of 1024) rounded up to whole kB as the filter counts them;
- * "--dimensions =32x32" the WidthHeight row; "--colors 24" the ColorFormat row of 24 bits.
+ * "--dimensions =32x32" the WidthHeight row; "--colors 24" the ColorFormat row of 24 bits;
+ * "--megapixels >2.5" the Megapixels row of 25 tenths; "--aspect =16:9" the AspectRatio row
+ * with the default tolerance.
  */
 ShortFilter BuildShortFilter(const QString &option, const QString &value);
 

@@ -4,6 +4,8 @@
 #include "filterparams.h"
 #include "translatemessage.h"
 
+#include <algorithm>
+
 namespace quarrow {
 
 namespace {
@@ -57,12 +59,29 @@ QString thresholdSentence(FilterKind kind, int condition)
         return larger    ? TranslateMessage(QStringLiteral("File size larger than %1"))
                : smaller ? TranslateMessage(QStringLiteral("File size smaller than %1"))
                          : TranslateMessage(QStringLiteral("File size equal to %1"));
+    case FilterKind::Megapixels:
+        return larger    ? TranslateMessage(QStringLiteral("Megapixels larger than %1"))
+               : smaller ? TranslateMessage(QStringLiteral("Megapixels smaller than %1"))
+                         : TranslateMessage(QStringLiteral("Megapixels equal to %1"));
     case FilterKind::Resolution:
     default:
         return larger    ? TranslateMessage(QStringLiteral("Resolution larger than %1 dpi"))
                : smaller ? TranslateMessage(QStringLiteral("Resolution smaller than %1 dpi"))
                          : TranslateMessage(QStringLiteral("Resolution equal to %1 dpi"));
     }
+}
+
+/** The sentence of an aspect ratio row for @p condition, the ratio and tolerance left open. */
+QString aspectSentence(int condition)
+{
+    if (condition == LargerThan)
+        return TranslateMessage(QStringLiteral(
+            "Aspect ratio larger than %1:%2 by more than %3%, in either orientation"));
+    if (condition == SmallerThan)
+        return TranslateMessage(QStringLiteral(
+            "Aspect ratio smaller than %1:%2 by more than %3%, in either orientation"));
+    return TranslateMessage(
+        QStringLiteral("Aspect ratio equal to %1:%2 within %3%, in either orientation"));
 }
 
 /** The sentence of a row of @p kind whose @p values are all present and whose code is valid. */
@@ -80,6 +99,12 @@ QString judgingSentence(FilterKind kind, const QList<int> &values)
         return bothSidesSentence(code).arg(QString::number(values[1]), QString::number(values[2]));
     case FilterKind::FileSize:
         return thresholdSentence(kind, code).arg(kilobytesText(values[1]));
+    case FilterKind::Megapixels:
+        return thresholdSentence(kind, code).arg(QString::number(values[1] / 10.0, 'f', 1));
+    case FilterKind::AspectRatio:
+        return aspectSentence(code).arg(QString::number(std::max(values[1], values[2])),
+                                        QString::number(std::min(values[1], values[2])),
+                                        QString::number(values[3]));
     default:
         return thresholdSentence(kind, code).arg(values[1]);
     }
@@ -124,6 +149,14 @@ QString FilterRowSentence(const FilterEntry &row)
         return TranslateMessage(
                    QStringLiteral("Lets every file pass: %1 is %2, not a code from 0 to %3"))
             .arg(keys.first(), QString::number(values.first()), QString::number(highest));
+    for (qsizetype k = 1; k < keys.size(); ++k) {
+        const std::optional<FilterValueRange> range = FilterValueLimits(*kind, k);
+        if (range && (values[k] < range->lowest || values[k] > range->highest))
+            return TranslateMessage(
+                       QStringLiteral("Lets every file pass: %1 is %2, not from %3 to %4"))
+                .arg(keys[k], QString::number(values[k]), QString::number(range->lowest),
+                     QString::number(range->highest));
+    }
     return judgingSentence(*kind, values);
 }
 

@@ -24,6 +24,11 @@ QList<int AppSettings::*> numberFields(FilterKind kind)
         return {&AppSettings::FileSizeCond, &AppSettings::FileSizeVal};
     case FilterKind::Resolution:
         return {&AppSettings::ResolutCond, &AppSettings::ResolutVal};
+    case FilterKind::Megapixels:
+        return {&AppSettings::MegapixelsCond, &AppSettings::MegapixelsVal};
+    case FilterKind::AspectRatio:
+        return {&AppSettings::AspectCond, &AppSettings::AspectW, &AppSettings::AspectH,
+                &AppSettings::AspectTol};
     case FilterKind::LandscapePortrait:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "filterparams.h"
 
+#include <algorithm>
+
 namespace quarrow {
 
 namespace {
@@ -46,6 +48,17 @@ FilterEntry FileSizeRow(int condition, int kilobytes)
 FilterEntry ResolutionRow(int condition, int dpi)
 {
     return row(FilterKind::Resolution, {condition, dpi});
+}
+
+FilterEntry MegapixelsRow(int condition, int tenths)
+{
+    return row(FilterKind::Megapixels, {condition, tenths});
+}
+
+FilterEntry AspectRatioRow(int condition, int ratioW, int ratioH, int tolerancePercent)
+{
+    const auto [shorter, longer] = std::minmax(ratioW, ratioH);
+    return row(FilterKind::AspectRatio, {condition, longer, shorter, tolerancePercent});
 }
 
 } // namespace quarrow

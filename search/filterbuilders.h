@@ -5,7 +5,7 @@
 namespace quarrow {
 
 /**
- * The rows the seven filter dialogs add on OK, one builder per kind: the kind keyword and the
+ * The rows the filter dialogs add on OK, one builder per kind: the kind keyword and the
  * parameter string with the values in the kind's key order. Anything that makes a row from
  * chosen values (a dialog, a command-line option) calls these, so a row made either way is the
  * same text and is judged the same. Values are taken as they are: a condition outside 0 to 2
@@ -21,5 +21,12 @@ FilterEntry ColorFormatRow(int colorIndex);
 /** @p kilobytes in units of 1024 bytes. */
 FilterEntry FileSizeRow(int condition, int kilobytes);
 FilterEntry ResolutionRow(int condition, int dpi);
+/** @p tenths of a megapixel: 120 is 12.0 megapixels (12,000,000 pixels). */
+FilterEntry MegapixelsRow(int condition, int tenths);
+/**
+ * The ratio @p ratioW : @p ratioH written with the larger part first (9:16 becomes 16:9, as
+ * the ratio is judged in either orientation); @p tolerancePercent applies to "equals".
+ */
+FilterEntry AspectRatioRow(int condition, int ratioW, int ratioH, int tolerancePercent);
 
 } // namespace quarrow

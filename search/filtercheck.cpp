@@ -9,7 +9,7 @@ namespace {
 QStringList allKeywords()
 {
     QStringList keywords;
-    for (int k = 0; k <= int(FilterKind::Resolution); ++k)
+    for (int k = 0; k <= int(LastFilterKind); ++k)
         keywords << FilterKindKeyword(FilterKind(k));
     return keywords;
 }
@@ -57,6 +57,15 @@ QString codeOutOfRange(FilterKind kind, int code)
         .arg(FilterCodeMeanings(kind));
 }
 
+QString valueOutOfRange(const QString &key, int value, FilterValueRange range)
+{
+    return QStringLiteral("%1=%2 is not from %3 to %4")
+        .arg(key)
+        .arg(value)
+        .arg(range.lowest)
+        .arg(range.highest);
+}
+
 } // namespace
 
 FilterRowCheck CheckFilterRow(const FilterEntry &row)
@@ -83,6 +92,12 @@ FilterRowCheck CheckFilterRow(const FilterEntry &row)
         const int code = *parsed.values.first();
         if (code < 0 || code > HighestFilterCode(*kind))
             check.warnings << codeOutOfRange(*kind, code);
+        for (qsizetype k = 1; k < keys.size(); ++k) {
+            const std::optional<FilterValueRange> range = FilterValueLimits(*kind, k);
+            const int value = *parsed.values[k];
+            if (range && (value < range->lowest || value > range->highest))
+                check.warnings << valueOutOfRange(keys[k], value, *range);
+        }
     }
     return check;
 }

@@ -13,9 +13,9 @@ struct KindInfo
     QStringList keys;
 };
 
-const std::array<KindInfo, 7> &kinds()
+const std::array<KindInfo, 9> &kinds()
 {
-    static const std::array<KindInfo, 7> table{{
+    static const std::array<KindInfo, 9> table{{
         {FilterKind::WidthHeight,
          QStringLiteral("WidthHeight"),
          {QStringLiteral("WidthHeightCond"), QStringLiteral("WidthCond"),
@@ -36,6 +36,13 @@ const std::array<KindInfo, 7> &kinds()
         {FilterKind::Resolution,
          QStringLiteral("Resolution"),
          {QStringLiteral("ResolutCond"), QStringLiteral("ResolutVal")}},
+        {FilterKind::Megapixels,
+         QStringLiteral("Megapixels"),
+         {QStringLiteral("MegapixelsCond"), QStringLiteral("MegapixelsVal")}},
+        {FilterKind::AspectRatio,
+         QStringLiteral("AspectRatio"),
+         {QStringLiteral("AspectCond"), QStringLiteral("AspectW"), QStringLiteral("AspectH"),
+          QStringLiteral("AspectTol")}},
     }};
     return table;
 }
@@ -90,6 +97,13 @@ QString FilterCodeMeanings(FilterKind kind)
     default:
         return QStringLiteral("0 = larger than, 1 = smaller than, 2 = equals");
     }
+}
+
+std::optional<FilterValueRange> FilterValueLimits(FilterKind kind, qsizetype keyIndex)
+{
+    if (kind != FilterKind::AspectRatio || keyIndex == 0)
+        return std::nullopt;
+    return keyIndex == 3 ? FilterValueRange{0, 100} : FilterValueRange{1, 100000};
 }
 
 namespace {

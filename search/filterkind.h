@@ -7,7 +7,7 @@
 
 namespace quarrow {
 
-/** The seven kinds of filter row. */
+/** The kinds of filter row. */
 enum class FilterKind
 {
     WidthHeight,
@@ -17,7 +17,15 @@ enum class FilterKind
     ColorFormat,
     FileSize,
     Resolution,
+    Megapixels,
+    AspectRatio,
 };
+
+/** The last kind in declaration order, for walking every kind. */
+constexpr FilterKind LastFilterKind = FilterKind::AspectRatio;
+
+/** The tolerance in percent of a new aspect ratio row. */
+constexpr int DefaultAspectTolerance = 1;
 
 /** Condition codes of the rows that compare a value with a threshold. */
 enum FilterCondition
@@ -44,6 +52,20 @@ int HighestFilterCode(FilterKind kind);
 
 /** The codes of @p kind's first key with their meaning, e.g. "0 = larger than, 1 = ...". */
 QString FilterCodeMeanings(FilterKind kind);
+
+/** The range a value of a row must lie in for the row to judge files. */
+struct FilterValueRange
+{
+    int lowest;
+    int highest;
+};
+
+/**
+ * The range of the value of @p kind's key at @p keyIndex (after the first), or nothing when
+ * any value is allowed: the aspect ratio's sides are 1 to 100000 and its tolerance 0 to 100
+ * percent, so that its comparisons fit in 64 bits.
+ */
+std::optional<FilterValueRange> FilterValueLimits(FilterKind kind, qsizetype keyIndex);
 
 /** Bits per pixel the colour format @p code (0 to 3) asks for: 32, 24, 8 or 1. */
 int ColorFormatBitsPerPixel(int code);

@@ -1,6 +1,7 @@
 #include "filterrejects.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quarrow {
 
@@ -42,6 +43,30 @@ ImageProperties shown(ImageProperties props)
     return props;
 }
 
+/**
+ * Long side / short side of the image against @p ratioW / @p ratioH (either orientation),
+ * by cross-multiplying: equal when they differ by at most @p tolerancePercent of the asked
+ * ratio, larger or smaller only beyond that tolerance. An image with a side of 0 has no ratio
+ * and fails. The row's values are limited (FilterValueLimits) so every product fits in 64 bits.
+ */
+bool meetsAspect(int condition, int ratioW, int ratioH, int tolerancePercent, int width, int height)
+{
+    const auto [shortSide, longSide] = std::minmax<qint64>({width, height});
+    const auto [askedShort, askedLong] = std::minmax<qint64>({ratioW, ratioH});
+    if (shortSide <= 0)
+        return false;
+    const qint64 difference = (longSide * askedShort - askedLong * shortSide) * 100;
+    const qint64 allowed = askedLong * shortSide * tolerancePercent;
+    switch (condition) {
+    case LargerThan:
+        return difference > allowed;
+    case SmallerThan:
+        return -difference > allowed;
+    default:
+        return std::abs(difference) <= allowed;
+    }
+}
+
 } // namespace
 
 FilterTest::FilterTest(const FilterEntry &row, SizeBasis basis) : basis_(basis)
@@ -58,7 +83,17 @@ FilterTest::FilterTest(const FilterEntry &row, SizeBasis basis) : basis_(basis)
     values_ = std::move(parsed.values);
     const bool allFound = std::all_of(values_.cbegin(), values_.cend(),
                                       [](const std::optional<int> &v) { return v.has_value(); });
-    active_ = allFound && value(0) >= 0 && value(0) <= HighestFilterCode(kind_);
+    active_ = allFound && value(0) >= 0 && value(0) <= HighestFilterCode(kind_) && valuesInRange();
+}
+
+bool FilterTest::valuesInRange() const
+{
+    for (qsizetype k = 1; k < values_.size(); ++k) {
+        const std::optional<FilterValueRange> range = FilterValueLimits(kind_, k);
+        if (range && (value(int(k)) < range->lowest || value(int(k)) > range->highest))
+            return false;
+    }
+    return true;
 }
 
 bool FilterTest::rejects(const ImageProperties &props, qint64 sizeBytes) const
@@ -89,6 +124,10 @@ bool FilterTest::passesImage(const ImageProperties &props) const
                ColorFormatBitsPerPixel(value(0));
     case FilterKind::Resolution:
         return meets(value(0), props.dpiX <= 1 ? 96 : props.dpiX, value(1));
+    case FilterKind::Megapixels:
+        return meets(value(0), qint64(props.width) * props.height, qint64(value(1)) * 100000);
+    case FilterKind::AspectRatio:
+        return meetsAspect(value(0), value(1), value(2), value(3), props.width, props.height);
     case FilterKind::FileSize:
         break;
     }

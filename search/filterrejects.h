@@ -19,8 +19,9 @@ enum class SizeBasis : quint8
 
 /**
  * One filter row, read once and then applied to many files. A row passes every file when its
- * keyword is none of the seven kinds, when a key of its kind is missing from the parameter
- * string, or when a condition, orientation or colour code is out of range.
+ * keyword is none of the kinds, when a key of its kind is missing from the parameter
+ * string, when a condition, orientation or colour code is out of range, or when a value is
+ * outside FilterValueLimits.
  */
 class FilterTest
 {
@@ -45,6 +46,7 @@ public:
 
 private:
     bool passesImage(const ImageProperties &props) const;
+    bool valuesInRange() const;
     int value(int key) const { return *values_[key]; }
 
     FilterKind kind_ = FilterKind::Width;

@@ -44,6 +44,12 @@ struct AppSettings
     int FileSizeVal = 100;
     int ResolutCond = 0;
     int ResolutVal = 200;
+    int MegapixelsCond = 0;
+    int MegapixelsVal = 120; ///< tenths of a megapixel
+    int AspectCond = 2;
+    int AspectW = 16;
+    int AspectH = 9;
+    int AspectTol = 1; ///< percent
     bool LandscPortrCond = false;
     int ColorFormatCond = 1;
     int DisplayStyle = 0;

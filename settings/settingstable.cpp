@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-const std::array<SettingRow, 37> kSettingRows = {{
+const std::array<SettingRow, 43> kSettingRows = {{
     {"FirstStart", &AppSettings::FirstStart},
     {"WindowState", &AppSettings::WindowState},
     {"WindowWidth", &AppSettings::WindowWidth},
@@ -34,6 +34,12 @@ const std::array<SettingRow, 37> kSettingRows = {{
     {"FileSizeVal", &AppSettings::FileSizeVal},
     {"ResolutCond", &AppSettings::ResolutCond},
     {"ResolutVal", &AppSettings::ResolutVal},
+    {"MegapixelsCond", &AppSettings::MegapixelsCond},
+    {"MegapixelsVal", &AppSettings::MegapixelsVal},
+    {"AspectCond", &AppSettings::AspectCond},
+    {"AspectW", &AppSettings::AspectW},
+    {"AspectH", &AppSettings::AspectH},
+    {"AspectTol", &AppSettings::AspectTol},
     {"LandscPortrCond", &AppSettings::LandscPortrCond},
     {"ColorFormatCond", &AppSettings::ColorFormatCond},
     {"DisplayStyle", &AppSettings::DisplayStyle},

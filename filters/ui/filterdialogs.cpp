@@ -1,9 +1,11 @@
 #include "filterdialogs.h"
 
+#include "tformaspectratio.h"
 #include "tformcolorformat.h"
 #include "tformfilesize.h"
 #include "tformheight.h"
 #include "tformlandscapeportrait.h"
+#include "tformmegapixels.h"
 #include "tformresolution.h"
 #include "tformwidth.h"
 #include "tformwidthheight.h"
@@ -18,7 +20,9 @@ const QList<FilterKind> &MenuFilterKinds()
                                          FilterKind::Height,
                                          FilterKind::ColorFormat,
                                          FilterKind::FileSize,
-                                         FilterKind::Resolution};
+                                         FilterKind::Resolution,
+                                         FilterKind::Megapixels,
+                                         FilterKind::AspectRatio};
     return kinds;
 }
 
@@ -39,6 +43,10 @@ FilterDialog *CreateFilterDialog(FilterKind kind, AppSettings &settings, QWidget
         return new TFormFileSize(settings, parent);
     case FilterKind::Resolution:
         return new TFormResolution(settings, parent);
+    case FilterKind::Megapixels:
+        return new TFormMegapixels(settings, parent);
+    case FilterKind::AspectRatio:
+        return new TFormAspectRatio(settings, parent);
     }
     return nullptr;
 }

@@ -42,6 +42,8 @@ const MenuEntry kMenuEntries[] = {
     {FilterKind::ColorFormat, "ColorFormat1", "Color Format ..."},
     {FilterKind::FileSize, "FileSize1", "File Size ..."},
     {FilterKind::Resolution, "Resolution1", "Resolution ..."},
+    {FilterKind::Megapixels, "Megapixels1", "Megapixels ..."},
+    {FilterKind::AspectRatio, "AspectRatio1", "Aspect Ratio ..."},
 };
 
 /**

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void shortOptionsBuildTheDialogRows_data();
     void shortOptionsBuildTheDialogRows();
     void printedFiltersLoadBack();
+    void megapixelsAndAspectKeepTheirFiles_data();
+    void megapixelsAndAspectKeepTheirFiles();
     void rowsThatPassEverythingAreWarnedAbout_data();
     void rowsThatPassEverythingAreWarnedAbout();
     void print0EndsEveryRecordWithNul();
@@ -163,6 +165,14 @@ void TestQuarrowFind::exitCodes_data()
         << QStringList{"--dimensions", ">800", "@"} << 2 << false << false;
     QTest::newRow("colours of 16 bits")
         << QStringList{"--colors", "16", "@"} << 2 << false << false;
+    QTest::newRow("megapixels with two decimals")
+        << QStringList{"--megapixels", ">2.25", "@"} << 2 << false << false;
+    QTest::newRow("megapixels without condition")
+        << QStringList{"--megapixels", "2", "@"} << 2 << false << false;
+    QTest::newRow("aspect without colon")
+        << QStringList{"--aspect", "=16x9", "@"} << 2 << false << false;
+    QTest::newRow("aspect with side 0")
+        << QStringList{"--aspect", "=16:0", "@"} << 2 << false << false;
     QTest::newRow("header without props") << QStringList{"--header", "@"} << 2 << false << false;
     QTest::newRow("props and json") << QStringList{"--props", "--json", "@"} << 2 << false << false;
     QTest::newRow("print0 and json") << QStringList{"-0", "--json", "@"} << 2 << false << false;
@@ -360,6 +370,15 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()
                             << "Color=2;";
     QTest::newRow("1 bit") << QStringList{"--colors=1"} << "ColorFormat"
                            << "Color=3;";
+    QTest::newRow("megapixels") << QStringList{"--megapixels", ">12"} << "Megapixels"
+                                << "MegapixelsCond=0;MegapixelsVal=120;";
+    QTest::newRow("megapixels with a decimal")
+        << QStringList{"--megapixels", "<0.5"} << "Megapixels"
+        << "MegapixelsCond=1;MegapixelsVal=5;";
+    QTest::newRow("aspect") << QStringList{"--aspect", "=16:9"} << "AspectRatio"
+                            << "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;";
+    QTest::newRow("aspect written turned") << QStringList{"--aspect", "<2:3"} << "AspectRatio"
+                                           << "AspectCond=1;AspectW=3;AspectH=2;AspectTol=1;";
 }
 
 void TestQuarrowFind::shortOptionsBuildTheDialogRows()
@@ -398,6 +417,53 @@ void TestQuarrowFind::printedFiltersLoadBack()
                                        {"FileSize", "FileSizeCond=0;FileSizeVal=1024;"}};
     QCOMPARE(rows, expected);
     QVERIFY2(r.err.contains("warning: filter 3"), r.err.constData());
+}
+
+void TestQuarrowFind::megapixelsAndAspectKeepTheirFiles_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("over 2,000,000 pixels")
+        << QStringList{"--megapixels", ">2"}
+        << QStringList{"a-1920x1080", "b-1080x1920", "c-1920x1200"};
+    QTest::newRow("16:9 either way") << QStringList{"--aspect", "=16:9"}
+                                     << QStringList{"a-1920x1080", "b-1080x1920", "d-1280x720"};
+    QTest::newRow("wider than 3:2")
+        << QStringList{"--aspect", ">3:2"}
+        << QStringList{"a-1920x1080", "b-1080x1920", "c-1920x1200", "d-1280x720"};
+    QTest::newRow("narrower than 4:3")
+        << QStringList{"--aspect", "<4:3"} << QStringList{"e-800x800"};
+}
+
+void TestQuarrowFind::megapixelsAndAspectKeepTheirFiles()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QStringList, kept);
+    const QList<QSize> sizes{{1920, 1080}, {1080, 1920}, {1920, 1200}, {1280, 720}, {800, 800}};
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        image(QStringLiteral("%1-%2x%3.png")
+                  .arg(QChar(char16_t(u'a' + i)))
+                  .arg(sizes[i].width())
+                  .arg(sizes[i].height()),
+              sizes[i].width(), sizes[i].height());
+    }
+    QStringList expected;
+    for (const QString &name : std::as_const(kept))
+        expected << dir_->filePath(name + ".png");
+    const QString found = expected.join(u'\n') + u'\n';
+
+    const Result r = find(option + QStringList{dir_->path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out), found);
+
+    // The printed row, read back as a filter list, keeps the same files.
+    const Result printed = find(option + QStringList{"--print-filters"});
+    QCOMPARE(printed.exitCode, 0);
+    const QString file = filterFile("printed.filters", printed.out);
+    const Result viaFile = find({"--filters", file, dir_->path()});
+    QCOMPARE(viaFile.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(viaFile.out), found);
 }
 
 void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout_data()

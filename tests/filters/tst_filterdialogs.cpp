@@ -1,4 +1,4 @@
-// The seven filter dialogs on their own: how they are built, what the show handler makes of
+// The filter dialogs on their own: how they are built, what the show handler makes of
 // the remembered values, what OK stores back and the row the dialog hands over.
 #include "appsettings.h"
 #include "filterdialog.h"
@@ -12,6 +12,7 @@
 #include <memory>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void orientationPicture();
     void rowFromControls_data();
     void rowFromControls();
+    void megapixelsInTenths_data();
+    void megapixelsInTenths();
 };
 
 void TestFilterDialogs::builtAsTheFormSays_data()
@@ -62,16 +65,20 @@ void TestFilterDialogs::builtAsTheFormSays_data()
     for (FilterKind kind : MenuFilterKinds()) {
         AppSettings settings;
         const auto dialog = create(kind, settings);
-        const int numbers =
-            kind == FilterKind::WidthHeight                                            ? 2
-            : kind == FilterKind::LandscapePortrait || kind == FilterKind::ColorFormat ? 0
-                                                                                       : 1;
+        const int numbers = kind == FilterKind::WidthHeight   ? 2
+                            : kind == FilterKind::AspectRatio ? 3
+                            : kind == FilterKind::LandscapePortrait ||
+                                    kind == FilterKind::ColorFormat ||
+                                    kind == FilterKind::Megapixels
+                                ? 0
+                                : 1;
         QTest::newRow(qPrintable(dialog->objectName())) << kind << dialog->objectName() << numbers;
     }
 }
 
 // One "OK" that is the default button and no Cancel; fixed size; condition lists that cannot
-// be typed into; number fields over the whole int range with step 1.
+// be typed into; number fields over the whole int range with step 1, but for the aspect ratio,
+// whose fields hold only the values its row judges with.
 void TestFilterDialogs::builtAsTheFormSays()
 {
     QFETCH(FilterKind, kind);
@@ -91,6 +98,11 @@ void TestFilterDialogs::builtAsTheFormSays()
     const QList<QSpinBox *> fields = dialog->findChildren<QSpinBox *>();
     QCOMPARE(fields.size(), numbers);
     for (QSpinBox *field : fields) {
+        if (kind == FilterKind::AspectRatio) {
+            QCOMPARE(field->minimum(), field->objectName() == "EditAspectTol" ? 0 : 1);
+            QCOMPARE(field->maximum(), field->objectName() == "EditAspectTol" ? 100 : 100000);
+            continue;
+        }
         QCOMPARE(field->minimum(), std::numeric_limits<int>::min());
         QCOMPARE(field->maximum(), std::numeric_limits<int>::max());
         QCOMPARE(field->singleStep(), 1);
@@ -243,6 +255,9 @@ void TestFilterDialogs::rowFromControls_data()
                               << FilterEntry{"FileSize", "FileSizeCond=0;FileSizeVal=2048;"};
     QTest::newRow("Resolution") << FilterKind::Resolution << QList<int>{1, 72}
                                 << FilterEntry{"Resolution", "ResolutCond=1;ResolutVal=72;"};
+    QTest::newRow("AspectRatio, written turned")
+        << FilterKind::AspectRatio << QList<int>{2, 9, 16, 5}
+        << FilterEntry{"AspectRatio", "AspectCond=2;AspectW=16;AspectH=9;AspectTol=5;"};
 }
 
 // After OK the dialog hands over the row of what its controls show.
@@ -265,6 +280,43 @@ void TestFilterDialogs::rowFromControls()
         numbers[i]->setValue(chosen[i]);
     clickOk(dialog.get());
     QCOMPARE(dialog->filterEntry(), row);
+}
+
+void TestFilterDialogs::megapixelsInTenths_data()
+{
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("12.0 MP") << 120 << 12.0 << 12.0 << 120;
+    QTest::newRow("2.5 MP, then 0.1") << 25 << 2.5 << 0.1 << 1;
+    QTest::newRow("a second decimal is rounded away") << 25 << 2.5 << 2.46 << 25;
+}
+
+// "Megapixels" shows the remembered tenths with one decimal; OK stores tenths and adds the row.
+void TestFilterDialogs::megapixelsInTenths()
+{
+    QFETCH(int, remembered);
+    QFETCH(double, shown);
+    QFETCH(double, typed);
+    QFETCH(int, stored);
+    AppSettings settings;
+    settings.MegapixelsCond = 1;
+    settings.MegapixelsVal = remembered;
+    const auto dialog = create(FilterKind::Megapixels, settings);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Megapixels"));
+    dialog->show();
+    auto *number = dialog->findChild<QDoubleSpinBox *>("EditMegapixelsVal");
+    QVERIFY(number);
+    QCOMPARE(number->decimals(), 1);
+    QCOMPARE(number->value(), shown);
+    number->setValue(typed);
+    clickOk(dialog.get());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(settings.MegapixelsVal, stored);
+    QCOMPARE(dialog->filterEntry(),
+             (FilterEntry{"Megapixels",
+                          QStringLiteral("MegapixelsCond=1;MegapixelsVal=%1;").arg(stored)}));
 }
 
 QTEST_MAIN(TestFilterDialogs)

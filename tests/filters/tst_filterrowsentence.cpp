@@ -82,6 +82,17 @@ void TestFilterRowSentence::readsTheRowAsASearchDoes_data()
         "Resolution smaller than 96 dpi");
     row("resolution equal", "Resolution", "ResolutCond=2;ResolutVal=72;",
         "Resolution equal to 72 dpi");
+    row("megapixels larger", "Megapixels", "MegapixelsCond=0;MegapixelsVal=120;",
+        "Megapixels larger than 12.0");
+    row("megapixels smaller, tenths", "Megapixels", "MegapixelsCond=1;MegapixelsVal=25;",
+        "Megapixels smaller than 2.5");
+    row("aspect ratio equal", "AspectRatio", "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;",
+        "Aspect ratio equal to 16:9 within 1%, in either orientation");
+    row("aspect ratio written turned", "AspectRatio",
+        "AspectCond=0;AspectW=2;AspectH=3;AspectTol=0;",
+        "Aspect ratio larger than 3:2 by more than 0%, in either orientation");
+    row("aspect ratio side 0", "AspectRatio", "AspectCond=1;AspectW=4;AspectH=0;AspectTol=1;",
+        "Lets every file pass: AspectH is 0, not from 1 to 100000");
 
     row("condition above the codes", "Width", "Width1Cond=3;WidthCond=800;",
         "Lets every file pass: Width1Cond is 3, not a code from 0 to 2");

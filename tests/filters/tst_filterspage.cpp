@@ -231,9 +231,10 @@ void TestFiltersPage::menuOpensBelowButton()
     QStringList texts;
     for (QAction *item : menu->actions())
         texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(texts, (QStringList{"Landscape or Portrait ...", "Width and Height ...", "Width ...",
-                                 "Height ...", "Color Format ...", "File Size ...",
-                                 "Resolution ...", "-", "More ..."}));
+    QCOMPARE(texts,
+             (QStringList{"Landscape or Portrait ...", "Width and Height ...", "Width ...",
+                          "Height ...", "Color Format ...", "File Size ...", "Resolution ...",
+                          "Megapixels ...", "Aspect Ratio ...", "-", "More ..."}));
     menu->close();
 }
 
@@ -257,6 +258,11 @@ void TestFiltersPage::defaultRows_data()
                               << QStringList{"FileSize", "FileSizeCond=0;FileSizeVal=100;"};
     QTest::newRow("Resolution") << FilterKind::Resolution << "Resolution (DPI)"
                                 << QStringList{"Resolution", "ResolutCond=0;ResolutVal=200;"};
+    QTest::newRow("Megapixels") << FilterKind::Megapixels << "Megapixels"
+                                << QStringList{"Megapixels", "MegapixelsCond=0;MegapixelsVal=120;"};
+    QTest::newRow("AspectRatio") << FilterKind::AspectRatio << "Aspect Ratio"
+                                 << QStringList{"AspectRatio",
+                                                "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;"};
 }
 
 // The menu item opens its dialog on the remembered defaults; OK appends the row, selected.

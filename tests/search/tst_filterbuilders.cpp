@@ -52,6 +52,13 @@ void TestFilterBuilders::buildersWriteTheDialogRows_data()
                                << "FileSizeCond=1;FileSizeVal=100;";
     QTest::newRow("resolution, negative") << ResolutionRow(0, -200) << "Resolution"
                                           << "ResolutCond=0;ResolutVal=-200;";
+    QTest::newRow("megapixels") << MegapixelsRow(0, 125) << "Megapixels"
+                                << "MegapixelsCond=0;MegapixelsVal=125;";
+    QTest::newRow("aspect ratio") << AspectRatioRow(2, 16, 9, 1) << "AspectRatio"
+                                  << "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;";
+    QTest::newRow("aspect ratio, written turned")
+        << AspectRatioRow(1, 2, 3, 0) << "AspectRatio"
+        << "AspectCond=1;AspectW=3;AspectH=2;AspectTol=0;";
 }
 
 void TestFilterBuilders::buildersWriteTheDialogRows()
@@ -107,7 +114,7 @@ void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
     QTest::newRow("unknown kind") << FilterEntry{"Depth", "Color=1;"}
                                   << "'Depth' is not a kind of filter; the kinds are WidthHeight, "
                                      "Width, Height, LandscapePortrait, ColorFormat, FileSize, "
-                                     "Resolution";
+                                     "Resolution, Megapixels, AspectRatio";
     QTest::newRow("final semicolon missing")
         << FilterEntry{"Width", "Width1Cond=0;WidthCond=2000"}
         << "key 'WidthCond' is missing: its pair 'WidthCond=2000' lacks the final ';'";
@@ -132,6 +139,14 @@ void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
     QTest::newRow("colour out of range")
         << FilterEntry{"ColorFormat", "Color=5;"}
         << "Color=5 is not one of the codes " + FilterCodeMeanings(FilterKind::ColorFormat);
+    QTest::newRow("sound aspect ratio")
+        << FilterEntry{"AspectRatio", "AspectCond=2;AspectW=100000;AspectH=1;AspectTol=100;"} << "";
+    QTest::newRow("aspect side 0")
+        << FilterEntry{"AspectRatio", "AspectCond=0;AspectW=16;AspectH=0;AspectTol=1;"}
+        << "AspectH=0 is not from 1 to 100000";
+    QTest::newRow("aspect side and tolerance too large")
+        << FilterEntry{"AspectRatio", "AspectCond=0;AspectW=100001;AspectH=9;AspectTol=-1;"}
+        << "AspectW=100001 is not from 1 to 100000\nAspectTol=-1 is not from 0 to 100";
 }
 
 void TestFilterBuilders::checkExplainsRowsThatPassEverything()

@@ -41,7 +41,7 @@ void TestFilterParams::keywordsAreCaseSensitive()
     QVERIFY(!FilterKindFromKeyword(u"width"));
     QVERIFY(!FilterKindFromKeyword(u"Width "));
     QVERIFY(!FilterKindFromKeyword(u""));
-    for (int k = 0; k <= int(FilterKind::Resolution); ++k)
+    for (int k = 0; k <= int(LastFilterKind); ++k)
         QCOMPARE(FilterKindFromKeyword(FilterKindKeyword(FilterKind(k))), FilterKind(k));
 }
 
@@ -65,6 +65,10 @@ void TestFilterParams::formatWritesEveryPairWithItsSemicolon_data()
     QTest::newRow("negative resolution")
         << FilterKind::Resolution << QList<int>{-1, -2147483647 - 1}
         << "ResolutCond=-1;ResolutVal=-2147483648;";
+    QTest::newRow("megapixels") << FilterKind::Megapixels << QList<int>{0, 120}
+                                << "MegapixelsCond=0;MegapixelsVal=120;";
+    QTest::newRow("aspect ratio") << FilterKind::AspectRatio << QList<int>{2, 16, 9, 1}
+                                  << "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;";
 }
 
 void TestFilterParams::formatWritesEveryPairWithItsSemicolon()
@@ -78,7 +82,7 @@ void TestFilterParams::formatWritesEveryPairWithItsSemicolon()
 void TestFilterParams::formattedStringsReadBack()
 {
     // The written order keeps "HeightCond" after "WidthHeightCond", which also contains it.
-    for (int k = 0; k <= int(FilterKind::Resolution); ++k) {
+    for (int k = 0; k <= int(LastFilterKind); ++k) {
         const FilterKind kind = FilterKind(k);
         QList<int> values;
         for (qsizetype i = 0; i < FilterKeys(kind).size(); ++i)

@@ -13,6 +13,10 @@ private Q_SLOTS:
     void judgesOneFile();
     void sizesAsShown_data();
     void sizesAsShown();
+    void judgesMegapixels_data();
+    void judgesMegapixels();
+    void judgesAspectRatio_data();
+    void judgesAspectRatio();
     void unconvertibleParameterIsAnError();
     void rowsThatPassEverythingNeedNoProperties_data();
     void rowsThatPassEverythingNeedNoProperties();
@@ -235,6 +239,104 @@ void TestFilterRejects::sizesAsShown()
     photo.orientation = orientation;
     QCOMPARE(FilterRejects({kind, params}, photo, 1).rejects, rejectsShown);
     QCOMPARE(FilterRejects({kind, params}, photo, 1, SizeBasis::Stored).rejects, rejectsStored);
+}
+
+void TestFilterRejects::judgesMegapixels_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<ImageProperties>("props");
+    QTest::addColumn<bool>("rejects");
+
+    const QString gt2 = "MegapixelsCond=0;MegapixelsVal=20;";
+    const QString lt2 = "MegapixelsCond=1;MegapixelsVal=20;";
+    const QString eq2 = "MegapixelsCond=2;MegapixelsVal=20;";
+    QTest::newRow("larger, exactly 2 MP") << gt2 << image(2000, 1000) << true;
+    QTest::newRow("larger, one pixel more") << gt2 << image(2000001, 1) << false;
+    QTest::newRow("larger, 1920x1080") << gt2 << image(1920, 1080) << false;
+    QTest::newRow("larger, 1280x720") << gt2 << image(1280, 720) << true;
+    QTest::newRow("smaller, exactly 2 MP") << lt2 << image(1000, 2000) << true;
+    QTest::newRow("smaller, one row less") << lt2 << image(1000, 1999) << false;
+    QTest::newRow("equals, exactly 2 MP") << eq2 << image(1000, 2000) << false;
+    QTest::newRow("equals, 2.0000001 MP") << eq2 << image(2000001, 1) << true;
+    QTest::newRow("tenths: 2.5 MP larger than 2.4")
+        << "MegapixelsCond=0;MegapixelsVal=24;" << image(2500, 1000) << false;
+    // Both sides near the int limit: the product needs 64 bits.
+    QTest::newRow("huge image is larger than 2 MP") << gt2 << image(100000, 100000) << false;
+    QTest::newRow("huge threshold")
+        << "MegapixelsCond=0;MegapixelsVal=2147483647;" << image(2147483647, 2147483647) << false;
+    QTest::newRow("unreadable") << gt2 << unreadable << true;
+    QTest::newRow("unreadable, smaller than 0") << lt2 << unreadable << true;
+    QTest::newRow("condition 3 passes")
+        << "MegapixelsCond=3;MegapixelsVal=20;" << unreadable << false;
+}
+
+void TestFilterRejects::judgesMegapixels()
+{
+    QFETCH(QString, params);
+    QFETCH(ImageProperties, props);
+    QFETCH(bool, rejects);
+    const FilterJudgement judgement = FilterRejects({"Megapixels", params}, props, 1000);
+    QVERIFY(!judgement.error);
+    QCOMPARE(judgement.rejects, rejects);
+}
+
+void TestFilterRejects::judgesAspectRatio_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<ImageProperties>("props");
+    QTest::addColumn<bool>("rejects");
+
+    const QString eq169 = "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;";
+    const QString gt32 = "AspectCond=0;AspectW=3;AspectH=2;AspectTol=1;";
+    const QString lt43 = "AspectCond=1;AspectW=4;AspectH=3;AspectTol=1;";
+    QTest::newRow("16:9 equals 1920x1080") << eq169 << image(1920, 1080) << false;
+    QTest::newRow("16:9 equals 1080x1920") << eq169 << image(1080, 1920) << false;
+    QTest::newRow("9:16 written turned")
+        << "AspectCond=2;AspectW=9;AspectH=16;AspectTol=1;" << image(1920, 1080) << false;
+    QTest::newRow("16:10 is not 16:9") << eq169 << image(1920, 1200) << true;
+    // 16/9 plus 1% is 1.79556: 1600x892 (1.79372) is within it, 1600x891 (1.79574) beyond.
+    QTest::newRow("equals, inside the tolerance") << eq169 << image(1600, 892) << false;
+    QTest::newRow("equals, beyond the tolerance") << eq169 << image(1600, 891) << true;
+    // 200:100 against 2:1 with 5%: 210 is exactly at the edge, 211 beyond it.
+    const QString eq21 = "AspectCond=2;AspectW=2;AspectH=1;AspectTol=5;";
+    const QString gt21 = "AspectCond=0;AspectW=2;AspectH=1;AspectTol=5;";
+    const QString lt21 = "AspectCond=1;AspectW=2;AspectH=1;AspectTol=5;";
+    QTest::newRow("equals, exactly at the tolerance") << eq21 << image(210, 100) << false;
+    QTest::newRow("equals, exactly at the lower tolerance") << eq21 << image(190, 100) << false;
+    QTest::newRow("larger, exactly at the tolerance") << gt21 << image(210, 100) << true;
+    QTest::newRow("larger, beyond the tolerance") << gt21 << image(211, 100) << false;
+    QTest::newRow("smaller, exactly at the tolerance") << lt21 << image(100, 190) << true;
+    QTest::newRow("smaller, beyond the tolerance") << lt21 << image(100, 189) << false;
+    QTest::newRow("tolerance 0 equals exactly")
+        << "AspectCond=2;AspectW=2;AspectH=1;AspectTol=0;" << image(200, 100) << false;
+    QTest::newRow("tolerance 0 one pixel off")
+        << "AspectCond=2;AspectW=2;AspectH=1;AspectTol=0;" << image(201, 100) << true;
+    QTest::newRow("16:9 larger than 3:2") << gt32 << image(1920, 1080) << false;
+    QTest::newRow("16:10 larger than 3:2") << gt32 << image(1200, 1920) << false;
+    QTest::newRow("3:2 not larger than 3:2") << gt32 << image(3000, 2000) << true;
+    QTest::newRow("square smaller than 4:3") << lt43 << image(800, 800) << false;
+    QTest::newRow("16:9 not smaller than 4:3") << lt43 << image(1920, 1080) << true;
+    QTest::newRow("largest sides and ratio")
+        << "AspectCond=0;AspectW=100000;AspectH=1;AspectTol=100;" << image(2147483647, 1) << false;
+    QTest::newRow("no pixels has no ratio") << lt43 << image(0, 800) << true;
+    QTest::newRow("unreadable") << eq169 << unreadable << true;
+    QTest::newRow("unreadable, smaller") << lt43 << unreadable << true;
+    QTest::newRow("side 0 passes")
+        << "AspectCond=2;AspectW=16;AspectH=0;AspectTol=1;" << unreadable << false;
+    QTest::newRow("tolerance 101 passes")
+        << "AspectCond=2;AspectW=16;AspectH=9;AspectTol=101;" << unreadable << false;
+    QTest::newRow("missing tolerance passes")
+        << "AspectCond=2;AspectW=16;AspectH=9;" << unreadable << false;
+}
+
+void TestFilterRejects::judgesAspectRatio()
+{
+    QFETCH(QString, params);
+    QFETCH(ImageProperties, props);
+    QFETCH(bool, rejects);
+    const FilterJudgement judgement = FilterRejects({"AspectRatio", params}, props, 1000);
+    QVERIFY(!judgement.error);
+    QCOMPARE(judgement.rejects, rejects);
 }
 
 void TestFilterRejects::unconvertibleParameterIsAnError()
