@@ -124,6 +124,15 @@ run_commands() {
 
 ping_all() { find "$1" -type f -print0 | xargs -0 identify -ping -format '%i %w %h %z %x\n'; }
 
+# row NAME THREADS LABEL COMMAND...: one row of the table being built, into the caller's
+# local arrays names and threads.
+row() {
+    names+=("$1")
+    threads+=("$2")
+    shift 2
+    add_command "$@"
+}
+
 # property_table DIR TITLE [bar]: the property reading rows for the corpus in DIR; with "bar",
 # whether quarrow-find --props keeps pace with the two-thread read loop.
 property_table() {
@@ -131,12 +140,6 @@ property_table() {
     local files
     files=$(find "$dir" -type f | wc -l)
     local -a names threads
-    row() {
-        names+=("$1")
-        threads+=("$2")
-        shift 2
-        add_command "$@"
-    }
     row "read first 64 KiB of each file" 1 "readloop=$files" "$readloop" "$dir"
     row "read first 64 KiB of each file" 2 "readloop=$files" "$readloop" -j 2 "$dir"
     row "quarrow-find --props" "$jobs" "lines=$files" "$find_bin" --mask '*' --props "$dir"
@@ -195,12 +198,6 @@ cold_table() {
     local files
     files=$(find "$images" -type f | wc -l)
     local -a names threads
-    row() {
-        names+=("$1")
-        threads+=("$2")
-        shift 2
-        add_command "$@"
-    }
     row "read first 4 KiB of each file" 2 "readloop=$files" "$readloop" -s 4096 -j 2 "$images"
     row "read first 4 KiB of each file" 32 "readloop=$files" "$readloop" -s 4096 -j 32 "$images"
     row "read first 64 KiB of each file" 2 "readloop=$files" "$readloop" -j 2 "$images"
