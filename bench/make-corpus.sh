@@ -13,7 +13,7 @@
 #   bench/make-corpus.sh tree   DIR [COUNT]   COUNT empty files (default 100000) in nested
 #                                             folders, nine in ten named *.jpg
 #   bench/make-corpus.sh photos DIR [COUNT]   COUNT large JPEGs (default 200, 4000 x 3000,
-#                                             no embedded previews): a few distinct
+#                                             noisy, no embedded previews): a few distinct
 #                                             pictures copied until COUNT is reached
 #
 # Needs ImageMagick's convert (Debian package imagemagick); "camera" also python3 and the
@@ -171,8 +171,9 @@ make_tree() {
 make_photos() {
     local dir=$1 count=$2 n
     for ((n = 0; n < 8 && n < count; n++)); do
-        "$CONVERT" -size 4000x3000 -seed "$n" plasma:fractal -blur 0x3 -quality 90 \
-            "$dir/photo$n.jpg" &
+        # Sensor-like noise: entropy decoding, not the inverse DCT, sets a decoder's pace.
+        "$CONVERT" -size 4000x3000 -seed "$n" plasma:fractal -blur 0x3 -attenuate 0.6 \
+            +noise Gaussian -quality 90 "$dir/photo$n.jpg" &
         if (((n + 1) % $(nproc) == 0)); then wait; fi
     done
     wait

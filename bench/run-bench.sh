@@ -9,11 +9,13 @@
 #  4. the start-up of quarrow-find (--version);
 #  5. the window during "Add Folder" of those 100,000 files: the time until the list is on
 #     screen and the longest GUI-thread stall (bar: 100 ms);
-#  6. thumbnails of large JPEGs against vipsthumbnail, from embedded previews and from the
-#     warm shared cache, and the result page after a search of the fast-path corpus (first
+#  6. thumbnails of large noisy JPEGs against vipsthumbnail (as one command, and as many
+#     commands in parallel as there are cores), from embedded previews and from the warm
+#     shared cache, and the result page after a search of the fast-path corpus (first
 #     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built;
 #  7. cold cache, where the page cache can be dropped (root): property reading of the
-#     fast-path corpus against reading the first 4 KiB of each file on 2 and on 32 threads.
+#     fast-path corpus against reading the first 4 KiB of each file on 2 and on 32 threads,
+#     and thumbnails of a part of it made directly and through the grid's loader.
 #
 #   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR] [PHOTOS_DIR]
 #
@@ -195,28 +197,39 @@ drop_caches() {
 
 # cold_table: the same corpus with the page cache dropped before every run of every command.
 cold_table() {
-    local files
+    local files thumbs_bin=$build/bench/results/bench_thumbnails
     files=$(find "$images" -type f | wc -l)
-    local -a names threads
+    local -a names threads thumb_files=()
     row "read first 4 KiB of each file" 2 "readloop=$files" "$readloop" -s 4096 -j 2 "$images"
     row "read first 4 KiB of each file" 32 "readloop=$files" "$readloop" -s 4096 -j 32 "$images"
     row "read first 64 KiB of each file" 2 "readloop=$files" "$readloop" -j 2 "$images"
     row "quarrow-find --props" "$jobs" "lines=$files" "$find_bin" --mask '*' --props "$images"
+    if [[ -x $thumbs_bin ]]; then
+        mapfile -t thumb_files < <(find "$images" -type f | sort | head -200)
+        row "thumbnails, MakeThumbnail x$(nproc)" "$(nproc)" any "$thumbs_bin" \
+            --threads "$(nproc)" "${thumb_files[@]}"
+        row "thumbnails, ThumbnailLoader" "$(nproc)+16" any "$thumbs_bin" --loader \
+            "${thumb_files[@]}"
+    fi
     before_run=drop_caches run_commands
 
     echo "Cold cache: $files files in $images, page cache dropped before every run, $runs"
-    echo "interleaved rounds, $(nproc) cores, whole process timed"
+    echo "interleaved rounds, $(nproc) cores; thumbnails of the first ${#thumb_files[@]} files, without"
+    echo "the shared cache, whole process timed"
     printf '| %-32s | %7s | %8s | %8s | %8s | %11s |\n' "command" "threads" "best s" \
         "median s" "files/s" "vs 4K x32"
     echo "|----------------------------------|---------|----------|----------|----------|-------------|"
-    local m32 i best median count
+    local m32 i best median count n
     read -r _ m32 _ <<<"${results[1]}"
     for i in "${!names[@]}"; do
         read -r best median count <<<"${results[$i]}"
+        n=$files
+        [[ ${names[$i]} == thumbnails* ]] && n=${#thumb_files[@]}
         awk -v n="${names[$i]}" -v th="${threads[$i]}" -v t="$best" -v m="$median" \
-            -v f="$files" -v m32="$m32" \
-            'BEGIN { printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %10.0f%% |\n",
-                     n, th, t, m, f / m, 100 * m32 / m }'
+            -v f="$n" -v m32="$m32" -v all="$files" \
+            'BEGIN { vs = f == all ? sprintf("%10.0f%%", 100 * m32 / m) : sprintf("%11s", "-")
+                     printf "| %-32s | %7s | %8.3f | %8.3f | %8.0f | %s |\n",
+                     n, th, t, m, f / m, vs }'
     done
     read -r _ median _ <<<"${results[3]}"
     awk -v m="$median" -v m32="$m32" 'BEGIN { met = m32 / m >= 0.8; printf "bar: cold quarrow-find --props at least 0.8x the files/s of the 32-thread 4 KiB loop: %.2fx (%s)\n",
@@ -311,17 +324,24 @@ best_pass() {
 }
 mapfile -t photo_files < <(find "$photos" -type f -name '*.jpg' | sort)
 mapfile -t camera_jpegs < <(find "$camera" -type f -name '*.jpg' | sort | head -500)
-thumb_row "bench_thumbnails, large JPEGs, scaled decode" "${#photo_files[@]}" \
-    "$(best_pass 1 "${photo_files[@]}")"
+ours=$(best_pass 1 "${photo_files[@]}")
+thumb_row "bench_thumbnails, large JPEGs, scaled decode" "${#photo_files[@]}" "$ours"
 if command -v vipsthumbnail >/dev/null; then
+    vips_one() { vipsthumbnail --size 130 -o "$work/%s.jpg" "${photo_files[@]}"; }
     vips_all() {
         printf '%s\0' "${photo_files[@]}" | VIPS_CONCURRENCY=1 xargs -0 -P "$threads" -n 25 \
             vipsthumbnail --size 130 -o "$work/%s.jpg"
     }
+    add_command any vips_one
     add_command any vips_all
     run_commands
-    read -r best _ _ <<<"${results[0]}"
-    thumb_row "vipsthumbnail --size 130, the same files" "${#photo_files[@]}" "$best"
+    read -r vips_best _ _ <<<"${results[0]}"
+    thumb_row "vipsthumbnail --size 130, one command" "${#photo_files[@]}" "$vips_best"
+    read -r best _ _ <<<"${results[1]}"
+    thumb_row "vipsthumbnail --size 130, $threads in parallel" "${#photo_files[@]}" "$best"
+    awk -v o="$ours" -v v="$vips_best" -v p="$best" 'BEGIN {
+        printf "bar: at least 1.5x vipsthumbnail as one command: %.2fx (%s); %.2fx %s in parallel\n",
+            v / o, v / o >= 1.5 ? "met" : "not met", p / o, "against it run" }'
 fi
 thumb_row "bench_thumbnails, camera JPEGs with EXIF previews" "${#camera_jpegs[@]}" \
     "$(best_pass 1 "${camera_jpegs[@]}")"

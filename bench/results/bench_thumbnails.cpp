@@ -1,15 +1,18 @@
 // Makes thumbnails of the given files with the grid's own code (MakeThumbnail, as the loader
 // calls it) and prints files per second: fresh (no shared cache), then the shared cache being
-// filled, then read from the warm shared cache.
-// Usage: bench_thumbnails [--threads N] [--side N] [--no-previews] FILE...
+// filled, then read from the warm shared cache. With --loader, one fresh pass through the
+// grid's ThumbnailLoader instead (its own workers and reads ahead; --threads is not used).
+// Usage: bench_thumbnails [--threads N] [--side N] [--no-previews] [--loader] FILE...
 #include "filename.h"
 #include "sharedthumbnailcache.h"
+#include "thumbnailloader.h"
 #include "thumbnailmaker.h"
 
 #include <atomic>
 #include <cstdio>
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -40,6 +43,27 @@ Pass Run(const QStringList &files, int side, const ThumbnailOptions &options, QT
     return {timer.nsecsElapsed() / 1e9, failed, cached, preview};
 }
 
+// Every file asked of a loader at once, as a grid showing them all would; the time until the
+// last thumbnail has been delivered.
+Pass RunLoader(const QStringList &files, int side, bool previews)
+{
+    ThumbnailLoader loader;
+    loader.setOptions({nullptr, previews});
+    QEventLoop loop;
+    int failed = 0;
+    QObject::connect(&loader, &ThumbnailLoader::finishedWork, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    QPixmap pixmap;
+    for (const QString &file : files)
+        loader.thumbnail(file, side, &pixmap);
+    loop.exec();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    for (const QString &file : files)
+        failed += loader.thumbnail(file, side, &pixmap) == ThumbnailLoader::State::Failed;
+    return {seconds, failed, 0, 0};
+}
+
 void Print(const char *name, const Pass &pass, qsizetype files)
 {
     std::printf("%-28s %8.3f s %9.1f files/s  (%d failed, %d from previews, %d from the cache)\n",
@@ -51,10 +75,14 @@ void Print(const char *name, const Pass &pass, qsizetype files)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // No window is shown: the loader only needs pixmaps.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int threads = QThread::idealThreadCount();
     int side = 128;
     bool previews = true;
+    bool loader = false;
     QStringList files;
     // Decoded by hand: arguments() would lose the bytes of a name that is not UTF-8.
     QStringList args;
@@ -67,13 +95,21 @@ int main(int argc, char *argv[])
             side = args[++i].toInt();
         else if (args[i] == "--no-previews")
             previews = false;
+        else if (args[i] == "--loader")
+            loader = true;
         else
             files << args[i];
     }
     if (files.isEmpty() || threads < 1 || side < 1) {
         std::fprintf(stderr, "usage: bench_thumbnails [--threads N] [--side N] [--no-previews] "
-                             "FILE...\n");
+                             "[--loader] FILE...\n");
         return 2;
+    }
+    if (loader) {
+        std::printf("%lld files, %d-pixel thumbnails, through the loader\n",
+                    (long long)files.size(), side);
+        Print("fresh, loader", RunLoader(files, side, previews), files.size());
+        return 0;
     }
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
