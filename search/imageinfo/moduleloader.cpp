@@ -89,8 +89,11 @@ ImageProperties propertiesOf(const QuarrowImageFacts &facts)
     if (facts.width == 0 || facts.height == 0 || facts.width > MaxDimension ||
         facts.height > MaxDimension)
         return unreadableBySize(facts.width, facts.height);
-    return readable(int(facts.width), int(facts.height), facts.bitsPerSample, facts.samplesPerPixel,
-                    facts.dpiX);
+    auto p = readable(int(facts.width), int(facts.height), facts.bitsPerSample,
+                      facts.samplesPerPixel, facts.dpiX);
+    if (facts.orientation >= 1 && facts.orientation <= 8)
+        p.orientation = facts.orientation;
+    return p;
 }
 
 QuarrowBuffer bufferInto(std::vector<std::uint8_t> &bytes)

@@ -29,7 +29,7 @@ const QuarrowMagickModule *magickModule();
 
 /**
  * The properties in @p facts: damaged when the module could not read them, too large when a
- * side lies beyond MaxDimension.
+ * side lies beyond MaxDimension. An orientation outside 1 to 8 is dropped.
  */
 ImageProperties propertiesOf(const QuarrowImageFacts &facts);
 

@@ -42,8 +42,40 @@ bool hasImageBrand(const Source &src, const Box &ftyp)
 struct ImageInfo
 {
     std::uint32_t width = 0, height = 0;
-    int bits = 0, samples = 0; // 0: not told by the properties seen so far
+    int bits = 0, samples = 0;       // 0: not told by the properties seen so far
+    std::optional<int> quarterTurns; ///< irot: counter-clockwise quarter turns
+    std::optional<int> mirrorAxis;   ///< imir: 0 vertical axis (left-right), 1 horizontal axis
+    bool mirrorFirst = false;        ///< imir comes before irot in the item's associations
 };
+
+// The EXIF orientation that shows the stored picture turned counter-clockwise by a number of
+// quarter turns (the row), then mirrored: not, about the vertical axis, about the horizontal.
+constexpr int RotateThenMirror[4][3] = {{1, 2, 4}, {8, 7, 5}, {3, 4, 2}, {6, 5, 7}};
+
+// The transformative properties decide how the picture is shown (players ignore the EXIF
+// orientation of a HEIF file). Without them it is shown as stored: 1, not "none given".
+int orientationOf(const ImageInfo &info)
+{
+    int turns = info.quarterTurns.value_or(0);
+    // A mirror then a turn shows the same as the opposite turn then the mirror.
+    if (info.mirrorFirst)
+        turns = (4 - turns) % 4;
+    return RotateThenMirror[turns][info.mirrorAxis ? *info.mirrorAxis + 1 : 0];
+}
+
+// Only the first irot and imir count; both are one byte with the value in its low bits.
+void readTransform(const Source &src, const Box &box, ImageInfo &info)
+{
+    const auto value = BoxReader(src, box).u8();
+    if (!value)
+        return;
+    if (box.type == fourCC("irot") && !info.quarterTurns) {
+        info.quarterTurns = *value & 3;
+        info.mirrorFirst = info.mirrorAxis.has_value();
+    } else if (box.type == fourCC("imir") && !info.mirrorAxis) {
+        info.mirrorAxis = *value & 1;
+    }
+}
 
 void readPixi(const Source &src, const Box &box, ImageInfo &info)
 {
@@ -94,6 +126,8 @@ void applyProperty(const Source &src, const Box &box, ImageInfo &info)
         readHvcC(src, box, info);
     } else if (box.type == fourCC("av1C")) {
         readAv1C(src, box, info);
+    } else if (box.type == fourCC("irot") || box.type == fourCC("imir")) {
+        readTransform(src, box, info);
     }
 }
 
@@ -160,20 +194,28 @@ ImageProperties readMeta(const Source &src, const Box &meta)
             wanted = associations(src, box, *item);
         return wanted.empty();
     });
-    ImageInfo info;
-    std::uint16_t index = 0;
+    // The properties up to the last one wanted, then applied in the item's order: the order
+    // of irot and imir matters.
+    const std::size_t last = wanted.empty() ? 0 : *std::max_element(wanted.begin(), wanted.end());
+    std::vector<Box> properties;
     forEachBox(src, ipco->offset, ipco->offset + ipco->size, [&](const Box &box) {
-        ++index;
-        if (std::find(wanted.begin(), wanted.end(), index) != wanted.end())
-            applyProperty(src, box, info);
-        return true;
+        properties.push_back(box);
+        return properties.size() < last;
     });
+    ImageInfo info;
+    for (const std::uint16_t index : wanted) {
+        if (index >= 1 && index <= properties.size())
+            applyProperty(src, properties[index - 1], info);
+    }
     if (info.width == 0 || info.height == 0 || info.width > MaxDimension ||
         info.height > MaxDimension)
         return unreadableBySize(info.width, info.height);
     // A derived image (a grid) without pixi tells no depth: decoded HEIF is 8-bit colour.
-    return readable(int(info.width), int(info.height), info.bits ? info.bits : 8,
-                    info.samples ? info.samples : 3);
+    // ispe gives the size before irot: it stays the stored size, the orientation turns it.
+    auto props = readable(int(info.width), int(info.height), info.bits ? info.bits : 8,
+                          info.samples ? info.samples : 3);
+    props.orientation = orientationOf(info);
+    return props;
 }
 
 } // namespace

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void heif_data();
     void heif();
     void heifHugeSparseIpma();
+    void heifOrientation_data();
+    void heifOrientation();
     void jpeg2000_data();
     void jpeg2000();
     void everyPrefixIsSafe_data();
@@ -55,6 +57,16 @@ QByteArray meta(const QByteArray &ipco, const QByteArray &ipmaBox, quint16 prima
     return fullBox("meta", 0, 0,
                    hdlr + fullBox("pitm", 0, 0, B16(primary)) +
                        box("iprp", box("ipco", ipco) + ipmaBox));
+}
+
+QByteArray irot(int quarterTurns)
+{
+    return box("irot", QByteArray(1, char(quarterTurns)));
+}
+
+QByteArray imir(int axis)
+{
+    return box("imir", QByteArray(1, char(axis)));
 }
 
 QByteArray ftyp(const char *brand)
@@ -234,6 +246,69 @@ void TestImageInfoContainers::heifHugeSparseIpma()
     });
     QVERIFY2(finished, "reading the ipma entries did not end");
     QCOMPARE(describe(*result), QString("damaged"));
+}
+
+void TestImageInfoContainers::heifOrientation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("orientation");
+
+    // Turned counter-clockwise by the row's quarter turns, then mirrored: not, about the
+    // vertical axis (left-right), about the horizontal axis (top-bottom).
+    const int rotateThenMirror[4][3] = {{1, 2, 4}, {8, 7, 5}, {3, 4, 2}, {6, 5, 7}};
+    // Mirrored first, then turned.
+    const int mirrorThenRotate[4][2] = {{2, 4}, {5, 7}, {4, 2}, {7, 5}};
+    const QString size = "40x30 8x3 dpi 0";
+    for (int turns = 0; turns < 4; ++turns) {
+        const QByteArray turn = irot(turns);
+        QTest::addRow("irot %d, no imir", turns * 90)
+            << heifFile(ispe(40, 30) + turn, ipma({{1, "\x01\x82"}})) << size
+            << rotateThenMirror[turns][0];
+        for (int axis = 0; axis < 2; ++axis) {
+            const QByteArray props = ispe(40, 30) + turn + imir(axis);
+            QTest::addRow("irot %d then imir axis %d", turns * 90, axis)
+                << heifFile(props, ipma({{1, "\x01\x82\x83"}})) << size
+                << rotateThenMirror[turns][axis + 1];
+            QTest::addRow("imir axis %d then irot %d", axis, turns * 90)
+                << heifFile(props, ipma({{1, "\x01\x83\x82"}})) << size
+                << mirrorThenRotate[turns][axis];
+        }
+    }
+    QTest::newRow("neither: shown as stored")
+        << heifFile(ispe(40, 30), ipma({{1, "\x01"}})) << size << 1;
+    QTest::newRow("imir alone, listed before ispe")
+        << heifFile(imir(1) + ispe(40, 30), ipma({{1, "\x02\x81"}})) << size << 4;
+    QTest::newRow("reserved bits of irot and imir ignored")
+        << heifFile(ispe(40, 30) + irot(0xfd) + imir(0xfe), ipma({{1, "\x01\x82\x83"}})) << size
+        << 7;
+    QTest::newRow("irot of another item")
+        << heifFile(ispe(40, 30) + irot(1), ipma({{1, "\x01"}, {2, "\x01\x02"}})) << size << 1;
+    QTest::newRow("only the first irot counts")
+        << heifFile(ispe(40, 30) + irot(3) + irot(1), ipma({{1, "\x01\x82\x83"}})) << size << 6;
+    QTest::newRow("irot cut short")
+        << heifFile(ispe(40, 30) + box("irot", {}) + imir(0), ipma({{1, "\x01\x82\x83"}})) << size
+        << 2;
+    QTest::newRow("imir cut short")
+        << heifFile(ispe(40, 30) + irot(1) + box("imir", {}), ipma({{1, "\x01\x82\x83"}})) << size
+        << 8;
+    QTest::newRow("an index past ipco skipped, the others read")
+        << heifFile(irot(3) + ispe(40, 30), ipma({{1, "\x7f\x81\x02"}})) << size << 6;
+    const QByteArray whole = heifFile(ispe(40, 30) + irot(1), ipma({{1, "\x01\x02"}}));
+    QTest::newRow("the file ends inside irot")
+        << whole.left(whole.indexOf("irot") + 4) << "damaged" << 0;
+}
+
+// The shown picture's EXIF orientation comes from irot and imir, in the item's order; the
+// size stays as ispe stores it.
+void TestImageInfoContainers::heifOrientation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(int, orientation);
+    const auto result = probe(probeHeif, bytes);
+    QCOMPARE(describe(result), expected);
+    QCOMPARE(result->orientation, orientation);
 }
 
 void TestImageInfoContainers::jpeg2000_data()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void rawRefusesOtherContent();
     void rawReadsTheFileAlreadyOpen_data();
     void rawReadsTheFileAlreadyOpen();
+    void rawOrientation_data();
+    void rawOrientation();
     void magick_data();
     void magick();
     void magickOwnLimitsUnderOpenPolicy();
@@ -152,6 +154,54 @@ void TestImageInfoLibraries::rawReadsTheFileAlreadyOpen()
     QVERIFY(QFile::remove(path));
     QVERIFY(!write(QFileInfo(path).fileName(), "not a RAW file").isEmpty());
     QCOMPARE(describe(readTier(Tier::Raw, *src, name)), expected);
+}
+
+void TestImageInfoLibraries::rawOrientation_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("written"); // the EXIF orientation written over the file's; 0: none
+    QTest::addColumn<int>("orientation");
+    // All taken upright: LibRaw gives flip 0 (the CR2 has no raw data left to read).
+    for (const char *name :
+         {"CanonRaw.cr3", "CanonRaw.crw", "DNG.dng", "FujiFilm.raf", "KyoceraRaw.raw",
+          "Minolta.mrw", "Nikon.nef", "Panasonic.rw2", "PhaseOne.iiq"})
+        QTest::newRow(name) << QString("raw/exiftool-") + name << 0 << 1;
+    QTest::newRow("Sigma.x3f") << "raw/exiftool-Sigma.x3f" << 0 << 0;
+    const QString dng = "raw/exiftool-DNG.dng";
+    QTest::newRow("DNG.dng turned 180") << dng << 3 << 3;
+    QTest::newRow("DNG.dng turned 90 clockwise") << dng << 6 << 6;
+    QTest::newRow("DNG.dng turned 90 counter-clockwise") << dng << 8 << 8;
+    QTest::newRow("DNG.dng mirrored") << dng << 2 << 0;
+}
+
+// LibRaw's flip, carried across the module, is the orientation, the size staying as stored;
+// the X3F reader gives none.
+void TestImageInfoLibraries::rawOrientation()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, written);
+    QFETCH(int, orientation);
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/raw");
+    const auto readRaw = [](const std::string &path) -> ProbeResult {
+        const auto src = Source::open(path);
+        return src ? readTier(Tier::Raw, *src, path) : std::nullopt;
+    };
+    const std::string original = QFile::encodeName(fixtures + "/images/" + fixture).toStdString();
+    std::string path = original;
+    if (written) {
+        QFile file(fixtures + "/images/" + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        // The big-endian file's Orientation entry in IFD0: 274, SHORT, one value.
+        const QByteArray entry = B16(274) + B16(3) + B32(1);
+        QCOMPARE(bytes.count(entry + B16(1)), 1);
+        bytes.replace(entry + B16(1), entry + B16(quint16(written)));
+        path = QFile::encodeName(write("turned.dng", bytes)).toStdString();
+    }
+    const auto result = readRaw(path);
+    QVERIFY2(result && result->valid, qPrintable(describe(result)));
+    QCOMPARE(result->orientation, orientation);
+    QCOMPARE(describe(result), describe(readRaw(original)));
 }
 
 void TestImageInfoLibraries::magick_data()

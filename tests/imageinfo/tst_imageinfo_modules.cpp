@@ -25,6 +25,8 @@ private Q_SLOTS:
     void copiedProgram();
     void moduleSizesBounded_data();
     void moduleSizesBounded();
+    void moduleOrientationBounded_data();
+    void moduleOrientationBounded();
 
 private:
     struct Run
@@ -226,7 +228,7 @@ void TestImageInfoModules::moduleSizesBounded()
     QFETCH(quint64, width);
     QFETCH(quint64, height);
     QFETCH(QString, reason);
-    const QuarrowImageFacts facts{valid, width, height, 8, 3, 72};
+    const QuarrowImageFacts facts{valid, width, height, 8, 3, 72, 1};
     const quarrow::ImageProperties properties = quarrow::imageinfo::propertiesOf(facts);
     QCOMPARE(QString(quarrow::UnreadableKey(properties.unreadable)), reason);
     QCOMPARE(properties.valid, reason.isEmpty());
@@ -234,6 +236,29 @@ void TestImageInfoModules::moduleSizesBounded()
         QCOMPARE(quint64(properties.width), width);
         QCOMPARE(quint64(properties.height), height);
     }
+}
+
+void TestImageInfoModules::moduleOrientationBounded_data()
+{
+    QTest::addColumn<int>("given");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("upright") << 1 << 1;
+    QTest::newRow("turned a quarter") << 6 << 6;
+    QTest::newRow("last") << 8 << 8;
+    QTest::newRow("past the last") << 9 << 0;
+    QTest::newRow("negative") << -1 << 0;
+}
+
+// A module's orientation outside the EXIF values is dropped, the size kept.
+void TestImageInfoModules::moduleOrientationBounded()
+{
+    QFETCH(int, given);
+    QFETCH(int, kept);
+    const QuarrowImageFacts facts{1, 40, 30, 8, 3, 0, given};
+    const quarrow::ImageProperties properties = quarrow::imageinfo::propertiesOf(facts);
+    QVERIFY(properties.valid);
+    QCOMPARE(properties.orientation, kept);
 }
 
 QTEST_APPLESS_MAIN(TestImageInfoModules)

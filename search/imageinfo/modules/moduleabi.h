@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#define QUARROW_MODULE_VERSION 2u
+#define QUARROW_MODULE_VERSION 3u
 #define QUARROW_RAW_MODULE_ENTRY "quarrow_raw_module"
 #define QUARROW_MAGICK_MODULE_ENTRY "quarrow_magick_module"
 
@@ -41,6 +41,8 @@ struct QuarrowImageFacts
     int bitsPerSample;
     int samplesPerPixel;
     int dpiX;
+    /** The EXIF orientation, 1 to 8; 0 when the library gives none. */
+    int orientation;
 };
 
 /** An embedded preview: its JPEG went into the caller's buffer. */

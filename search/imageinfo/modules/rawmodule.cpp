@@ -120,8 +120,27 @@ private:
     std::uint64_t m_pos = 0;
 };
 
+// LibRaw's flip as an EXIF orientation: its upright, half and quarter turns; a mirrored or
+// unknown flip gives none.
+int orientationOfFlip(int flip)
+{
+    switch (flip) {
+    case 0:
+        return 1;
+    case 3:
+        return 3;
+    case 5:
+        return 8;
+    case 6:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
 // The developed image's size as LibRaw reports it, turned back when LibRaw has already
-// swapped the sides for a camera held upright: the size is given as stored.
+// swapped the sides for a camera held upright: the size is given as stored, the turn as the
+// orientation.
 int readSize(const QuarrowByteReader *reader, QuarrowImageFacts *facts)
 {
     *facts = {};
@@ -133,8 +152,9 @@ int readSize(const QuarrowByteReader *reader, QuarrowImageFacts *facts)
             int w = s.iwidth, h = s.iheight;
             if (s.flip & 4)
                 std::swap(w, h);
+            const int orientation = orientationOfFlip(s.flip);
             if (w > 0 && h > 0)
-                *facts = {1, std::uint64_t(w), std::uint64_t(h), 8, 3, 0};
+                *facts = {1, std::uint64_t(w), std::uint64_t(h), 8, 3, 0, orientation};
         }
     } catch (...) {
         *facts = {};
