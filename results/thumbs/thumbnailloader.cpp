@@ -1,7 +1,6 @@
 #include "thumbnailloader.h"
 
 #include "magickdecode.h"
-#include "prefetchfile.h"
 
 #include <atomic>
 #include <mutex>
@@ -14,10 +13,6 @@ namespace {
 
 // How long closing waits for the workers before it leaves the busy ones behind.
 constexpr int WorkerWaitMs = 500;
-
-// Reads in flight ahead of the decoders: a disk or a network share answers this many about as
-// fast as one, and each costs a waiting thread, no buffer.
-constexpr int Readers = 16;
 
 /** Keeps a pool whose worker is stuck (in a decoder) from being destroyed, which would wait. */
 void LeaveBehind(QThreadPool *pool)
@@ -61,9 +56,8 @@ struct ThumbnailLoader::Link
 };
 
 ThumbnailLoader::ThumbnailLoader(QObject *parent, Maker make)
-    : QObject(parent), m_pool(new QThreadPool), m_readPool(new QThreadPool),
-      m_link(std::make_shared<Link>()), m_make(std::move(make)),
-      m_options(std::make_shared<ThumbnailOptions>()),
+    : QObject(parent), m_pool(new QThreadPool), m_link(std::make_shared<Link>()),
+      m_make(std::move(make)), m_options(std::make_shared<ThumbnailOptions>()),
       m_sharedCache(std::make_shared<SharedThumbnailCache>())
 {
     m_link->loader = this;
@@ -73,7 +67,6 @@ ThumbnailLoader::ThumbnailLoader(QObject *parent, Maker make)
     // The general decoder takes a while to load and set up: a worker does it at once, off the
     // GUI thread, and every task waits for it before it decodes anything.
     m_pool->start(PrepareMagick);
-    m_readPool->setMaxThreadCount(Readers);
     setBudgetBytes(DefaultBudgetBytes);
 }
 
@@ -84,12 +77,10 @@ ThumbnailLoader::~ThumbnailLoader()
         const std::lock_guard lock(m_link->mutex);
         m_link->loader = nullptr;
     }
-    for (QThreadPool *pool : {m_readPool, m_pool}) {
-        if (pool->waitForDone(WorkerWaitMs))
-            delete pool;
-        else
-            LeaveBehind(pool);
-    }
+    if (m_pool->waitForDone(WorkerWaitMs))
+        delete m_pool;
+    else
+        LeaveBehind(m_pool);
 }
 
 int ThumbnailLoader::madeSide(int side)
@@ -128,12 +119,6 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
     m_queued.insert(key, {task, started});
     ++m_batchTotal;
     m_pool->start(task, ahead ? 0 : 1);
-    m_readPool->start(
-        [path, started] {
-            if (!started->load())
-                PrefetchFile(path);
-        },
-        ahead ? 0 : 1);
     return State::Pending;
 }
 
@@ -169,8 +154,6 @@ void ThumbnailLoader::countDone()
 
 void ThumbnailLoader::cancelQueued()
 {
-    // Every read still queued belongs to a request dropped here or already started.
-    m_readPool->clear();
     bool dropped = false;
     for (auto it = m_queued.begin(); it != m_queued.end();) {
         // A started task may already be gone; its pointer must not be looked for again.

@@ -22,9 +22,7 @@ namespace quarrow {
  * Asking for a thumbnail never waits or touches the file: a missing one is queued (once) and
  * thumbnailReady() follows when it is made. Queued work that is no longer wanted (the view
  * scrolled on) is dropped with cancelQueued(). Progress of the queued work is reported so the
- * window's progress bar can follow it. Each request also asks, on a pool of readers of its
- * own, for the file to be brought into memory, so a cold disk has many reads in flight while
- * the workers, one per core, decode. Destroying the loader waits a moment for the workers at
+ * window's progress bar can follow it. Destroying the loader waits a moment for the workers at
  * most: one still busy then is left to finish on its own and never reaches the loader again.
  */
 class ThumbnailLoader : public QObject
@@ -85,7 +83,6 @@ private:
     void countDone();
 
     QThreadPool *m_pool;          ///< owned; left behind when a worker is stuck at the end
-    QThreadPool *m_readPool;      ///< owned, as m_pool; brings queued files into memory
     std::shared_ptr<Link> m_link; ///< how workers reach the loader while it lives
     Maker m_make;
     QCache<QString, QPixmap> m_cache; ///< a null pixmap: the file gave no thumbnail
