@@ -23,7 +23,10 @@ struct FilterRowCheck
      * does not know (kept, as a newer version may read that format).
      */
     QStringList notes;
-    /** The kind is unknown or a key is missing: the row was most likely mistyped. */
+    /**
+     * The kind is unknown, a key is missing or a Format row names no format: the row was most
+     * likely mistyped.
+     */
     bool malformed = false;
 };
 

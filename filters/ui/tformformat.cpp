@@ -61,7 +61,7 @@ QStringList TFormFormat::checkedNames() const
     QStringList names;
     for (int i = 0; i < ui->ListFormats->count(); ++i) {
         const QListWidgetItem *item = ui->ListFormats->item(i);
-        if (item->checkState() == Qt::Checked && !names.contains(item->text()))
+        if (item->checkState() == Qt::Checked)
             names << item->text();
     }
     return names;
