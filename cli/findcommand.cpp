@@ -123,6 +123,8 @@ void reportRow(const FilterRowCheck &check, const QString &label, RowVerdict ver
                    .arg(verdict == RowVerdict::Usable ? QStringLiteral("warning: ") : QString(),
                         label, shown(warning), end, consequence));
     }
+    for (const QString &note : check.notes)
+        report(streams, QStringLiteral("warning: %1: %2.").arg(label, shown(note)));
 }
 
 /**
@@ -136,7 +138,7 @@ RowVerdict checkRows(const QList<SourcedRow> &rows, const FindOptions &options,
     qsizetype faulty = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const FilterRowCheck check = CheckFilterRow(rows[i].row);
-        if (!check.error && check.warnings.isEmpty())
+        if (!check.error && check.warnings.isEmpty() && check.notes.isEmpty())
             continue;
         const RowVerdict verdict = judgeRow(check, options);
         if (++faulty <= kListedRowProblems)

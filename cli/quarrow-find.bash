@@ -6,7 +6,61 @@ _quarrow_find()
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     local kinds='WidthHeight Width Height LandscapePortrait ColorFormat FileSize Resolution
-        Megapixels AspectRatio'
+        Megapixels AspectRatio Format'
+    # The format names the reader gives, one a line: "JPEG 2000" holds a space.
+    local formats='JPEG
+PNG
+GIF
+TIFF
+WebP
+PSD
+JPEG 2000
+HEIF
+DDS
+BMP
+ICO
+PNM
+PCX
+TGA
+WBMP
+RAW
+DCM
+DPX
+PCD
+PICT
+AVS
+CALS
+CIN
+CUT
+FITS
+HDR
+JBIG
+MAT
+MIFF
+MNG
+MTV
+OTB
+PALM
+PCDS
+PDB
+PFM
+PIX
+PWP
+RAS
+RGF
+RLA
+SCT
+SFW
+SGI
+SUN
+TIM
+VICAR
+VIFF
+WPG
+XBM
+XCF
+XPM
+XWD'
 
     # --filter KIND PARAMS: the kind, then a template of its parameters.
     if [[ $prev == --filter ]]; then
@@ -25,6 +79,7 @@ _quarrow_find()
             Resolution) params='ResolutCond=0;ResolutVal=;' ;;
             Megapixels) params='MegapixelsCond=0;MegapixelsVal=;' ;;
             AspectRatio) params='AspectCond=2;AspectW=;AspectH=;AspectTol=1;' ;;
+            Format) params='Formats=;' ;;
         esac
         [[ -n $params && -z $cur ]] && COMPREPLY=("'$params'")
         return
@@ -33,6 +88,14 @@ _quarrow_find()
     case $prev in
         --colors)
             COMPREPLY=($(compgen -W '32 24 8 1' -- "$cur"))
+            return
+            ;;
+        --format)
+            # A known name after the last ',', case ignored.
+            local head=${cur%"${cur##*,}"} word=${cur##*,} name
+            while IFS= read -r name; do
+                [[ ${name,,} == "${word,,}"* ]] && COMPREPLY+=("$head$(printf '%q' "$name")")
+            done <<<"$formats"
             return
             ;;
         --filters)
@@ -49,7 +112,7 @@ _quarrow_find()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --megapixels --aspect --landscape
+        COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --megapixels --aspect --format --landscape
             --portrait --colors --filter --filters --mask --props --header --json --csv --explain
             -0 --print0 --print-filters --strict --lenient --stored-size --jobs --help --version' -- "$cur"))
         return

@@ -165,14 +165,32 @@ ShortFilter colorsRow(const QString &option, const QString &value)
     return {ColorFormatRow(*code), {}};
 }
 
+ShortFilter formatRow(const QString &option, const QString &value)
+{
+    QStringList names;
+    for (const QString &name : value.split(u',')) {
+        const std::optional<QString> known = KnownFormatName(name.trimmed());
+        if (!known)
+            return {{},
+                    refused(option, value,
+                            QStringLiteral("'%1' is not a format name; expected names "
+                                           "separated by ',', case ignored, from %2")
+                                .arg(name.trimmed(),
+                                     FilterFormatChoices().join(QStringLiteral(", "))))};
+        if (!names.contains(*known))
+            names << *known;
+    }
+    return {FormatRow(names), {}};
+}
+
 } // namespace
 
 const QStringList &ShortFilterOptionsWithValue()
 {
-    static const QStringList options{QStringLiteral("--width"),      QStringLiteral("--height"),
-                                     QStringLiteral("--dimensions"), QStringLiteral("--size"),
-                                     QStringLiteral("--dpi"),        QStringLiteral("--colors"),
-                                     QStringLiteral("--megapixels"), QStringLiteral("--aspect")};
+    static const QStringList options{
+        QStringLiteral("--width"),      QStringLiteral("--height"), QStringLiteral("--dimensions"),
+        QStringLiteral("--size"),       QStringLiteral("--dpi"),    QStringLiteral("--colors"),
+        QStringLiteral("--megapixels"), QStringLiteral("--aspect"), QStringLiteral("--format")};
     return options;
 }
 
@@ -200,6 +218,8 @@ ShortFilter BuildShortFilter(const QString &option, const QString &value)
         return megapixelsRow(option, value);
     if (option == u"--aspect")
         return aspectRow(option, value);
+    if (option == u"--format")
+        return formatRow(option, value);
     return {LandscapePortraitRow(option == u"--portrait"), {}};
 }
 

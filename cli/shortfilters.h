@@ -27,7 +27,8 @@ const QStringList &ShortFilterFlags();
  * in bytes (suffix k, M, G: units of 1024) rounded up to whole kB as the filter counts them;
  * "--dimensions =32x32" the WidthHeight row; "--colors 24" the ColorFormat row of 24 bits;
  * "--megapixels >2.5" the Megapixels row of 25 tenths; "--aspect =16:9" the AspectRatio row
- * with the default tolerance.
+ * with the default tolerance; "--format jpeg,png" the Format row "JPEG,PNG" (known names only,
+ * written as the reader names them).
  */
 ShortFilter BuildShortFilter(const QString &option, const QString &value);
 

@@ -120,6 +120,20 @@ QString missingKeysSentence(const QStringList &missing)
                      .arg(keys);
 }
 
+/** The sentence of a Format row: the names it accepts, or why it lets every file pass. */
+QString formatSentence(const QString &params)
+{
+    const std::optional<QStringList> names = FilterFormatNames(params);
+    if (!names)
+        return missingKeysSentence(FilterKeys(FilterKind::Format));
+    if (names->isEmpty())
+        return TranslateMessage(QStringLiteral("Lets every file pass: no format is named"));
+    if (names->size() == 1)
+        return TranslateMessage(QStringLiteral("Format: %1")).arg(names->first());
+    return TranslateMessage(QStringLiteral("Format: %1 or %2"))
+        .arg(names->first(names->size() - 1).join(QStringLiteral(", ")), names->last());
+}
+
 } // namespace
 
 QString FilterRowSentence(const FilterEntry &row)
@@ -128,6 +142,8 @@ QString FilterRowSentence(const FilterEntry &row)
     if (!kind)
         return TranslateMessage(QStringLiteral("Lets every file pass: the kind '%1' is unknown"))
             .arg(row.kind);
+    if (*kind == FilterKind::Format)
+        return formatSentence(row.params);
     const QStringList &keys = FilterKeys(*kind);
     const ParsedFilterParams parsed = ParseFilterParams(row.params, keys);
     if (parsed.error)

@@ -30,6 +30,7 @@ QList<int AppSettings::*> numberFields(FilterKind kind)
         return {&AppSettings::AspectCond, &AppSettings::AspectW, &AppSettings::AspectH,
                 &AppSettings::AspectTol};
     case FilterKind::LandscapePortrait:
+    case FilterKind::Format:
         break;
     }
     return {};
@@ -49,6 +50,12 @@ void RememberFilterValues(FilterKind kind, const FilterValues &values, AppSettin
         if (values[i])
             settings.*fields[i] = *values[i];
     }
+}
+
+void RememberFormatNames(const QString &params, AppSettings &settings)
+{
+    if (const std::optional<QStringList> names = FilterFormatNames(params))
+        settings.FormatNames = names->join(u',');
 }
 
 } // namespace quarrow

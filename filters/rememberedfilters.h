@@ -14,4 +14,10 @@ struct AppSettings;
  */
 void RememberFilterValues(FilterKind kind, const FilterValues &values, AppSettings &settings);
 
+/**
+ * Stores the format names of a Format row's @p params, unknown ones included, as the
+ * remembered checks of @p settings; a row without the key leaves them as they were.
+ */
+void RememberFormatNames(const QString &params, AppSettings &settings);
+
 } // namespace quarrow

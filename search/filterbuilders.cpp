@@ -61,4 +61,10 @@ FilterEntry AspectRatioRow(int condition, int ratioW, int ratioH, int toleranceP
     return row(FilterKind::AspectRatio, {condition, longer, shorter, tolerancePercent});
 }
 
+FilterEntry FormatRow(const QStringList &formats)
+{
+    const FilterKind kind = FilterKind::Format;
+    return {FilterKindKeyword(kind), FilterKeys(kind).first() + u'=' + formats.join(u',') + u';'};
+}
+
 } // namespace quarrow

@@ -2,6 +2,8 @@
 
 #include "filterentry.h"
 
+#include <QStringList>
+
 namespace quarrow {
 
 /**
@@ -28,5 +30,7 @@ FilterEntry MegapixelsRow(int condition, int tenths);
  * the ratio is judged in either orientation); @p tolerancePercent applies to "equals".
  */
 FilterEntry AspectRatioRow(int condition, int ratioW, int ratioH, int tolerancePercent);
+/** The format names @p formats in their order, e.g. "Formats=JPEG,PNG;". */
+FilterEntry FormatRow(const QStringList &formats);
 
 } // namespace quarrow

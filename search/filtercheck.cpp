@@ -66,6 +66,25 @@ QString valueOutOfRange(const QString &key, int value, FilterValueRange range)
         .arg(range.highest);
 }
 
+FilterRowCheck checkFormatRow(const FilterEntry &row)
+{
+    FilterRowCheck check;
+    const QString &key = FilterKeys(FilterKind::Format).first();
+    const std::optional<QStringList> names = FilterFormatNames(row.params);
+    if (!names)
+        check.warnings << missingKey(row.params, key);
+    else if (names->isEmpty())
+        check.warnings << QStringLiteral("%1 names no format").arg(key);
+    check.malformed = !check.warnings.isEmpty();
+    for (const QString &name : names.value_or(QStringList())) {
+        if (!KnownFormatName(name))
+            check.notes << QStringLiteral("'%1' is not a format this version reads, so no "
+                                          "file is of that format")
+                               .arg(name);
+    }
+    return check;
+}
+
 } // namespace
 
 FilterRowCheck CheckFilterRow(const FilterEntry &row)
@@ -77,6 +96,8 @@ FilterRowCheck CheckFilterRow(const FilterEntry &row)
         check.malformed = true;
         return check;
     }
+    if (*kind == FilterKind::Format)
+        return checkFormatRow(row);
     const QStringList &keys = FilterKeys(*kind);
     const ParsedFilterParams parsed = ParseFilterParams(row.params, keys);
     if (parsed.error) {

@@ -18,7 +18,15 @@ struct FilterRowCheck
      * one text each; empty when the row judges files.
      */
     QStringList warnings;
-    /** The kind is unknown or a key is missing: the row was most likely mistyped. */
+    /**
+     * Doubts about a row that still judges files, one text each: a format name this version
+     * does not know (kept, as a newer version may read that format).
+     */
+    QStringList notes;
+    /**
+     * The kind is unknown, a key is missing or a Format row names no format: the row was most
+     * likely mistyped.
+     */
     bool malformed = false;
 };
 

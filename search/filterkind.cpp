@@ -1,5 +1,7 @@
 #include "filterkind.h"
 
+#include "formatnames.h"
+
 #include <array>
 
 namespace quarrow {
@@ -13,9 +15,9 @@ struct KindInfo
     QStringList keys;
 };
 
-const std::array<KindInfo, 9> &kinds()
+const std::array<KindInfo, 10> &kinds()
 {
-    static const std::array<KindInfo, 9> table{{
+    static const std::array<KindInfo, 10> table{{
         {FilterKind::WidthHeight,
          QStringLiteral("WidthHeight"),
          {QStringLiteral("WidthHeightCond"), QStringLiteral("WidthCond"),
@@ -43,6 +45,7 @@ const std::array<KindInfo, 9> &kinds()
          QStringLiteral("AspectRatio"),
          {QStringLiteral("AspectCond"), QStringLiteral("AspectW"), QStringLiteral("AspectH"),
           QStringLiteral("AspectTol")}},
+        {FilterKind::Format, QStringLiteral("Format"), {QStringLiteral("Formats")}},
     }};
     return table;
 }
@@ -104,6 +107,26 @@ std::optional<FilterValueRange> FilterValueLimits(FilterKind kind, qsizetype key
     if (kind != FilterKind::AspectRatio || keyIndex == 0)
         return std::nullopt;
     return keyIndex == 3 ? FilterValueRange{0, 100} : FilterValueRange{1, 100000};
+}
+
+const QStringList &FilterFormatChoices()
+{
+    static const QStringList choices = [] {
+        QStringList names;
+        for (std::string_view name : KnownFormatNames())
+            names << QString::fromLatin1(name.data(), qsizetype(name.size()));
+        return names;
+    }();
+    return choices;
+}
+
+std::optional<QString> KnownFormatName(QStringView name)
+{
+    for (const QString &known : FilterFormatChoices()) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -19,10 +19,11 @@ enum class FilterKind
     Resolution,
     Megapixels,
     AspectRatio,
+    Format, ///< a list of format names, not numbers: see FilterFormatNames()
 };
 
 /** The last kind in declaration order, for walking every kind. */
-constexpr FilterKind LastFilterKind = FilterKind::AspectRatio;
+constexpr FilterKind LastFilterKind = FilterKind::Format;
 
 /** The tolerance in percent of a new aspect ratio row. */
 constexpr int DefaultAspectTolerance = 1;
@@ -66,6 +67,12 @@ struct FilterValueRange
  * percent, so that its comparisons fit in 64 bits.
  */
 std::optional<FilterValueRange> FilterValueLimits(FilterKind kind, qsizetype keyIndex);
+
+/** The format names a Format row may name, as KnownFormatNames() gives them. */
+const QStringList &FilterFormatChoices();
+
+/** The known format name that is @p name but for case, e.g. "PNG" for "png"; or nothing. */
+std::optional<QString> KnownFormatName(QStringView name);
 
 /** Bits per pixel the colour format @p code (0 to 3) asks for: 32, 24, 8 or 1. */
 int ColorFormatBitsPerPixel(int code);

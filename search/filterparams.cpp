@@ -43,28 +43,63 @@ QString FormatFilterParams(FilterKind kind, const QList<int> &values)
     return text;
 }
 
-ParsedFilterParams ParseFilterParams(QStringView params, const QStringList &keys)
+namespace {
+
+/**
+ * Calls @p visit(pair, valueText) for each pair of @p params ended by ";", up to the first
+ * empty pair, while it returns true.
+ */
+template <typename Visit> void readPairs(QStringView params, Visit visit)
 {
-    ParsedFilterParams parsed;
-    parsed.values.resize(keys.size());
     QStringView rest = params;
     for (qsizetype end = rest.indexOf(u';'); end > 0; end = rest.indexOf(u';')) {
         const QStringView pair = rest.first(end);
         rest = rest.sliced(end + 1);
         const qsizetype eq = pair.indexOf(u'=');
-        const QStringView valueText = eq < 0 ? pair : pair.sliced(eq + 1);
+        if (!visit(pair, eq < 0 ? pair : pair.sliced(eq + 1)))
+            return;
+    }
+}
+
+} // namespace
+
+ParsedFilterParams ParseFilterParams(QStringView params, const QStringList &keys)
+{
+    ParsedFilterParams parsed;
+    parsed.values.resize(keys.size());
+    readPairs(params, [&](QStringView pair, QStringView valueText) {
         for (qsizetype k = 0; k < keys.size(); ++k) {
             if (!pair.contains(keys[k]))
                 continue;
             const std::optional<int> value = StrToInt32(valueText);
             if (!value) {
                 parsed.error = ParamConversionError{valueText.toString(), keys[k]};
-                return parsed;
+                return false;
             }
             parsed.values[k] = value;
         }
-    }
+        return true;
+    });
     return parsed;
+}
+
+std::optional<QStringList> FilterFormatNames(QStringView params)
+{
+    const QString &key = FilterKeys(FilterKind::Format).first();
+    std::optional<QStringView> text;
+    readPairs(params, [&](QStringView pair, QStringView valueText) {
+        if (pair.contains(key))
+            text = valueText;
+        return true;
+    });
+    if (!text)
+        return std::nullopt;
+    QStringList names;
+    for (QStringView name : text->split(u',')) {
+        if (!name.trimmed().isEmpty())
+            names << name.trimmed().toString();
+    }
+    return names;
 }
 
 } // namespace quarrow

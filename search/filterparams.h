@@ -54,4 +54,11 @@ QString FormatFilterParams(FilterKind kind, const QList<int> &values);
  */
 ParsedFilterParams ParseFilterParams(QStringView params, const QStringList &keys);
 
+/**
+ * The format names of a Format row's @p params: the text of its "Formats" pair (read by the
+ * rules of ParseFilterParams, as text) split at commas, each name trimmed, blank ones left
+ * out; nothing when the key is missing.
+ */
+std::optional<QStringList> FilterFormatNames(QStringView params);
+
 } // namespace quarrow

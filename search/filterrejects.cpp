@@ -75,6 +75,11 @@ FilterTest::FilterTest(const FilterEntry &row, SizeBasis basis) : basis_(basis)
     if (!kind)
         return;
     kind_ = *kind;
+    if (kind_ == FilterKind::Format) {
+        formats_ = FilterFormatNames(row.params).value_or(QStringList());
+        active_ = !formats_.isEmpty();
+        return;
+    }
     ParsedFilterParams parsed = ParseFilterParams(row.params, FilterKeys(kind_));
     if (parsed.error) {
         error_ = std::move(parsed.error);
@@ -128,6 +133,9 @@ bool FilterTest::passesImage(const ImageProperties &props) const
         return meets(value(0), qint64(props.width) * props.height, qint64(value(1)) * 100000);
     case FilterKind::AspectRatio:
         return meetsAspect(value(0), value(1), value(2), value(3), props.width, props.height);
+    case FilterKind::Format:
+        return props.format &&
+               formats_.contains(QLatin1StringView(props.format), Qt::CaseInsensitive);
     case FilterKind::FileSize:
         break;
     }

@@ -6,6 +6,7 @@
 #include "imageproperties.h"
 
 #include <optional>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace quarrow {
@@ -20,8 +21,8 @@ enum class SizeBasis : quint8
 /**
  * One filter row, read once and then applied to many files. A row passes every file when its
  * keyword is none of the kinds, when a key of its kind is missing from the parameter
- * string, when a condition, orientation or colour code is out of range, or when a value is
- * outside FilterValueLimits.
+ * string, when a condition, orientation or colour code is out of range, when a value is
+ * outside FilterValueLimits, or when a Format row names no format.
  */
 class FilterTest
 {
@@ -51,6 +52,7 @@ private:
 
     FilterKind kind_ = FilterKind::Width;
     FilterValues values_;
+    QStringList formats_; ///< the names a Format row accepts
     std::optional<ParamConversionError> error_;
     bool active_ = false;
     SizeBasis basis_ = SizeBasis::Shown;

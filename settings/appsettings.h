@@ -49,7 +49,8 @@ struct AppSettings
     int AspectCond = 2;
     int AspectW = 16;
     int AspectH = 9;
-    int AspectTol = 1; ///< percent
+    int AspectTol = 1;                            ///< percent
+    QString FormatNames = QStringLiteral("JPEG"); ///< the checked formats, separated by ','
     bool LandscPortrCond = false;
     int ColorFormatCond = 1;
     int DisplayStyle = 0;

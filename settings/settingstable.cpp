@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-const std::array<SettingRow, 43> kSettingRows = {{
+const std::array<SettingRow, 44> kSettingRows = {{
     {"FirstStart", &AppSettings::FirstStart},
     {"WindowState", &AppSettings::WindowState},
     {"WindowWidth", &AppSettings::WindowWidth},
@@ -40,6 +40,7 @@ const std::array<SettingRow, 43> kSettingRows = {{
     {"AspectW", &AppSettings::AspectW},
     {"AspectH", &AppSettings::AspectH},
     {"AspectTol", &AppSettings::AspectTol},
+    {"FormatNames", &AppSettings::FormatNames},
     {"LandscPortrCond", &AppSettings::LandscPortrCond},
     {"ColorFormatCond", &AppSettings::ColorFormatCond},
     {"DisplayStyle", &AppSettings::DisplayStyle},

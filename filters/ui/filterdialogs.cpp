@@ -3,6 +3,7 @@
 #include "tformaspectratio.h"
 #include "tformcolorformat.h"
 #include "tformfilesize.h"
+#include "tformformat.h"
 #include "tformheight.h"
 #include "tformlandscapeportrait.h"
 #include "tformmegapixels.h"
@@ -22,7 +23,8 @@ const QList<FilterKind> &MenuFilterKinds()
                                          FilterKind::FileSize,
                                          FilterKind::Resolution,
                                          FilterKind::Megapixels,
-                                         FilterKind::AspectRatio};
+                                         FilterKind::AspectRatio,
+                                         FilterKind::Format};
     return kinds;
 }
 
@@ -47,6 +49,8 @@ FilterDialog *CreateFilterDialog(FilterKind kind, AppSettings &settings, QWidget
         return new TFormMegapixels(settings, parent);
     case FilterKind::AspectRatio:
         return new TFormAspectRatio(settings, parent);
+    case FilterKind::Format:
+        return new TFormFormat(settings, parent);
     }
     return nullptr;
 }

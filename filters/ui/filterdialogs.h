@@ -11,7 +11,7 @@ namespace quarrow {
 struct AppSettings;
 class FilterDialog;
 
-/** The seven kinds in the order of the "Add Filter ..." menu. */
+/** The kinds in the order of the "Add Filter ..." menu. */
 const QList<FilterKind> &MenuFilterKinds();
 
 /** Creates the dialog of @p kind (e.g. TFormWidth for "Width"), owned by @p parent. */

@@ -44,6 +44,7 @@ const MenuEntry kMenuEntries[] = {
     {FilterKind::Resolution, "Resolution1", "Resolution ..."},
     {FilterKind::Megapixels, "Megapixels1", "Megapixels ..."},
     {FilterKind::AspectRatio, "AspectRatio1", "Aspect Ratio ..."},
+    {FilterKind::Format, "Format1", "Format ..."},
 };
 
 /**
@@ -162,8 +163,12 @@ std::optional<FilterEntry> FilterListPanel::askFilterRow(FilterKind kind)
 
 bool FilterListPanel::rememberRowValues(int row, FilterKind kind)
 {
-    const ParsedFilterParams parsed =
-        ParseFilterParams(m_rows.rows().at(row).params, FilterKeys(kind));
+    const QString &params = m_rows.rows().at(row).params;
+    if (kind == FilterKind::Format) {
+        RememberFormatNames(params, m_settings);
+        return true;
+    }
+    const ParsedFilterParams parsed = ParseFilterParams(params, FilterKeys(kind));
     // Values read before a bad one are kept, as the reading stores each pair as it goes.
     RememberFilterValues(kind, parsed.values, m_settings);
     if (parsed.error) {

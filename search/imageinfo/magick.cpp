@@ -139,6 +139,11 @@ ProbeResult withoutMagick(const std::string &name)
 
 } // namespace
 
+std::span<const std::string_view> allowedMagickCoders()
+{
+    return AllowedCoders;
+}
+
 ProbeResult readWithMagick(const Source &src, const std::filesystem::path &path)
 {
     const std::string name = hintName(path);

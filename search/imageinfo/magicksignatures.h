@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace quarrow::imageinfo {
 
@@ -11,5 +12,8 @@ namespace quarrow::imageinfo {
  * name's extension.
  */
 bool hasAllowedCoderSignature(std::span<const std::uint8_t> head);
+
+/** The names of the ImageMagick coders we allow, as ImageProperties::format gives them. */
+std::span<const std::string_view> allowedMagickCoders();
 
 } // namespace quarrow::imageinfo

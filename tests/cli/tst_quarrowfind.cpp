@@ -1,5 +1,6 @@
 #include "csvreader.h"
 #include "deeptree.h"
+#include "filterkind.h"
 #include "filterlistfile.h"
 #include "findoutput.h"
 #include "fixtures.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void printedFiltersLoadBack();
     void megapixelsAndAspectKeepTheirFiles_data();
     void megapixelsAndAspectKeepTheirFiles();
+    void formatIsFoundFromTheContent();
+    void formatNamesAreCompleted();
     void rowsThatPassEverythingAreWarnedAbout_data();
     void rowsThatPassEverythingAreWarnedAbout();
     void print0EndsEveryRecordWithNul();
@@ -173,6 +176,13 @@ void TestQuarrowFind::exitCodes_data()
         << QStringList{"--aspect", "=16x9", "@"} << 2 << false << false;
     QTest::newRow("aspect with side 0")
         << QStringList{"--aspect", "=16:0", "@"} << 2 << false << false;
+    QTest::newRow("format unknown")
+        << QStringList{"--format", "png,qoi", "@"} << 2 << false << false;
+    QTest::newRow("format empty") << QStringList{"--format", "", "@"} << 2 << false << false;
+    QTest::newRow("format of none") << QStringList{"--format", "gif", "@"} << 1 << true << false;
+    QTest::newRow("format row with an unknown name")
+        << QStringList{"--strict", "--filter", "Format", "Formats=QOI,png;", "@"} << 0 << false
+        << true;
     QTest::newRow("header without props") << QStringList{"--header", "@"} << 2 << false << false;
     QTest::newRow("props and json") << QStringList{"--props", "--json", "@"} << 2 << false << false;
     QTest::newRow("print0 and json") << QStringList{"-0", "--json", "@"} << 2 << false << false;
@@ -379,6 +389,11 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()
                             << "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;";
     QTest::newRow("aspect written turned") << QStringList{"--aspect", "<2:3"} << "AspectRatio"
                                            << "AspectCond=1;AspectW=3;AspectH=2;AspectTol=1;";
+    QTest::newRow("format") << QStringList{"--format", "png"} << "Format"
+                            << "Formats=PNG;";
+    QTest::newRow("formats, written as the reader names them")
+        << QStringList{"--format=jpeg 2000, Xcf,webp,JPEG 2000"} << "Format"
+        << "Formats=JPEG 2000,XCF,WebP;";
 }
 
 void TestQuarrowFind::shortOptionsBuildTheDialogRows()
@@ -466,6 +481,62 @@ void TestQuarrowFind::megapixelsAndAspectKeepTheirFiles()
     QCOMPARE(QString::fromUtf8(viaFile.out), found);
 }
 
+void TestQuarrowFind::formatIsFoundFromTheContent()
+{
+    image("a.png", 20, 10);
+    const QString pngNamedJpg = image("b-png.jpg.png", 20, 10);
+    QVERIFY(QFile::rename(pngNamedJpg, dir_->filePath("b-png.jpg")));
+    image("c.jpg", 20, 10);
+    image("d.bmp", 20, 10);
+    filterFile("e-notes.png", "not an image");
+    const QString found =
+        QStringList{dir_->filePath("a.png"), dir_->filePath("b-png.jpg"), ""}.join(u'\n');
+
+    const Result r = find({"--format", "png", dir_->path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out), found);
+
+    // The printed row loads into the window's list and keeps the same files through --filters.
+    const Result printed = find({"--format", "PNG", "--print-filters"});
+    QCOMPARE(printed.exitCode, 0);
+    const QString file = filterFile("printed.filters", printed.out);
+    quarrow::FilterList rows;
+    QVERIFY(quarrow::ReadFilterListFile(file, rows));
+    QCOMPARE(rows, quarrow::FilterList({{"Format", "Formats=PNG;"}}));
+    const Result viaFile = find({"--filters", file, dir_->path()});
+    QCOMPARE(viaFile.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(viaFile.out), found);
+
+    // An unknown name is refused with the names that are known.
+    const Result unknown = find({"--format", "png,Jpeg2000", dir_->path()});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.out, QByteArray());
+    const QString err = QString::fromUtf8(unknown.err);
+    QVERIFY2(err.contains("--format 'png,Jpeg2000'"), qPrintable(err));
+    QVERIFY2(err.contains(quarrow::FilterFormatChoices().join(", ")), qPrintable(err));
+}
+
+void TestQuarrowFind::formatNamesAreCompleted()
+{
+    QProcess bash;
+    bash.start("bash", {"-c",
+                        "source \"$0\"; COMP_WORDS=(quarrow-find --format \"$1\"); COMP_CWORD=2; "
+                        "_quarrow_find; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                        QStringLiteral(QUARROW_FIND_COMPLETION), QString()});
+    QVERIFY(bash.waitForFinished());
+    QString completed = QString::fromUtf8(bash.readAllStandardOutput());
+    completed.replace(QStringLiteral("\\ "), QStringLiteral(" "));
+    QCOMPARE(completed.split(u'\n', Qt::SkipEmptyParts), quarrow::FilterFormatChoices());
+
+    bash.start("bash", {"-c",
+                        "source \"$0\"; COMP_WORDS=(quarrow-find --format \"$1\"); COMP_CWORD=2; "
+                        "_quarrow_find; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                        QStringLiteral(QUARROW_FIND_COMPLETION), QStringLiteral("png,jpeg")});
+    QVERIFY(bash.waitForFinished());
+    QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()),
+             QStringLiteral("png,JPEG\npng,JPEG\\ 2000\n"));
+}
+
 void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout_data()
 {
     QTest::addColumn<QString>("kind");
@@ -491,6 +562,9 @@ void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout_data()
     QTest::newRow("condition out of range") << "Resolution"
                                             << "ResolutCond=-1;ResolutVal=1;"
                                             << "ResolutCond=-1 is not one of the codes" << false;
+    QTest::newRow("no format named") << "Format"
+                                     << "Formats= ;"
+                                     << "Formats names no format" << true;
 }
 
 void TestQuarrowFind::rowsThatPassEverythingAreWarnedAbout()

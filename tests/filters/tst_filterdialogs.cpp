@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void rowFromControls();
     void megapixelsInTenths_data();
     void megapixelsInTenths();
+    void formatChecklist_data();
+    void formatChecklist();
 };
 
 void TestFilterDialogs::builtAsTheFormSays_data()
@@ -69,7 +72,7 @@ void TestFilterDialogs::builtAsTheFormSays_data()
                             : kind == FilterKind::AspectRatio ? 3
                             : kind == FilterKind::LandscapePortrait ||
                                     kind == FilterKind::ColorFormat ||
-                                    kind == FilterKind::Megapixels
+                                    kind == FilterKind::Megapixels || kind == FilterKind::Format
                                 ? 0
                                 : 1;
         QTest::newRow(qPrintable(dialog->objectName())) << kind << dialog->objectName() << numbers;
@@ -317,6 +320,73 @@ void TestFilterDialogs::megapixelsInTenths()
     QCOMPARE(dialog->filterEntry(),
              (FilterEntry{"Megapixels",
                           QStringLiteral("MegapixelsCond=1;MegapixelsVal=%1;").arg(stored)}));
+}
+
+void TestFilterDialogs::formatChecklist_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QStringList>("shown");   ///< the checked names
+    QTest::addColumn<QStringList>("clicked"); ///< names whose check is then turned over
+    QTest::addColumn<QString>("stored");      ///< empty: OK stays disabled
+    QTest::newRow("default, one more")
+        << "JPEG" << QStringList{"JPEG"} << QStringList{"PNG"} << "JPEG,PNG";
+    QTest::newRow("any case, spaces, list order")
+        << " xcf,png ,Jpeg 2000" << QStringList{"PNG", "JPEG 2000", "XCF"} << QStringList()
+        << "PNG,JPEG 2000,XCF";
+    QTest::newRow("unknown name kept, and can be dropped")
+        << "QOI,Gif,Later" << QStringList{"GIF", "QOI", "Later"} << QStringList{"Later"}
+        << "GIF,QOI";
+    QTest::newRow("last check removed")
+        << "JPEG" << QStringList{"JPEG"} << QStringList{"JPEG"} << "";
+    QTest::newRow("nothing remembered") << "" << QStringList() << QStringList() << "";
+}
+
+// "Format" checks the remembered names; OK stores the checks and adds their row, and is
+// disabled, with a note, while nothing is checked.
+void TestFilterDialogs::formatChecklist()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, clicked);
+    QFETCH(QString, stored);
+    AppSettings settings;
+    settings.FormatNames = remembered;
+    const auto dialog = create(FilterKind::Format, settings);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Format"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *list = dialog->findChild<QListWidget *>("ListFormats");
+    QVERIFY(list);
+    QCOMPARE(list->accessibleName(), QStringLiteral("Formats"));
+    QStringList checked;
+    for (int i = 0; i < list->count(); ++i) {
+        QVERIFY(list->item(i)->flags().testFlag(Qt::ItemIsUserCheckable));
+        if (list->item(i)->checkState() == Qt::Checked)
+            checked << list->item(i)->text();
+    }
+    QCOMPARE(checked, shown);
+    for (const QString &name : std::as_const(clicked)) {
+        QListWidgetItem *item = list->findItems(name, Qt::MatchExactly).value(0);
+        QVERIFY2(item, qPrintable(name));
+        list->scrollToItem(item);
+        const QRect box = list->visualItemRect(item);
+        // The check box sits at the start of the row.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(box.left() + box.height() / 2, box.center().y()));
+    }
+    auto *note = dialog->findChild<QLabel *>("LabelNoneChecked");
+    auto *ok = dialog->findChild<QPushButton *>("BitBtnOk");
+    QCOMPARE(ok->isEnabled(), !stored.isEmpty());
+    QCOMPARE(note->isVisible(), stored.isEmpty());
+    clickOk(dialog.get());
+    if (stored.isEmpty()) {
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(settings.FormatNames, remembered);
+        return;
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(settings.FormatNames, stored);
+    QCOMPARE(dialog->filterEntry(), (FilterEntry{"Format", "Formats=" + stored + ";"}));
 }
 
 QTEST_MAIN(TestFilterDialogs)

@@ -93,6 +93,13 @@ void TestFilterRowSentence::readsTheRowAsASearchDoes_data()
         "Aspect ratio larger than 3:2 by more than 0%, in either orientation");
     row("aspect ratio side 0", "AspectRatio", "AspectCond=1;AspectW=4;AspectH=0;AspectTol=1;",
         "Lets every file pass: AspectH is 0, not from 1 to 100000");
+    row("one format", "Format", "Formats=png;", "Format: png");
+    row("two formats", "Format", "Formats=JPEG,PNG;", "Format: JPEG or PNG");
+    row("three formats, blanks left out", "Format", "Formats=JPEG, ,JPEG 2000 , XCF;",
+        "Format: JPEG, JPEG 2000 or XCF");
+    row("no format", "Format", "Formats= ;", "Lets every file pass: no format is named");
+    row("formats key missing", "Format", "Format=PNG;",
+        "Lets every file pass: key Formats is missing");
 
     row("condition above the codes", "Width", "Width1Cond=3;WidthCond=800;",
         "Lets every file pass: Width1Cond is 3, not a code from 0 to 2");

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void editRoundTrip();
     void choiceWritesItsCode_data();
     void choiceWritesItsCode();
+    void editFormatKeepsItsChecks();
     void editWritesTheFirstSelectedRow();
     void editClosedWithoutOk();
     void editConversionError();
@@ -234,7 +236,7 @@ void TestFiltersPage::menuOpensBelowButton()
     QCOMPARE(texts,
              (QStringList{"Landscape or Portrait ...", "Width and Height ...", "Width ...",
                           "Height ...", "Color Format ...", "File Size ...", "Resolution ...",
-                          "Megapixels ...", "Aspect Ratio ...", "-", "More ..."}));
+                          "Megapixels ...", "Aspect Ratio ...", "Format ...", "-", "More ..."}));
     menu->close();
 }
 
@@ -263,6 +265,8 @@ void TestFiltersPage::defaultRows_data()
     QTest::newRow("AspectRatio") << FilterKind::AspectRatio << "Aspect Ratio"
                                  << QStringList{"AspectRatio",
                                                 "AspectCond=2;AspectW=16;AspectH=9;AspectTol=1;"};
+    QTest::newRow("Format") << FilterKind::Format << "Format"
+                            << QStringList{"Format", "Formats=JPEG;"};
 }
 
 // The menu item opens its dialog on the remembered defaults; OK appends the row, selected.
@@ -379,6 +383,27 @@ void TestFiltersPage::choiceWritesItsCode()
     okNextDialog([choice](FilterDialog *dialog) { chooseByText(dialog, choice); });
     panel().menuItem(kind)->trigger();
     QCOMPARE(rows(), (FilterList{{FilterKindKeyword(kind), written}}));
+}
+
+// Edit shows a Format row's names checked, in any case and unknown ones too, and writes them
+// back as the reader spells them.
+void TestFiltersPage::editFormatKeepsItsChecks()
+{
+    host().rows.setRows(
+        toList({{"Width", "Width1Cond=1;WidthCond=5;"}, {"Format", "Formats=png, QOI,Jpeg;"}}));
+    selectOnly(view(), {1});
+    QStringList seen;
+    okNextDialog([&seen](FilterDialog *dialog) {
+        const auto *list = Find<QListWidget>(dialog, "ListFormats");
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                seen << list->item(i)->text();
+        }
+    });
+    QTest::mouseClick(controls().ButtonEdit, Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{"JPEG", "PNG", "QOI"}));
+    QCOMPARE(rows().at(1), (FilterEntry{"Format", "Formats=JPEG,PNG,QOI;"}));
+    QCOMPARE(host().settings.FormatNames, "JPEG,PNG,QOI");
 }
 
 // With rows 1 and 3 selected, Edit shows row 1 and writes row 1 back; row 3 stays as it was.

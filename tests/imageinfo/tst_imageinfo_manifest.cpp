@@ -1,6 +1,8 @@
 #include "fixtures.h"
+#include "formatnames.h"
 #include "imageproperties.h"
 
+#include <algorithm>
 #include <array>
 #include <QFile>
 #include <QTest>
@@ -78,6 +80,9 @@ void TestImageInfoManifest::matchesManifest()
     }
     QVERIFY2(props.valid, "the file must be readable");
     const QString name = QString::fromLatin1(props.format);
+    const std::vector<std::string_view> &known = quarrow::KnownFormatNames();
+    QVERIFY2(std::find(known.begin(), known.end(), props.format) != known.end(),
+             "the format filter must offer the name the reader gives");
     // A TIFF-based RAW file that LibRaw cannot develop is still read as the TIFF it is.
     if (!(formatName(format) == "RAW" && name == "TIFF"))
         QCOMPARE(name, formatName(format));

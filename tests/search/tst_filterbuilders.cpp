@@ -19,8 +19,11 @@ private Q_SLOTS:
     void fileSizeCountsStartedKilobytes_data();
     void fileSizeCountsStartedKilobytes();
     void colorFormatCodesFollowTheDepths();
+    void formatChoicesAreEachNameOnce();
     void checkExplainsRowsThatPassEverything_data();
     void checkExplainsRowsThatPassEverything();
+    void checkNotesUnknownFormatNames_data();
+    void checkNotesUnknownFormatNames();
     void checkNamesTheKeyOfABadValue_data();
     void checkNamesTheKeyOfABadValue();
 };
@@ -59,6 +62,8 @@ void TestFilterBuilders::buildersWriteTheDialogRows_data()
     QTest::newRow("aspect ratio, written turned")
         << AspectRatioRow(1, 2, 3, 0) << "AspectRatio"
         << "AspectCond=1;AspectW=3;AspectH=2;AspectTol=0;";
+    QTest::newRow("formats") << FormatRow({"JPEG", "JPEG 2000", "XCF"}) << "Format"
+                             << "Formats=JPEG,JPEG 2000,XCF;";
 }
 
 void TestFilterBuilders::buildersWriteTheDialogRows()
@@ -101,6 +106,20 @@ void TestFilterBuilders::colorFormatCodesFollowTheDepths()
     QVERIFY(!ColorFormatCode(4));
 }
 
+void TestFilterBuilders::formatChoicesAreEachNameOnce()
+{
+    const QStringList &choices = FilterFormatChoices();
+    QStringList folded;
+    for (const QString &name : choices)
+        folded << name.toLower();
+    QCOMPARE(folded.removeDuplicates(), 0);
+    QVERIFY(!choices.contains("Magick++"));
+    for (const char *name : {"JPEG", "JPEG 2000", "WebP", "RAW", "DCM", "PICT", "XCF", "MIFF"})
+        QVERIFY2(choices.contains(name), name);
+    QCOMPARE(KnownFormatName(u"webp"), "WebP");
+    QCOMPARE(KnownFormatName(u"JPEG2000"), std::nullopt);
+}
+
 void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
 {
     QTest::addColumn<FilterEntry>("row");
@@ -114,7 +133,7 @@ void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
     QTest::newRow("unknown kind") << FilterEntry{"Depth", "Color=1;"}
                                   << "'Depth' is not a kind of filter; the kinds are WidthHeight, "
                                      "Width, Height, LandscapePortrait, ColorFormat, FileSize, "
-                                     "Resolution, Megapixels, AspectRatio";
+                                     "Resolution, Megapixels, AspectRatio, Format";
     QTest::newRow("final semicolon missing")
         << FilterEntry{"Width", "Width1Cond=0;WidthCond=2000"}
         << "key 'WidthCond' is missing: its pair 'WidthCond=2000' lacks the final ';'";
@@ -147,6 +166,14 @@ void TestFilterBuilders::checkExplainsRowsThatPassEverything_data()
     QTest::newRow("aspect side and tolerance too large")
         << FilterEntry{"AspectRatio", "AspectCond=0;AspectW=100001;AspectH=9;AspectTol=-1;"}
         << "AspectW=100001 is not from 1 to 100000\nAspectTol=-1 is not from 0 to 100";
+    QTest::newRow("formats") << FormatRow({"JPEG", "PNG"}) << "";
+    QTest::newRow("no format named")
+        << FilterEntry{"Format", "Formats=;"} << "Formats names no format";
+    QTest::newRow("only blank format names")
+        << FilterEntry{"Format", "Formats= ,  ,;"} << "Formats names no format";
+    QTest::newRow("formats key missing")
+        << FilterEntry{"Format", "formats=PNG;"}
+        << "key 'Formats' is missing (keys are written exactly, case included)";
 }
 
 void TestFilterBuilders::checkExplainsRowsThatPassEverything()
@@ -158,6 +185,30 @@ void TestFilterBuilders::checkExplainsRowsThatPassEverything()
     QCOMPARE(check.warnings.join(u'\n'), warning);
     // The check and the search agree on which rows pass every file.
     QCOMPARE(FilterTest(row).passesEverything(), !warning.isEmpty());
+}
+
+void TestFilterBuilders::checkNotesUnknownFormatNames_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("known, any case") << "Formats=png,Jpeg 2000,MIFF,raw;" << QStringList();
+    QTest::newRow("unknown kept with a note")
+        << "Formats=PNG,QOI,JPEG2000;"
+        << QStringList{"'QOI' is not a format this version reads, so no file is of that format",
+                       "'JPEG2000' is not a format this version reads, so no file is of that "
+                       "format"};
+}
+
+void TestFilterBuilders::checkNotesUnknownFormatNames()
+{
+    QFETCH(QString, params);
+    QFETCH(QStringList, notes);
+    const FilterRowCheck check = CheckFilterRow({"Format", params});
+    QVERIFY(check.warnings.isEmpty());
+    QVERIFY(!check.malformed);
+    QCOMPARE(check.notes, notes);
+    QVERIFY(!FilterTest({"Format", params}).passesEverything());
 }
 
 void TestFilterBuilders::checkNamesTheKeyOfABadValue_data()

@@ -1,5 +1,7 @@
 #include "filterrejects.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quarrow;
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void judgesMegapixels();
     void judgesAspectRatio_data();
     void judgesAspectRatio();
+    void judgesFormat_data();
+    void judgesFormat();
     void unconvertibleParameterIsAnError();
     void rowsThatPassEverythingNeedNoProperties_data();
     void rowsThatPassEverythingNeedNoProperties();
@@ -30,6 +34,29 @@ ImageProperties image(int width, int height, int bits = 8, int samples = 3, int 
 }
 
 const ImageProperties unreadable{};
+
+ImageProperties ofFormat(const char *format, bool valid = true)
+{
+    ImageProperties props = image(10, 10);
+    props.format = format;
+    props.valid = valid;
+    return props;
+}
+
+/** The properties read from a 3x2 PNG file named "png.jpg", written in @p dir. */
+ImageProperties pngNamedJpg(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("png.jpg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(
+        QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000030000000208020000001216f1"
+                            "4d0000000b49444154789c6360c00400001400017dfe1eee0000000049454e44"
+                            "ae426082"));
+    file.close();
+    return ReadImageProperties(QFile::encodeName(path).toStdString());
+}
 
 } // namespace
 
@@ -339,6 +366,42 @@ void TestFilterRejects::judgesAspectRatio()
     QCOMPARE(judgement.rejects, rejects);
 }
 
+void TestFilterRejects::judgesFormat_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<ImageProperties>("props");
+    QTest::addColumn<bool>("rejects");
+
+    QTest::newRow("same name") << "Formats=PNG;" << ofFormat("PNG") << false;
+    QTest::newRow("other format") << "Formats=PNG;" << ofFormat("JPEG") << true;
+    QTest::newRow("case ignored") << "Formats=jpeg 2000;" << ofFormat("JPEG 2000") << false;
+    QTest::newRow("a name is whole, not a prefix")
+        << "Formats=JPEG;" << ofFormat("JPEG 2000") << true;
+    QTest::newRow("several names, spaces around")
+        << "Formats=JPEG , webp,GIF;" << ofFormat("WebP") << false;
+    QTest::newRow("decoder's coder") << "Formats=PNG,xcf;" << ofFormat("XCF") << false;
+    QTest::newRow("unknown name kept") << "Formats=QOI;" << ofFormat("PNG") << true;
+    static const QTemporaryDir dir;
+    QTest::newRow("PNG named .jpg, asked for PNG") << "Formats=PNG;" << pngNamedJpg(dir) << false;
+    QTest::newRow("PNG named .jpg, asked for JPEG") << "Formats=JPEG;" << pngNamedJpg(dir) << true;
+    QTest::newRow("no format found") << "Formats=PNG;" << unreadable << true;
+    QTest::newRow("format found, image damaged")
+        << "Formats=PNG;" << ofFormat("PNG", false) << true;
+    QTest::newRow("empty list passes") << "Formats=;" << unreadable << false;
+    QTest::newRow("only blanks pass") << "Formats= , ,;" << ofFormat("PNG") << false;
+    QTest::newRow("missing key passes") << "Format=PNG;" << ofFormat("JPEG") << false;
+}
+
+void TestFilterRejects::judgesFormat()
+{
+    QFETCH(QString, params);
+    QFETCH(ImageProperties, props);
+    QFETCH(bool, rejects);
+    const FilterJudgement judgement = FilterRejects({"Format", params}, props, 1000);
+    QVERIFY(!judgement.error);
+    QCOMPARE(judgement.rejects, rejects);
+}
+
 void TestFilterRejects::unconvertibleParameterIsAnError()
 {
     const FilterJudgement judgement =
@@ -369,6 +432,10 @@ void TestFilterRejects::rowsThatPassEverythingNeedNoProperties_data()
                                               << "Orientation=-1;" << true << false;
     QTest::newRow("missing key") << "Height"
                                  << "HeightCond=1;" << true << false;
+    QTest::newRow("format") << "Format"
+                            << "Formats=PNG;" << false << true;
+    QTest::newRow("no format named") << "Format"
+                                     << "Formats=;" << true << false;
 }
 
 void TestFilterRejects::rowsThatPassEverythingNeedNoProperties()

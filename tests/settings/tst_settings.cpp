@@ -284,6 +284,7 @@ void TestSettings::newFileLayout()
                                 "\"AspectW\"=dword:00000010\n"
                                 "\"AspectH\"=dword:00000009\n"
                                 "\"AspectTol\"=dword:00000001\n"
+                                "\"FormatNames\"=\"JPEG\"\n"
                                 "\"LandscPortrCond\"=\"0\"\n"
                                 "\"ColorFormatCond\"=dword:00000001\n"
                                 "\"DisplayStyle\"=dword:00000000\n"
