@@ -18,6 +18,9 @@ HelpPage::HelpPage(AppSettings &settings, const QString &versionText, QWidget *p
       m_versionText(versionText)
 {
     ui->setupUi(this);
+    // The page scrolls when the window is too small for its text, and shows through.
+    ui->HelpScroll->viewport()->setAutoFillBackground(false);
+    ui->HelpContents->setAutoFillBackground(false);
     ui->ButtonWeb->setIcon(AppIconFor(AppIcon::WebPage));
     ui->ButtonEMail->setIcon(AppIconFor(AppIcon::Email));
     ui->ButtonAbout->setIcon(AppIconFor(AppIcon::About));
