@@ -654,8 +654,15 @@ void TestThumbnails::nameThatIsNotUtf8()
 {
     const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
     QStringList paths;
+    QList<QByteArray> natives;
+    // QTemporaryDir cannot remove names it cannot decode: they go by their bytes.
+    const auto removeNatives = qScopeGuard([&] {
+        for (const QByteArray &native : natives)
+            ::unlink(native.constData());
+    });
     for (const char *name : {"a\x80.png", "a\x81.png"}) {
         const QByteArray native = QFile::encodeName(m_dir->path()) + '/' + name;
+        natives << native;
         const QString path = DecodeFileName(native);
         const QByteArray bytes =
             Encoded(Filled({200, 100}, paths.isEmpty() ? Qt::blue : Qt::red), "png");
