@@ -16,7 +16,8 @@ ResultFacts ResultFactsOf(const FileFacts &facts)
         unknown.properties.unreadable = facts.properties.unreadable;
         return unknown;
     }
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000);
+    // In UTC: a local time costs a time-zone lookup per file, and is made where it is shown.
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000, Qt::UTC);
     return {true, facts.size, modified, facts.properties};
 }
 
