@@ -51,6 +51,7 @@ std::vector<qsizetype> SearchRun::survivors() const
 std::vector<DroppedEntry> SearchRun::dropped() const
 {
     std::vector<DroppedEntry> dropped;
+    dropped.reserve(entries_.size() - result_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry &entry = entries_[i];
         if (entry.droppedBy >= 0)

@@ -37,6 +37,14 @@ QList<SearchFunnel::Files> SearchFunnel::FilesOfLines(const SessionOutcome &outc
         line.paths << path;
         line.facts << facts;
     };
+    // Each line's room first: growing lists of 100,000 files would copy them over and over.
+    const auto reserve = [](Files &line, qsizetype count) {
+        line.paths.reserve(count);
+        line.facts.reserve(count);
+    };
+    reserve(lines.first(), outcome.survivors.size());
+    for (qsizetype step = 0; step < outcome.funnel.size(); ++step)
+        reserve(lines[step + 1], outcome.funnel.at(step).met - outcome.funnel.at(step).kept);
     Files &unreadable = lines.last();
     for (qsizetype i = 0; i < outcome.survivors.size(); ++i) {
         const ResultFacts facts =
