@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ namespace {
 
 constexpr std::size_t MaxHeader = 64 * 1024;
 
-/** The header fields that decide the properties, as ImageMagick's defaults leave them. */
+/** The header fields that decide the properties, with the general decoder's defaults. */
 struct MiffHeader
 {
     bool id = false; ///< "id=ImageMagick" seen
@@ -104,55 +103,75 @@ bool isSpace(char c)
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// Reads whitespace-separated key=value pairs, a value or a comment in braces, up to ':' and
-// the 0x1A after it.
-Scan scan(std::string_view text, MiffHeader &h)
+/** Whitespace-separated key=value pairs, a value or a comment in braces, up to ':' and 0x1A. */
+class HeaderText
 {
-    std::size_t i = 0;
-    const auto skipSpace = [&] {
-        while (i < text.size() && isSpace(text[i]))
-            ++i;
-    };
-    const auto upTo = [&](auto stop) {
-        const std::size_t start = i;
-        while (i < text.size() && !stop(text[i]))
-            ++i;
-        return text.substr(start, i - start);
-    };
-    for (;;) {
-        skipSpace();
-        if (i >= text.size())
-            return Scan::Cut;
-        if (text[i] == ':') {
-            if (i + 1 >= text.size())
+public:
+    explicit HeaderText(std::string_view text) : m_text(text) {}
+
+    Scan scan(MiffHeader &h)
+    {
+        for (;;) {
+            skipSpace();
+            if (m_pos >= m_text.size())
                 return Scan::Cut;
-            return text[i + 1] == '\x1a' ? Scan::Complete : Scan::Broken;
-        }
-        if (text[i] == '{') {
-            upTo([](char c) { return c == '}'; });
-            if (i++ >= text.size())
+            if (m_text[m_pos] == ':')
+                return end();
+            if (m_text[m_pos] == '{') {
+                if (!braced())
+                    return Scan::Cut;
+                continue;
+            }
+            const std::string_view key = upTo([](char c) { return c == '=' || isSpace(c); });
+            if (m_pos >= m_text.size())
                 return Scan::Cut;
-            continue;
-        }
-        const std::string_view key = upTo([](char c) { return c == '=' || isSpace(c); });
-        if (i >= text.size())
-            return Scan::Cut;
-        if (text[i] != '=')
-            continue;
-        ++i;
-        skipSpace();
-        std::string_view value;
-        if (i < text.size() && text[i] == '{') {
-            ++i;
-            value = upTo([](char c) { return c == '}'; });
-            if (i++ >= text.size())
+            if (m_text[m_pos] != '=')
+                continue;
+            ++m_pos;
+            skipSpace();
+            const bool inBraces = m_pos < m_text.size() && m_text[m_pos] == '{';
+            const auto value = inBraces ? braced() : upTo(isSpace);
+            if (!value)
                 return Scan::Cut;
-        } else {
-            value = upTo(isSpace);
+            apply(key, *value, h);
         }
-        apply(key, value, h);
     }
-}
+
+private:
+    Scan end() const
+    {
+        if (m_pos + 1 >= m_text.size())
+            return Scan::Cut;
+        return m_text[m_pos + 1] == '\x1a' ? Scan::Complete : Scan::Broken;
+    }
+
+    void skipSpace()
+    {
+        while (m_pos < m_text.size() && isSpace(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    template <typename Stop> std::string_view upTo(Stop stop)
+    {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && !stop(m_text[m_pos]))
+            ++m_pos;
+        return m_text.substr(start, m_pos - start);
+    }
+
+    /** The text between '{' at the position and its '}'; nullopt when the '}' is missing. */
+    std::optional<std::string_view> braced()
+    {
+        ++m_pos;
+        const std::string_view inside = upTo([](char c) { return c == '}'; });
+        if (m_pos++ >= m_text.size())
+            return std::nullopt;
+        return inside;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
 
 int samplesOf(const MiffHeader &h)
 {
@@ -209,13 +228,13 @@ ProbeResult probeMiff(const Source &src)
     if (!text.starts_with("id=ImageMagick") && !text.starts_with("Id=ImageMagick"))
         return std::nullopt;
     MiffHeader h;
-    Scan result = scan(text, h);
+    Scan result = HeaderText(text).scan(h);
     if (result == Scan::Cut && src.size() > head.size()) {
         std::vector<char> more(std::min<std::uint64_t>(src.size(), MaxHeader));
         if (!src.read(0, more.data(), more.size()))
             return unreadable();
         h = MiffHeader{};
-        result = scan(std::string_view(more.data(), more.size()), h);
+        result = HeaderText(std::string_view(more.data(), more.size())).scan(h);
     }
     if (result != Scan::Complete)
         return unreadable();
