@@ -121,10 +121,10 @@ ProbeResult probeXcf(const Source &src)
     if (!props)
         return unreadable();
     const int dpi = roundDpi(props->xResolution);
-    // Every layer may carry an alpha channel: RGB and grey images count it as a sample.
     if (*base == Indexed)
         return readable(int(*width), int(*height), props->colors ? indexBits(props->colors) : 8, 1,
                         dpi);
+    // Every layer may carry an alpha channel: RGB and grey images count it as a sample.
     return readable(int(*width), int(*height), bits, *base == Rgb ? 4 : 2, dpi);
 }
 
