@@ -16,5 +16,12 @@ ProbeResult probeDpx(const Source &src);
 ProbeResult probePict(const Source &src);
 /** Photo CD image pac: the Base image, as stored. */
 ProbeResult probePcd(const Source &src);
+/** GIMP XCF: the canvas, base type and precision, and the resolution property. */
+ProbeResult probeXcf(const Source &src);
+/**
+ * MIFF: the key=value text header of the first image, read up to its ":" (at most 64 KiB).
+ * nullopt for the few headers whose properties only the general decoder gives as it always did.
+ */
+ProbeResult probeMiff(const Source &src);
 
 } // namespace quarrow::imageinfo

@@ -40,6 +40,8 @@ constexpr FormatEntry Registry[] = {
     {"DPX", Tier::HeaderOnly, byContent<probeDpx>},
     {"PCD", Tier::HeaderOnly, byContent<probePcd>},
     {"PICT", Tier::HeaderOnly, byContent<probePict>},
+    {"XCF", Tier::HeaderOnly, byContent<probeXcf>},
+    {"MIFF", Tier::HeaderOnly, byContent<probeMiff>},
     {"Magick++", Tier::Library, readWithMagick}, // names the ImageMagick coder that read it
 };
 

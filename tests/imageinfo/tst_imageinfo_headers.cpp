@@ -3,13 +3,15 @@
 #include "raw_x3f.h"
 #include "testbytes.h"
 
+#include <bit>
 #include <QTest>
 
 using namespace quarrow::imageinfo;
 using namespace testbytes;
 
 // Header probes of formats with a weak or no signature (TGA, PNM, WBMP, PICT) and of those
-// whose headers hold sizes, counts and offsets to distrust (PSD, DDS, DICOM, X3F, DPX).
+// whose headers hold sizes, counts and offsets to distrust (PSD, DDS, DICOM, X3F, DPX, XCF,
+// MIFF).
 class TestImageInfoHeaders : public QObject
 {
     Q_OBJECT
@@ -128,6 +130,30 @@ QByteArray x3fFile(const QList<QByteArray> &sections, quint32 claimedCount = 0)
     file += "SECd" + L32(0x20000) + L32(claimedCount ? claimedCount : quint32(sections.size())) +
             entries;
     return file + L32(dir);
+}
+
+QByteArray xcfProperty(quint32 id, const QByteArray &payload)
+{
+    return B32(id) + B32(quint32(payload.size())) + payload;
+}
+QByteArray xcfResolution(float x, float y)
+{
+    return xcfProperty(19, B32(std::bit_cast<quint32>(x)) + B32(std::bit_cast<quint32>(y)));
+}
+// Canvas, base type, the precision from version 4 on, the properties and their end, then
+// empty layer and channel lists.
+QByteArray xcfFile(const QByteArray &version, quint32 w, quint32 h, quint32 base,
+                   const QByteArray &properties = {}, quint32 precision = 150)
+{
+    QByteArray file = "gimp xcf " + version + '\0' + B32(w) + B32(h) + B32(base);
+    if (version >= "v004")
+        file += B32(precision);
+    return file + properties + xcfProperty(0, {}) + B32(0) + B32(0);
+}
+
+QByteArray miffFile(const QByteArray &header)
+{
+    return "id=ImageMagick\n" + header + "\n\f\n:\x1a" + QByteArray(64, '\0');
 }
 
 } // namespace
@@ -415,6 +441,76 @@ void TestImageInfoHeaders::otherHeaders_data()
         << "SDPX" + QByteArray(300, 0) << 1 << "damaged";
     QTest::newRow("Photo CD") << QByteArray(2048, 0) + "PCD_IPI" + QByteArray(100, 0) << 2
                               << "768x512 8x3 dpi 0";
+
+    // The general decoder counts an alpha channel in every RGB and grey XCF image.
+    QTest::newRow("XCF RGB, first version, resolution")
+        << xcfFile("file", 640, 480, 0, xcfProperty(17, "\1") + xcfResolution(299.6f, 72)) << 3
+        << "640x480 8x4 dpi 300";
+    QTest::newRow("XCF grey") << xcfFile("v003", 20, 30, 1) << 3 << "20x30 8x2 dpi 0";
+    QTest::newRow("XCF indexed, 16 colours")
+        << xcfFile("v003", 20, 30, 2, xcfProperty(1, B32(16) + QByteArray(48, 0))) << 3
+        << "20x30 4x1 dpi 0";
+    QTest::newRow("XCF 16-bit integer, version 4")
+        << xcfFile("v004", 20, 30, 0, {}, 1) << 3 << "20x30 16x4 dpi 0";
+    QTest::newRow("XCF half float, version 5")
+        << xcfFile("v005", 20, 30, 1, {}, 450) << 3 << "20x30 16x2 dpi 0";
+    QTest::newRow("XCF 32-bit float, version 11")
+        << xcfFile("v011", 20, 30, 0, {}, 650) << 3 << "20x30 32x4 dpi 0";
+    QTest::newRow("XCF 64-bit float")
+        << xcfFile("v012", 20, 30, 0, {}, 700) << 3 << "20x30 64x4 dpi 0";
+    QTest::newRow("XCF unknown precision") << xcfFile("v007", 20, 30, 0, {}, 400) << 3 << "damaged";
+    QTest::newRow("XCF unknown base type") << xcfFile("file", 20, 30, 3) << 3 << "damaged";
+    QTest::newRow("XCF canvas beyond the size limit")
+        << xcfFile("file", 0x7fffffff, 30, 0) << 3 << "too_large";
+    QTest::newRow("XCF empty canvas") << xcfFile("file", 0, 30, 0) << 3 << "damaged";
+    QTest::newRow("XCF bad version") << xcfFile("v0x1", 20, 30, 0) << 3 << "damaged";
+    QTest::newRow("XCF cut in the header") << xcfFile("file", 20, 30, 0).left(20) << 3 << "damaged";
+    QTest::newRow("XCF property longer than the file")
+        << xcfFile("file", 20, 30, 0, B32(21) + B32(0x7fffffff)) << 3 << "damaged";
+    QTest::newRow("XCF property list without its end")
+        << xcfFile("file", 20, 30, 0).left(26) + xcfResolution(72, 72) << 3 << "damaged";
+    QTest::newRow("XCF signature alone") << QByteArray("gimp xcf ") << 3 << "damaged";
+    QTest::newRow("text is no XCF") << QByteArray("gimp xcd file") << 3 << "not mine";
+
+    QTest::newRow("MIFF RGB, resolution in pixels per inch")
+        << miffFile("class=DirectClass  matte=False\ncolumns=8  rows=6  depth=8\n"
+                    "Resolution=72x72  units=pixels-per-inch")
+        << 4 << "8x6 8x3 dpi 72";
+    QTest::newRow("MIFF RGBA, 16 bits, pixels per centimetre")
+        << miffFile("class=DirectClass matte=True columns=8 rows=6 depth=16 "
+                    "resolution=118.11x118.11 units=PixelsPerCentimeter")
+        << 4 << "8x6 16x4 dpi 300";
+    QTest::newRow("MIFF grey, depth kept in whole bytes")
+        << miffFile("colorspace=Gray columns=8 rows=6 depth=12") << 4 << "8x6 16x1 dpi 0";
+    QTest::newRow("MIFF grey by its type, with comments and braced values")
+        << miffFile("{ made = by hand } type=Grayscale title={a b: c} columns=8 rows=6") << 4
+        << "8x6 8x1 dpi 0";
+    QTest::newRow("MIFF CMYK with alpha")
+        << miffFile("colorspace=CMYK matte=True columns=8 rows=6 depth=8") << 4 << "8x6 8x5 dpi 0";
+    QTest::newRow("MIFF palette of 16 colours")
+        << miffFile("class=PseudoClass colors=16 columns=8 rows=6 depth=8") << 4 << "8x6 4x1 dpi 0";
+    QTest::newRow("MIFF bilevel") << miffFile("type=Bilevel columns=8 rows=6 depth=8") << 4
+                                  << "8x6 1x1 dpi 0";
+    QTest::newRow("MIFF resolution without units")
+        << miffFile("columns=8 rows=6 resolution=300x300") << 4 << "8x6 8x3 dpi 0";
+    QTest::newRow("MIFF palette without a colour count, left to the general decoder")
+        << miffFile("class=PseudoClass columns=8 rows=6") << 4 << "not mine";
+    QTest::newRow("MIFF alpha trait, left to the general decoder")
+        << miffFile("alpha-trait=Blend columns=8 rows=6") << 4 << "not mine";
+    QTest::newRow("MIFF without rows") << miffFile("columns=8 depth=8") << 4 << "damaged";
+    QTest::newRow("MIFF depth beyond 64")
+        << miffFile("columns=8 rows=6 depth=65") << 4 << "damaged";
+    QTest::newRow("MIFF beyond the size limit")
+        << miffFile("columns=99999999999999999999 rows=6") << 4 << "too_large";
+    QTest::newRow("MIFF cut in the header")
+        << QByteArray("id=ImageMagick columns=8 rows=6 title={ab") << 4 << "damaged";
+    QTest::newRow("MIFF header that never ends")
+        << "id=ImageMagick columns=8 rows=6 " + QByteArray(100000, 'a') << 4 << "damaged";
+    QTest::newRow("MIFF header ended without 0x1A")
+        << QByteArray("id=ImageMagick columns=8 rows=6\n:\n") << 4 << "damaged";
+    QTest::newRow("MIFF of another id") << miffFile("id=Other columns=8 rows=6") << 4 << "damaged";
+    QTest::newRow("text is no MIFF")
+        << QByteArray("id=ImageMagic columns=8 rows=6") << 4 << "not mine";
 }
 
 void TestImageInfoHeaders::otherHeaders()
@@ -423,7 +519,7 @@ void TestImageInfoHeaders::otherHeaders()
     QFETCH(int, which);
     QFETCH(QString, expected);
     using Probe = ProbeResult (*)(const Source &);
-    const Probe fns[] = {probePict, probeDpx, probePcd};
+    const Probe fns[] = {probePict, probeDpx, probePcd, probeXcf, probeMiff};
     QCOMPARE(describe(probe(fns[which], bytes)), expected);
 }
 
