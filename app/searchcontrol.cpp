@@ -6,10 +6,12 @@
 #include "filterspage.h"
 #include "plainmessage.h"
 #include "resultpage.h"
+#include "searchfunnel.h"
 #include "searchsession.h"
 #include "translatemessage.h"
 
 #include <QTabWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quarrow {
 
@@ -26,6 +28,8 @@ SearchControl::SearchControl(const FileListModel &files, const FilterListModel &
     });
     connect(m_session, &SearchSession::progressChanged, this, &SearchControl::progressChanged);
     connect(m_session, &SearchSession::ended, this, &SearchControl::onEnded);
+    connect(&m_lines, &QFutureWatcher<QList<FunnelFiles>>::finished, this,
+            &SearchControl::onLinesMade);
 }
 
 SearchControl::~SearchControl()
@@ -35,12 +39,12 @@ SearchControl::~SearchControl()
 
 bool SearchControl::isRunning() const
 {
-    return m_session && m_session->isRunning();
+    return (m_session && m_session->isRunning()) || m_ended;
 }
 
 void SearchControl::StartBtnClick()
 {
-    if (!m_session || m_session->isRunning() || m_exportRunning || refuseStart())
+    if (!m_session || isRunning() || m_exportRunning || refuseStart())
         return;
     m_pages.tabs->setCurrentWidget(m_pages.result);
     m_pages.result->showSearchStarted();
@@ -88,7 +92,23 @@ void SearchControl::onEnded(const SessionOutcome &outcome)
 {
     if (outcome.status == SessionOutcome::Status::Failed)
         ShowErrorBox(m_pages.tabs->window(), outcome.message);
+    if (outcome.status == SessionOutcome::Status::Finished) {
+        // The lines of a search of 100,000 files take longer than the window may wait: they are
+        // made off the GUI thread, and the search counts as running until they are shown.
+        m_ended = std::make_unique<SessionOutcome>(outcome);
+        m_lines.setFuture(QtConcurrent::run(FunnelLinesOf, outcome));
+        return;
+    }
     m_pages.result->showSearchEnded(outcome);
+    updateStart();
+    Q_EMIT busyChanged(false);
+    Q_EMIT searchEnded();
+}
+
+void SearchControl::onLinesMade()
+{
+    const std::unique_ptr<SessionOutcome> ended = std::move(m_ended);
+    m_pages.result->showSearchEnded(*ended, m_lines.result());
     updateStart();
     Q_EMIT busyChanged(false);
     Q_EMIT searchEnded();
@@ -106,6 +126,9 @@ void SearchControl::shutdown()
     m_session->disconnect(this);
     delete m_session;
     m_session = nullptr;
+    m_lines.disconnect(this);
+    m_lines.waitForFinished();
+    m_ended.reset();
 }
 
 } // namespace quarrow

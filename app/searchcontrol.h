@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 
 class QTabWidget;
@@ -9,6 +12,7 @@ namespace quarrow {
 
 struct AppSettings;
 struct SessionOutcome;
+struct FunnelFiles;
 class FileListModel;
 class FilterListModel;
 class FiltersPage;
@@ -65,6 +69,7 @@ Q_SIGNALS:
 private:
     bool refuseStart();
     void onEnded(const SessionOutcome &outcome);
+    void onLinesMade();
     void updateStart();
 
     const FileListModel &m_files;
@@ -72,6 +77,9 @@ private:
     const AppSettings &m_settings;
     SearchPages m_pages;
     SearchSession *m_session;
+    /** The run that has ended while its funnel's lines are made, off the GUI thread. */
+    std::unique_ptr<SessionOutcome> m_ended;
+    QFutureWatcher<QList<FunnelFiles>> m_lines;
     bool m_exportRunning = false;
 };
 

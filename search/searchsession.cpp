@@ -2,6 +2,8 @@
 
 #include "filename.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace quarrow {
 
 namespace {
@@ -21,15 +23,20 @@ SearchSession::SearchSession(QObject *parent) : QObject(parent)
     connect(&runner_, &SearchRunner::progressChanged, this, &SearchSession::progressChanged);
     connect(&runner_, &SearchRunner::finished, this, &SearchSession::onRunnerFinished);
     connect(&facts_, &QFutureWatcher<FileFacts>::finished, this, &SearchSession::onFactsRead);
+    connect(&gathered_, &QFutureWatcher<SessionOutcome>::finished, this,
+            &SearchSession::onGathered);
 }
 
 SearchSession::~SearchSession()
 {
     runner_.disconnect(this);
     facts_.disconnect(this);
+    gathered_.disconnect(this);
     stop();
-    // The facts are read on the run's pool, which the runner owns: wait for them first.
+    // The facts are read on the run's pool, and the outcome put together from the run, which
+    // the runner owns: wait for them first.
     facts_.waitForFinished();
+    gathered_.waitForFinished();
 }
 
 void SearchSession::start(const QStringList &paths, RowSource rows, int threads)
@@ -86,17 +93,31 @@ void SearchSession::onFactsRead()
         end(outcomeOf(SessionOutcome::Status::Stopped));
         return;
     }
-    SessionOutcome found = outcomeOf(SessionOutcome::Status::Finished);
-    found.survivors = std::move(survivors_);
-    found.facts = facts_.future().results();
-    Q_ASSERT(found.facts.size() == found.survivors.size());
-    SearchRun &run = *runner_.run();
-    found.funnel = QList<FunnelStep>(run.funnel().begin(), run.funnel().end());
-    const std::vector<DroppedEntry> dropped = run.dropped();
-    found.dropped.reserve(qsizetype(dropped.size()));
-    for (const DroppedEntry &d : dropped)
-        found.dropped.append({paths_.at(d.index), d.pass, d.facts});
-    end(std::move(found));
+    // Putting together what became of 100,000 files takes longer than a window may wait: it
+    // is done off this thread. The run is left alone until then: no pass starts meanwhile.
+    const SearchRun *run = runner_.run();
+    gathered_.setFuture(QtConcurrent::run([run, paths = paths_, survivors = std::move(survivors_),
+                                           facts = facts_.future()]() mutable {
+        SessionOutcome found = outcomeOf(SessionOutcome::Status::Finished);
+        found.survivors = std::move(survivors);
+        found.facts = facts.results();
+        Q_ASSERT(found.facts.size() == found.survivors.size());
+        found.funnel = QList<FunnelStep>(run->funnel().begin(), run->funnel().end());
+        const std::vector<DroppedEntry> dropped = run->dropped();
+        found.dropped.reserve(qsizetype(dropped.size()));
+        for (const DroppedEntry &d : dropped)
+            found.dropped.append({paths.at(d.index), d.pass, d.facts});
+        return found;
+    }));
+}
+
+void SearchSession::onGathered()
+{
+    if (stopped_) {
+        end(outcomeOf(SessionOutcome::Status::Stopped));
+        return;
+    }
+    end(gathered_.result());
 }
 
 void SearchSession::end(SessionOutcome outcome)

@@ -89,10 +89,12 @@ Q_SIGNALS:
 private:
     void onRunnerFinished(const SearchOutcome &outcome);
     void onFactsRead();
+    void onGathered();
     void end(SessionOutcome outcome);
 
     SearchRunner runner_;
     QFutureWatcher<FileFacts> facts_;
+    QFutureWatcher<SessionOutcome> gathered_; ///< the outcome of a finished run, put together
     QStringList paths_;
     QStringList survivors_;
     bool running_ = false;

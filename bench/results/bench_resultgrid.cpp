@@ -11,6 +11,7 @@
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
+#include "searchfunnel.h"
 #include "searchsession.h"
 #include "thumbnailloader.h"
 
@@ -19,8 +20,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QListView>
 #include <QScrollBar>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,14 +80,20 @@ struct Page
     ResultListModel results;
     SearchSession session;
     ResultPage page{results, settings};
+    SessionOutcome ended;
+    QFutureWatcher<QList<FunnelFiles>> lines;
 
     Page()
     {
+        // As the window does: the funnel's lines are made off the GUI thread.
         QObject::connect(&session, &SearchSession::ended, &page, [this](const SessionOutcome &o) {
             if (o.status == SessionOutcome::Status::Failed)
                 std::fprintf(stderr, "%s\n", qPrintable(o.message));
-            page.showSearchEnded(o);
+            ended = o;
+            lines.setFuture(QtConcurrent::run(FunnelLinesOf, o));
         });
+        QObject::connect(&lines, &QFutureWatcher<QList<FunnelFiles>>::finished, &page,
+                         [this] { page.showSearchEnded(ended, lines.result()); });
     }
 
     void start(const QStringList &files)
@@ -167,7 +176,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "first screen complete\n");
         scroll.start();
     });
-    QObject::connect(&page.session, &SearchSession::ended, [&] {
+    // The search counts until its result is shown, as the window's START does.
+    QObject::connect(&page.lines, &QFutureWatcher<QList<FunnelFiles>>::finished, [&] {
         searchMs = clock.restart();
         if (verbose)
             std::fprintf(stderr, "search ended\n");

@@ -76,6 +76,13 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome)
     m_funnel->show(outcome);
 }
 
+void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines)
+{
+    m_export->setBlocked(false);
+    showStop(false);
+    m_funnel->show(outcome, std::move(lines));
+}
+
 void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <QList>
 #include <QWidget>
 
 namespace Ui {
@@ -15,6 +16,7 @@ class ResultExport;
 class ResultGrid;
 class ResultListModel;
 class SearchFunnel;
+struct FunnelFiles;
 class ResultSortMenu;
 
 /**
@@ -41,6 +43,8 @@ public:
      * A search has ended: its survivors and its funnel when it finished, else an empty result.
      */
     void showSearchEnded(const SessionOutcome &outcome);
+    /** showSearchEnded(), with the funnel's lines already made by FunnelLinesOf(@p outcome). */
+    void showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines);
 
     /** Rewrites the count and the funnel in the current language. */
     void retranslateCount();

@@ -30,22 +30,22 @@ SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject 
 
 SearchFunnel::~SearchFunnel() = default;
 
-QList<SearchFunnel::Files> SearchFunnel::FilesOfLines(const SessionOutcome &outcome)
+QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome)
 {
-    QList<Files> lines(outcome.funnel.size() + 2);
-    const auto add = [](Files &line, const QString &path, const ResultFacts &facts) {
+    QList<FunnelFiles> lines(outcome.funnel.size() + 2);
+    const auto add = [](FunnelFiles &line, const QString &path, const ResultFacts &facts) {
         line.paths << path;
         line.facts << facts;
     };
     // Each line's room first: growing lists of 100,000 files would copy them over and over.
-    const auto reserve = [](Files &line, qsizetype count) {
+    const auto reserve = [](FunnelFiles &line, qsizetype count) {
         line.paths.reserve(count);
         line.facts.reserve(count);
     };
     reserve(lines.first(), outcome.survivors.size());
     for (qsizetype step = 0; step < outcome.funnel.size(); ++step)
         reserve(lines[step + 1], outcome.funnel.at(step).met - outcome.funnel.at(step).kept);
-    Files &unreadable = lines.last();
+    FunnelFiles &unreadable = lines.last();
     for (qsizetype i = 0; i < outcome.survivors.size(); ++i) {
         const ResultFacts facts =
             i < outcome.facts.size() ? ResultFactsOf(outcome.facts.at(i)) : ResultFacts{};
@@ -65,6 +65,12 @@ QList<SearchFunnel::Files> SearchFunnel::FilesOfLines(const SessionOutcome &outc
 
 void SearchFunnel::show(const SessionOutcome &outcome)
 {
+    show(outcome, outcome.status == SessionOutcome::Status::Finished ? FunnelLinesOf(outcome)
+                                                                     : QList<FunnelFiles>());
+}
+
+void SearchFunnel::show(const SessionOutcome &outcome, QList<FunnelFiles> lines)
+{
     if (outcome.status != SessionOutcome::Status::Finished) {
         clear();
         return;
@@ -72,7 +78,7 @@ void SearchFunnel::show(const SessionOutcome &outcome)
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     m_steps = outcome.funnel;
-    m_lines = FilesOfLines(outcome);
+    m_lines = std::move(lines);
     // A search that recorded no funnel has nothing to choose from but its result.
     if (!m_steps.isEmpty()) {
         for (qsizetype line = 0; line < m_lines.size(); ++line)
@@ -127,7 +133,7 @@ void SearchFunnel::showLine(int line)
 {
     if (line < 0 || line >= m_lines.size())
         return;
-    const Files &files = m_lines.at(line);
+    const FunnelFiles &files = m_lines.at(line);
     m_results.setResults(files.paths, files.facts);
 }
 
@@ -135,7 +141,7 @@ void SearchFunnel::forgetRows(int first, int last)
 {
     const QStringList &shown = m_results.files();
     const QSet<QString> gone(shown.cbegin() + first, shown.cbegin() + last + 1);
-    for (Files &line : m_lines) {
+    for (FunnelFiles &line : m_lines) {
         qsizetype kept = 0;
         for (qsizetype i = 0; i < line.paths.size(); ++i) {
             if (gone.contains(line.paths.at(i)))

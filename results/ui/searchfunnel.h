@@ -13,6 +13,20 @@ namespace quarrow {
 struct SessionOutcome;
 class ResultListModel;
 
+/** The files of one line of the funnel with their facts, in grid order. */
+struct FunnelFiles
+{
+    QStringList paths;
+    QList<ResultFacts> facts;
+};
+
+/**
+ * The files of each line of @p outcome: its result, each row's dropped files, the files whose
+ * properties could not be read. Touches no widget: a search of many files can have it made
+ * off the GUI thread.
+ */
+QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome);
+
 /**
  * The search funnel beside the result grid (`ListFunnel`): after a search, a first line for its
  * result, one line per filter row with the files the row kept, and a line for the files whose
@@ -31,6 +45,8 @@ public:
 
     /** Shows the lines of @p outcome with its result chosen; nothing when it did not finish. */
     void show(const SessionOutcome &outcome);
+    /** show(), with the lines already made by FunnelLinesOf(@p outcome). */
+    void show(const SessionOutcome &outcome, QList<FunnelFiles> lines);
     /** Empties the list and ResultList. */
     void clear();
 
@@ -40,14 +56,6 @@ public:
     void retranslate();
 
 private:
-    /** The files of one line with their facts, in grid order. */
-    struct Files
-    {
-        QStringList paths;
-        QList<ResultFacts> facts;
-    };
-
-    static QList<Files> FilesOfLines(const SessionOutcome &outcome);
     QString lineText(int line) const;
     int unreadableLine() const { return int(m_lines.size()) - 1; }
     void showLine(int line);
@@ -56,7 +64,7 @@ private:
     QListWidget *m_list;
     ResultListModel &m_results;
     QList<FunnelStep> m_steps;
-    QList<Files> m_lines; ///< the result, each row's dropped files, the unreadable files
+    QList<FunnelFiles> m_lines; ///< the result, each row's dropped files, the unreadable files
 };
 
 } // namespace quarrow
