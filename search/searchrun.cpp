@@ -22,19 +22,30 @@ std::optional<const char *> UnreadableReason(const FileFacts &facts)
 
 SearchRun::SearchRun(std::vector<NativePath> files, int threads, PropertyReader reader)
     : reader_(reader ? std::move(reader) : PropertyReader(ReadImageFile)),
-      pool_(std::make_unique<QThreadPool>())
+      threads_(threads > 0 ? threads : defaultThreadCount())
 {
     entries_.reserve(files.size());
     for (NativePath &path : files)
         entries_.push_back({std::move(path), std::nullopt, {}, {}});
     result_.resize(entries_.size());
     std::iota(result_.begin(), result_.end(), qsizetype(0));
-    pool_->setMaxThreadCount(threads > 0 ? threads : defaultThreadCount());
 }
 
 SearchRun::~SearchRun()
 {
-    pool_->waitForDone();
+    if (pool_)
+        pool_->waitForDone();
+}
+
+// Made on first use, by the thread that starts the work: the run itself may be set up on
+// another thread, and a pool's workers belong to the thread that made it.
+QThreadPool *SearchRun::pool()
+{
+    if (!pool_) {
+        pool_ = std::make_unique<QThreadPool>();
+        pool_->setMaxThreadCount(threads_);
+    }
+    return pool_.get();
 }
 
 int SearchRun::defaultThreadCount()
@@ -77,7 +88,7 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ = QtConcurrent::mapped(pool_.get(), std::move(indexes), [this, test](qsizetype index) {
+    pass_ = QtConcurrent::mapped(pool(), std::move(indexes), [this, test](qsizetype index) {
         if (isCancelled())
             return PassVerdict::Missing;
         return judge(entries_[std::size_t(index)], *test);
@@ -136,7 +147,7 @@ QFuture<FileFacts> SearchRun::readFacts()
 {
     QList<qsizetype> positions(count());
     std::iota(positions.begin(), positions.end(), qsizetype(0));
-    return QtConcurrent::mapped(pool_.get(), std::move(positions), [this](qsizetype position) {
+    return QtConcurrent::mapped(pool(), std::move(positions), [this](qsizetype position) {
         if (isCancelled())
             return FileFacts{};
         Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
@@ -155,7 +166,7 @@ QFuture<void> SearchRun::readDroppedProperties()
         if (entry.droppedBy >= 0 && !entry.gone && entry.readStat != entry.seen)
             unread_.append(qsizetype(i));
     }
-    return QtConcurrent::map(pool_.get(), unread_, [this](qsizetype &index) {
+    return QtConcurrent::map(pool(), unread_, [this](qsizetype &index) {
         if (isCancelled())
             return;
         Entry &entry = entries_[std::size_t(index)];

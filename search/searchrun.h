@@ -183,6 +183,7 @@ private:
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
     static FileFacts droppedFacts(const Entry &entry);
+    QThreadPool *pool();
 
     std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
     std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_
@@ -194,7 +195,8 @@ private:
     SizeBasis sizeBasis_ = SizeBasis::Shown;
     QFuture<PassVerdict> pass_;
     std::atomic<bool> cancelled_ = false;
-    std::unique_ptr<QThreadPool> pool_;
+    int threads_;
+    std::unique_ptr<QThreadPool> pool_; ///< made by pool()
 };
 
 } // namespace quarrow

@@ -1,5 +1,8 @@
 #include "searchrunner.h"
 
+#include "filename.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 namespace quarrow {
@@ -18,6 +21,8 @@ SearchOutcome outcomeOf(SearchOutcome::Status status, std::vector<qsizetype> sur
 
 SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
 {
+    connect(&prepared_, &QFutureWatcher<std::shared_ptr<SearchRun>>::finished, this,
+            &SearchRunner::onPrepared);
     connect(&watcher_, &QFutureWatcher<PassVerdict>::finished, this, &SearchRunner::onPassFinished);
     connect(&watcher_, &QFutureWatcher<PassVerdict>::progressValueChanged, this,
             &SearchRunner::onProgress);
@@ -26,22 +31,55 @@ SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
 SearchRunner::~SearchRunner()
 {
     watcher_.disconnect(this);
+    prepared_.disconnect(this);
     if (run_)
         run_->cancel();
+    prepared_.waitForFinished();
     watcher_.waitForFinished();
 }
 
 void SearchRunner::start(std::vector<NativePath> files, RowSource rows, int threads)
 {
+    prepare([files = std::move(files)]() mutable { return std::move(files); }, std::move(rows),
+            threads);
+}
+
+void SearchRunner::start(const QStringList &paths, RowSource rows, int threads)
+{
+    prepare(
+        [paths] {
+            std::vector<NativePath> native;
+            native.reserve(std::size_t(paths.size()));
+            for (const QString &path : paths)
+                native.push_back(NativeFileName(path));
+            return native;
+        },
+        std::move(rows), threads);
+}
+
+// Setting up the entries of 100,000 files takes longer than a window may wait: it happens on
+// a worker, and the first pass starts when it is done (so finished() never reaches the caller
+// before start() returns). The last run stays until then.
+void SearchRunner::prepare(std::function<std::vector<NativePath>()> files, RowSource rows,
+                           int threads)
+{
     Q_ASSERT(!running_);
-    run_ = std::make_unique<SearchRun>(std::move(files), threads, reader_);
-    run_->setSizeBasis(sizeBasis_);
     rows_ = std::move(rows);
     row_ = 0;
     running_ = true;
     cancelled_ = false;
-    // Deferred, so that finished() never reaches the caller before start() returns.
-    QTimer::singleShot(0, this, &SearchRunner::startNextPass);
+    prepared_.setFuture(QtConcurrent::run(
+        [files = std::move(files), threads, reader = reader_, basis = sizeBasis_]() mutable {
+            auto run = std::make_shared<SearchRun>(files(), threads, std::move(reader));
+            run->setSizeBasis(basis);
+            return run;
+        }));
+}
+
+void SearchRunner::onPrepared()
+{
+    run_ = prepared_.result();
+    startNextPass();
 }
 
 void SearchRunner::cancel()
@@ -49,7 +87,8 @@ void SearchRunner::cancel()
     if (!running_)
         return;
     cancelled_ = true;
-    run_->cancel();
+    if (run_)
+        run_->cancel();
 }
 
 void SearchRunner::startNextPass()

@@ -8,6 +8,7 @@
 #include <optional>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QStringList>
 #include <vector>
 
 namespace quarrow {
@@ -53,6 +54,8 @@ public:
      * @p rows has no first row; it is never emitted from inside start().
      */
     void start(std::vector<NativePath> files, RowSource rows, int threads = 0);
+    /** start() over @p paths, which are made native on a worker, not the calling thread. */
+    void start(const QStringList &paths, RowSource rows, int threads = 0);
 
     /** Stops the run: no file is started after this call, and finished() reports a cancel. */
     void cancel();
@@ -78,12 +81,15 @@ Q_SIGNALS:
     void finished(const quarrow::SearchOutcome &outcome);
 
 private:
+    void prepare(std::function<std::vector<NativePath>()> files, RowSource rows, int threads);
+    void onPrepared();
     void startNextPass();
     void onPassFinished();
     void onProgress(int done);
     void finish(SearchOutcome outcome);
 
-    std::unique_ptr<SearchRun> run_;
+    std::shared_ptr<SearchRun> run_;
+    QFutureWatcher<std::shared_ptr<SearchRun>> prepared_; ///< the run being set up
     QFutureWatcher<PassVerdict> watcher_;
     RowSource rows_;
     PropertyReader reader_;

@@ -1,7 +1,5 @@
 #include "searchsession.h"
 
-#include "filename.h"
-
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quarrow {
@@ -46,11 +44,7 @@ void SearchSession::start(const QStringList &paths, RowSource rows, int threads)
     running_ = true;
     stopped_ = false;
     paths_ = paths;
-    std::vector<NativePath> native;
-    native.reserve(std::size_t(paths_.size()));
-    for (const QString &path : std::as_const(paths_))
-        native.push_back(NativeFileName(path));
-    runner_.start(std::move(native), std::move(rows), threads);
+    runner_.start(paths_, std::move(rows), threads);
 }
 
 void SearchSession::stop()

@@ -421,8 +421,9 @@ void TestSearchRun::stopHeldAtAFileReadsNoFurther()
     QSignalSpy finished(runner.get(), &SearchRunner::finished);
     QSignalSpy passes(runner.get(), &SearchRunner::passStarted);
     runner->start(paths(files), rowsOf(&rows), 1);
-    reader.watch(runner->run());
+    // The run is set up off this thread: it is there once its files are being read.
     QVERIFY(reader.waitUntilHeld());
+    reader.watch(runner->run());
     if (destroy) {
         runner.reset();
         QCOMPARE(finished.size(), 0);
