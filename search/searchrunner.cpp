@@ -3,7 +3,6 @@
 #include "filename.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-#include <QTimer>
 
 namespace quarrow {
 

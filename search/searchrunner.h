@@ -69,7 +69,7 @@ public:
     /** Whether a run has started and not yet reported finished(). */
     bool isRunning() const { return running_; }
 
-    /** The last run, for the facts of its survivors; null before the first start(). */
+    /** The last run set up, for the facts of its survivors; null until start() has set one up. */
     SearchRun *run() const { return run_.get(); }
 
 Q_SIGNALS:
