@@ -71,9 +71,7 @@ void ResultPage::showSearchStarted()
 
 void ResultPage::showSearchEnded(const SessionOutcome &outcome)
 {
-    m_export->setBlocked(false);
-    showStop(false);
-    m_funnel->show(outcome);
+    showSearchEnded(outcome, FunnelLinesOf(outcome));
 }
 
 void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines)

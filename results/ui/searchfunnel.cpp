@@ -63,12 +63,6 @@ QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome)
     return lines;
 }
 
-void SearchFunnel::show(const SessionOutcome &outcome)
-{
-    show(outcome, outcome.status == SessionOutcome::Status::Finished ? FunnelLinesOf(outcome)
-                                                                     : QList<FunnelFiles>());
-}
-
 void SearchFunnel::show(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     if (outcome.status != SessionOutcome::Status::Finished) {

@@ -43,9 +43,10 @@ public:
     SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent = nullptr);
     ~SearchFunnel() override;
 
-    /** Shows the lines of @p outcome with its result chosen; nothing when it did not finish. */
-    void show(const SessionOutcome &outcome);
-    /** show(), with the lines already made by FunnelLinesOf(@p outcome). */
+    /**
+     * Shows the lines of @p outcome, made by FunnelLinesOf(@p outcome), with its result
+     * chosen; nothing when it did not finish.
+     */
     void show(const SessionOutcome &outcome, QList<FunnelFiles> lines);
     /** Empties the list and ResultList. */
     void clear();
