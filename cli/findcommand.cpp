@@ -7,6 +7,8 @@
 #include "filterrowsentence.h"
 #include "findoutput.h"
 #include "formattables.h"
+#include "indexedreader.h"
+#include "propertyindex.h"
 #include "searchrunner.h"
 
 #include <algorithm>
@@ -318,6 +320,38 @@ qsizetype printExplained(SearchRun &run, const QList<SourcedRow> &rows, FindPrin
     return qsizetype(files.kept.size());
 }
 
+/** The property index the options ask for; null with --no-index. */
+std::shared_ptr<index::PropertyIndex> openIndex(const FindOptions &options)
+{
+    if (options.noIndex)
+        return nullptr;
+    return std::make_shared<index::PropertyIndex>(
+        options.indexFile.isEmpty() ? index::PropertyIndex::DefaultFile()
+                                    : std::filesystem::path(NativeFileName(options.indexFile)));
+}
+
+/** Says, once, why @p index could not be used in full; after it has written what it could. */
+void reportIndexFault(index::PropertyIndex &index, const FindStreams &streams)
+{
+    index.close();
+    const index::Fault fault = index.fault();
+    if (fault == index::Fault::None)
+        return;
+    const bool readable = fault == index::Fault::Full || fault == index::Fault::ReadOnly;
+    const QString file = shown(DecodeFileName(nameBytes(index.file().native())));
+    const QString why = QString::fromStdString(index.faultText());
+    report(streams, fault == index::Fault::Corrupt
+                        ? QStringLiteral("property index %1 is damaged (%2): searched without "
+                                         "it; the next search starts a new one")
+                              .arg(file, why)
+                    : readable ? QStringLiteral("property index %1 cannot be written (%2): "
+                                                "new properties are not remembered")
+                                     .arg(file, why)
+                               : QStringLiteral("property index %1 cannot be used (%2): searched "
+                                                "without it")
+                                     .arg(file, why));
+}
+
 FilterList plainRows(const QList<SourcedRow> &rows)
 {
     FilterList plain;
@@ -349,21 +383,30 @@ std::optional<qsizetype> findAndPrint(const QList<SourcedRow> &sourcedRows,
     walkPaths(
         options, streams, streams.showProgress,
         [&files](std::string_view path) { files.emplace_back(path); }, trouble);
+    const std::shared_ptr<index::PropertyIndex> index = openIndex(options);
     SearchRunner runner;
     runner.setSizeBasis(options.storedSize ? SizeBasis::Stored : SizeBasis::Shown);
+    if (index)
+        runner.setPropertyReader(IndexedReader(index));
     const SearchOutcome outcome = search(std::move(files), rows, options, runner, streams);
+    const auto printed = [&](std::optional<qsizetype> count) {
+        if (index)
+            reportIndexFault(*index, streams);
+        return count;
+    };
     if (outcome.status == SearchOutcome::Status::Failed) {
         report(streams,
                QStringLiteral("filter %1 (%2 '%3'), testing %4: %5")
                    .arg(outcome.failedRow + 1)
                    .arg(shown(outcome.failedEntry.kind), shown(outcome.failedEntry.params),
                         shown(DecodeFileName(nameBytes(outcome.failedPath))), outcome.message));
-        return std::nullopt;
+        return printed(std::nullopt);
     }
     if (options.explain)
-        return printExplained(*runner.run(), sourcedRows, printer, streams);
+        return printed(printExplained(*runner.run(), sourcedRows, printer, streams));
     printSurvivors(*runner.run(), options, printer);
-    return printer.printed();
+    std::fflush(streams.out);
+    return printed(printer.printed());
 }
 
 } // namespace

@@ -56,6 +56,7 @@ bool takeSwitch(const QString &arg, FindOptions &o)
         {u"--lenient", &o.lenient},
         {u"--explain", &o.explain},
         {u"--stored-size", &o.storedSize},
+        {u"--no-index", &o.noIndex},
     };
     for (const auto &[name, flag] : switches) {
         if (arg == name) {
@@ -77,6 +78,10 @@ QString takeValue(const QString &name, const QString &value, FindOptions &o)
         o.filterFiles << value;
     } else if (name == u"--mask") {
         o.masks = value;
+    } else if (name == u"--index") {
+        if (value.isEmpty())
+            return QStringLiteral("--index needs a file name");
+        o.indexFile = value;
     } else if (name == u"--jobs") {
         bool ok = false;
         o.jobs = value.toInt(&ok);
@@ -93,7 +98,7 @@ QString takeValue(const QString &name, const QString &value, FindOptions &o)
 
 bool takesValue(const QString &name)
 {
-    return name == u"--filters" || name == u"--mask" || name == u"--jobs" ||
+    return name == u"--filters" || name == u"--mask" || name == u"--jobs" || name == u"--index" ||
            ShortFilterOptionsWithValue().contains(name);
 }
 
@@ -145,6 +150,8 @@ QString conflicts(const FindOptions &o)
         return QStringLiteral("--print0 and --csv cannot be combined");
     if (o.explain && o.output == FindOutput::Props)
         return QStringLiteral("--explain and --props cannot be combined");
+    if (o.noIndex && !o.indexFile.isEmpty())
+        return QStringLiteral("--no-index and --index cannot be combined");
     if (o.paths.isEmpty() && !o.help && !o.version && !o.printFilters)
         return QStringLiteral("no file or folder given");
     return QString();

@@ -39,6 +39,8 @@ struct FindOptions
     bool printFilters = false; ///< --print-filters
     bool storedSize = false;   ///< --stored-size: size rows judge the size the file stores
     int jobs = 0;              ///< --jobs; 0: the default
+    bool noIndex = false;      ///< --no-index: read every file, remember nothing
+    QString indexFile;         ///< --index; empty: the property index in the user's cache
     bool help = false;         ///< --help
     bool version = false;      ///< --version
     QStringList paths;         ///< the files and folders to search

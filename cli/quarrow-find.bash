@@ -106,6 +106,11 @@ XWD'
                 compgen -d -- "$cur")
             return
             ;;
+        --index)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+            ;;
         --width | --height | --size | --dpi | --dimensions | --megapixels | --aspect | --mask | --jobs)
             return
             ;;
@@ -114,7 +119,7 @@ XWD'
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--width --height --dimensions --size --dpi --megapixels --aspect --format --landscape
             --portrait --colors --filter --filters --mask --props --header --json --csv --explain
-            -0 --print0 --print-filters --strict --lenient --stored-size --jobs --help --version' -- "$cur"))
+            -0 --print0 --print-filters --strict --lenient --stored-size --jobs --no-index --index --help --version' -- "$cur"))
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -6,6 +6,13 @@
 
 namespace quarrow {
 
+/**
+ * The version of what the reader answers. Raise it with every change that can change an answer
+ * for some file (a probe, a rule, a module): answers remembered by an older version are then
+ * read again.
+ */
+inline constexpr int kReaderVersion = 1;
+
 /** Why a file's properties could not be read. */
 enum class Unreadable : std::uint8_t
 {

@@ -1,0 +1,198 @@
+#include "propertyindex.h"
+
+#include <chrono>
+#include <QStandardPaths>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace quarrow::index {
+
+namespace {
+
+// Lookups give up soon, so a database another program holds costs a search little; the writer
+// waits longer, off the searching threads.
+constexpr int kReaderBusyMs = 200;
+constexpr int kWriterBusyMs = 2000;
+constexpr std::int64_t kNsPerDay = 86'400'000'000'000;
+
+std::int64_t systemNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path &file, const char *suffix)
+{
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
+} // namespace
+
+struct PropertyIndex::Reader
+{
+    Reader(const std::filesystem::path &file, Connection::Mode mode)
+        : connection(file, mode, kReaderBusyMs),
+          find(connection.db(), std::string("SELECT ") + kRecordColumns +
+                                    " FROM files JOIN folders ON files.folder = folders.id "
+                                    "WHERE folders.path = ?1 AND files.name = ?2")
+    {
+    }
+
+    Connection connection;
+    Statement find;
+};
+
+std::filesystem::path PropertyIndex::DefaultFile()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return std::filesystem::path(cache.toStdString()) / "quarrow" / "properties.sqlite";
+}
+
+PropertyIndex::PropertyIndex(std::filesystem::path file, Clock clock, IndexLimits limits)
+    : m_file(std::move(file)), m_clock(clock ? std::move(clock) : Clock(systemNow)),
+      m_limits(limits)
+{
+}
+
+PropertyIndex::~PropertyIndex()
+{
+    close();
+    if (fault() == Fault::Corrupt)
+        setAside();
+}
+
+void PropertyIndex::close()
+{
+    std::call_once(m_opened, [] {});
+    m_readsOff = true;
+    m_writesOff = true;
+    m_writer.reset();
+    std::lock_guard lock(m_mutex);
+    m_idleReaders.clear();
+}
+
+int PropertyIndex::today() const
+{
+    return int(nowNs() / kNsPerDay);
+}
+
+void PropertyIndex::open()
+{
+    auto main = std::make_unique<Connection>(m_file, Connection::Mode::Create, kWriterBusyMs);
+    const Fault opened = main->fault();
+    if (opened == Fault::None) {
+        m_writer = std::make_unique<IndexWriter>(
+            std::move(main), today(), m_limits,
+            [this](Fault f, const std::string &detail) { noteFault(f, detail); });
+        return;
+    }
+    const std::string detail = main->error();
+    main.reset();
+    // A database that may not be written can still answer.
+    if (opened == Fault::ReadOnly && std::filesystem::exists(m_file))
+        m_readMode = Connection::Mode::ReadOnly;
+    else
+        m_readsOff = true;
+    noteFault(opened, detail);
+}
+
+std::optional<IndexRecord> PropertyIndex::find(std::string_view folder, std::string_view name)
+{
+    std::call_once(m_opened, [this] { open(); });
+    if (m_readsOff)
+        return std::nullopt;
+    std::unique_ptr<Reader> reader = takeReader();
+    if (!reader)
+        return std::nullopt;
+    Statement &stmt = reader->find;
+    stmt.bind(1, folder);
+    stmt.bind(2, name);
+    const int rc = stmt.step();
+    std::optional<IndexRecord> record;
+    if (rc == SQLITE_ROW)
+        record = RecordFromRow(stmt.get());
+    stmt.reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        noteFault(FaultOf(rc) == Fault::None ? Fault::Failed : FaultOf(rc), sqlite3_errstr(rc));
+    giveBack(std::move(reader));
+    return record;
+}
+
+void PropertyIndex::remember(std::string folder, std::string name, const IndexRecord &record)
+{
+    std::call_once(m_opened, [this] { open(); });
+    if (m_writer && !m_writesOff)
+        m_writer->queue({std::move(folder), std::move(name), record, false});
+}
+
+void PropertyIndex::markSeen(std::string folder, std::string name)
+{
+    std::call_once(m_opened, [this] { open(); });
+    if (m_writer && !m_writesOff)
+        m_writer->queue({std::move(folder), std::move(name), {}, true});
+}
+
+// A connection no other thread uses now: an idle one, or a new one.
+std::unique_ptr<PropertyIndex::Reader> PropertyIndex::takeReader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_idleReaders.empty()) {
+            std::unique_ptr<Reader> reader = std::move(m_idleReaders.back());
+            m_idleReaders.pop_back();
+            return reader;
+        }
+    }
+    auto reader = std::make_unique<Reader>(m_file, m_readMode);
+    if (reader->connection.fault() == Fault::None && reader->find.isValid())
+        return reader;
+    const Fault fault = reader->connection.fault();
+    noteFault(fault == Fault::None ? Fault::Failed : fault, reader->connection.error());
+    return nullptr;
+}
+
+void PropertyIndex::giveBack(std::unique_ptr<Reader> reader)
+{
+    std::lock_guard lock(m_mutex);
+    m_idleReaders.push_back(std::move(reader));
+}
+
+// Writes stop at every fault; reads go on while the database can only not be written.
+void PropertyIndex::noteFault(Fault fault, const std::string &detail)
+{
+    m_writesOff = true;
+    if (fault != Fault::Full && fault != Fault::ReadOnly)
+        m_readsOff = true;
+    std::lock_guard lock(m_mutex);
+    if (m_fault == Fault::None)
+        m_faultText = detail;
+    if (fault == Fault::Corrupt || m_fault == Fault::None)
+        m_fault = fault;
+}
+
+Fault PropertyIndex::fault() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fault;
+}
+
+std::string PropertyIndex::faultText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_faultText;
+}
+
+// The damaged file goes under another name, which the next damaged one replaces; its journal
+// and shared memory go with it, so they are not taken for those of the new file.
+void PropertyIndex::setAside()
+{
+    std::error_code ignored;
+    std::filesystem::rename(m_file, withSuffix(m_file, ".corrupt"), ignored);
+    std::filesystem::remove(withSuffix(m_file, "-wal"), ignored);
+    std::filesystem::remove(withSuffix(m_file, "-shm"), ignored);
+}
+
+} // namespace quarrow::index
