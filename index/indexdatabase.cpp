@@ -145,6 +145,11 @@ std::string Connection::error() const
     return m_db ? sqlite3_errmsg(m_db) : "out of memory";
 }
 
+void Connection::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(m_db, ms);
+}
+
 int Connection::exec(const char *sql)
 {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);

@@ -74,6 +74,8 @@ public:
     /** The error text of the last failure. */
     std::string error() const;
     sqlite3 *db() const { return m_db; }
+    /** How long a lock is waited for from now on. */
+    void setBusyTimeout(int ms);
     /** Runs @p sql (no results); the SQLite result code. */
     int exec(const char *sql);
 

@@ -9,8 +9,8 @@ namespace quarrow::index {
 
 namespace {
 
-// Lookups give up soon, so a database another program holds costs a search little; the writer
-// waits longer, off the searching threads.
+// Opening and lookups give up soon, so a database another program holds costs a search little;
+// the writer waits longer, off the searching threads.
 constexpr int kReaderBusyMs = 200;
 constexpr int kWriterBusyMs = 2000;
 constexpr std::int64_t kNsPerDay = 86'400'000'000'000;
@@ -81,9 +81,10 @@ int PropertyIndex::today() const
 
 void PropertyIndex::open()
 {
-    auto main = std::make_unique<Connection>(m_file, Connection::Mode::Create, kWriterBusyMs);
+    auto main = std::make_unique<Connection>(m_file, Connection::Mode::Create, kReaderBusyMs);
     const Fault opened = main->fault();
     if (opened == Fault::None) {
+        main->setBusyTimeout(kWriterBusyMs);
         m_writer = std::make_unique<IndexWriter>(
             std::move(main), today(), m_limits,
             [this](Fault f, const std::string &detail) { noteFault(f, detail); });
