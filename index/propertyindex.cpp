@@ -93,11 +93,14 @@ void PropertyIndex::open()
     const std::string detail = main->error();
     main.reset();
     // A database that may not be written can still answer.
-    if (opened == Fault::ReadOnly && std::filesystem::exists(m_file))
+    std::error_code ignored;
+    if (opened == Fault::ReadOnly && std::filesystem::exists(m_file, ignored)) {
         m_readMode = Connection::Mode::ReadOnly;
-    else
-        m_readsOff = true;
-    noteFault(opened, detail);
+        noteFault(opened, detail);
+        return;
+    }
+    m_readsOff = true;
+    noteFault(opened == Fault::ReadOnly ? Fault::Failed : opened, detail);
 }
 
 std::optional<IndexRecord> PropertyIndex::find(std::string_view folder, std::string_view name)
