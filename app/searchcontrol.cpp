@@ -4,6 +4,7 @@
 #include "filelistmodel.h"
 #include "filterlistmodel.h"
 #include "filterspage.h"
+#include "indexfile.h"
 #include "plainmessage.h"
 #include "resultpage.h"
 #include "searchfunnel.h"
@@ -52,6 +53,8 @@ void SearchControl::StartBtnClick()
     Q_EMIT progressChanged(0);
     const FilterListModel &filters = m_filters;
     m_session->setSizeBasis(m_settings.SizesAsShown ? SizeBasis::Shown : SizeBasis::Stored);
+    m_session->setIndexFile(m_settings.RememberProperties ? std::optional(index::DefaultIndexFile())
+                                                          : std::nullopt);
     m_session->start(m_files.files(), [&filters](int row) -> std::optional<FilterEntry> {
         if (row < 0 || row >= filters.rowCount())
             return std::nullopt;

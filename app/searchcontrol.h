@@ -32,7 +32,8 @@ struct SearchPages
  * START and STOP between the pages: a search session over a copy of FileList and the filter
  * rows (each row read as its pass begins, so edits during a run count for the passes not yet
  * begun), shown on the result page. START stays disabled while a search or an export runs.
- * Each search judges sizes as the settings say at its START (SizesAsShown).
+ * Each search judges sizes as the settings say at its START (SizesAsShown), and reads through
+ * the property index when they say so (RememberProperties).
  */
 class SearchControl : public QObject
 {

@@ -8,6 +8,7 @@
 #include "findoutput.h"
 #include "formattables.h"
 #include "indexedreader.h"
+#include "indexfile.h"
 #include "propertyindex.h"
 #include "searchrunner.h"
 
@@ -326,7 +327,7 @@ std::shared_ptr<index::PropertyIndex> openIndex(const FindOptions &options)
     if (options.noIndex)
         return nullptr;
     return std::make_shared<index::PropertyIndex>(
-        options.indexFile.isEmpty() ? index::PropertyIndex::DefaultFile()
+        options.indexFile.isEmpty() ? index::DefaultIndexFile()
                                     : std::filesystem::path(NativeFileName(options.indexFile)));
 }
 

@@ -1,7 +1,11 @@
 #include "tformsettings.h"
 
 #include "appsettings.h"
+#include "indexfile.h"
+#include "translatemessage.h"
 #include "ui_tformsettings.h"
+
+#include <QLocale>
 
 namespace quarrow {
 
@@ -14,6 +18,8 @@ TFormSettings::TFormSettings(AppSettings &settings, const QString &filterText, Q
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     connect(ui->BtnOk, &QPushButton::clicked, this, &TFormSettings::BtnOkClick);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BtnForgetProperties, &QPushButton::clicked, this,
+            &TFormSettings::BtnForgetPropertiesClick);
 }
 
 TFormSettings::~TFormSettings() = default;
@@ -28,6 +34,8 @@ void TFormSettings::FormShow()
 {
     ui->CheckBoxConfCompleted->setChecked(m_settings.ConfCompleted);
     ui->CheckBoxSizesAsShown->setChecked(m_settings.SizesAsShown);
+    ui->CheckBoxRememberProperties->setChecked(m_settings.RememberProperties);
+    showIndexSize();
     ui->FilterComboBox1->SetFilter(m_filterText);
     const int index = m_settings.DragDropFilterIndex;
     ui->FilterComboBox1->setCurrentIndex(index < ui->FilterComboBox1->count() ? index : -1);
@@ -37,10 +45,27 @@ void TFormSettings::BtnOkClick()
 {
     m_settings.ConfCompleted = ui->CheckBoxConfCompleted->isChecked();
     m_settings.SizesAsShown = ui->CheckBoxSizesAsShown->isChecked();
+    m_settings.RememberProperties = ui->CheckBoxRememberProperties->isChecked();
     // The index is taken before Mask(), which selects the last entry when none is selected.
     m_settings.DragDropFilterIndex = ui->FilterComboBox1->currentIndex();
     m_settings.DragDropFilter = ui->FilterComboBox1->Mask();
     accept();
+}
+
+// Forgetting is done at once, not on OK: it is an act on the cache, not a setting.
+void TFormSettings::BtnForgetPropertiesClick()
+{
+    index::ForgetIndexFile(index::DefaultIndexFile());
+    showIndexSize();
+}
+
+void TFormSettings::showIndexSize()
+{
+    const std::uint64_t size = index::IndexFileSize(index::DefaultIndexFile());
+    ui->BtnForgetProperties->setText(
+        TranslateMessage(QStringLiteral("Forget remembered properties (%1)"))
+            .arg(QLocale().formattedDataSize(qint64(size))));
+    ui->BtnForgetProperties->setEnabled(size > 0);
 }
 
 } // namespace quarrow

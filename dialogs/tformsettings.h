@@ -16,8 +16,10 @@ struct AppSettings;
 /**
  * "Settings": whether to confirm a completed process (ConfCompleted) and the drag-and-drop
  * filter (DragDropFilterIndex, DragDropFilter), chosen among the entries of the image open
- * dialog's filter text, and whether size filters judge the picture as shown (SizesAsShown).
- * Reads the settings when shown and writes them on OK only.
+ * dialog's filter text, whether size filters judge the picture as shown (SizesAsShown), and
+ * whether searches remember image properties (RememberProperties), with a button that forgets
+ * the remembered ones at once and shows how much room they take. Reads the settings when shown
+ * and writes them on OK only.
  */
 class TFormSettings : public QDialog
 {
@@ -35,6 +37,8 @@ protected:
 private:
     void FormShow();
     void BtnOkClick();
+    void BtnForgetPropertiesClick();
+    void showIndexSize();
 
     std::unique_ptr<Ui::TFormSettings> ui;
     AppSettings &m_settings;

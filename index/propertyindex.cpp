@@ -1,7 +1,8 @@
 #include "propertyindex.h"
 
+#include "indexfile.h"
+
 #include <chrono>
-#include <QStandardPaths>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -22,13 +23,6 @@ std::int64_t systemNow()
         .count();
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path &file, const char *suffix)
-{
-    std::filesystem::path p = file;
-    p += suffix;
-    return p;
-}
-
 } // namespace
 
 struct PropertyIndex::Reader
@@ -45,12 +39,6 @@ struct PropertyIndex::Reader
     Statement find;
 };
 
-std::filesystem::path PropertyIndex::DefaultFile()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return std::filesystem::path(cache.toStdString()) / "quarrow" / "properties.sqlite";
-}
-
 PropertyIndex::PropertyIndex(std::filesystem::path file, Clock clock, IndexLimits limits)
     : m_file(std::move(file)), m_clock(clock ? std::move(clock) : Clock(systemNow)),
       m_limits(limits)
@@ -61,7 +49,7 @@ PropertyIndex::~PropertyIndex()
 {
     close();
     if (fault() == Fault::Corrupt)
-        setAside();
+        SetIndexFileAside(m_file);
 }
 
 void PropertyIndex::close()
@@ -187,16 +175,6 @@ std::string PropertyIndex::faultText() const
 {
     std::lock_guard lock(m_mutex);
     return m_faultText;
-}
-
-// The damaged file goes under another name, which the next damaged one replaces; its journal
-// and shared memory go with it, so they are not taken for those of the new file.
-void PropertyIndex::setAside()
-{
-    std::error_code ignored;
-    std::filesystem::rename(m_file, withSuffix(m_file, ".corrupt"), ignored);
-    std::filesystem::remove(withSuffix(m_file, "-wal"), ignored);
-    std::filesystem::remove(withSuffix(m_file, "-shm"), ignored);
 }
 
 } // namespace quarrow::index

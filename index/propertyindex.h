@@ -32,9 +32,6 @@ public:
     /** Nanoseconds since the epoch, now. */
     using Clock = std::function<std::int64_t()>;
 
-    /** $XDG_CACHE_HOME/quarrow/properties.sqlite, or where Qt puts the user's cache. */
-    static std::filesystem::path DefaultFile();
-
     explicit PropertyIndex(std::filesystem::path file, Clock clock = {}, IndexLimits limits = {});
     /** close(), and a damaged database set aside. */
     ~PropertyIndex();
@@ -68,7 +65,6 @@ private:
     std::unique_ptr<Reader> takeReader();
     void giveBack(std::unique_ptr<Reader> reader);
     void noteFault(Fault fault, const std::string &detail);
-    void setAside();
 
     std::filesystem::path m_file;
     Clock m_clock;

@@ -1,5 +1,8 @@
 #include "searchsession.h"
 
+#include "indexedreader.h"
+#include "propertyindex.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quarrow {
@@ -44,6 +47,9 @@ void SearchSession::start(const QStringList &paths, RowSource rows, int threads)
     running_ = true;
     stopped_ = false;
     paths_ = paths;
+    // A new index for each session: a fault one session met does not outlast it.
+    index_ = indexFile_ ? std::make_shared<index::PropertyIndex>(*indexFile_) : nullptr;
+    runner_.setPropertyReader(index_ ? IndexedReader(index_) : reader_);
     runner_.start(paths_, std::move(rows), threads);
 }
 
@@ -119,6 +125,10 @@ void SearchSession::end(SessionOutcome outcome)
     running_ = false;
     paths_.clear();
     survivors_.clear();
+    if (index_) {
+        outcome.indexFault = index_->fault();
+        outcome.indexFaultText = QString::fromStdString(index_->faultText());
+    }
     Q_EMIT ended(outcome);
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "filterentry.h"
+#include "indexdatabase.h"
 #include "searchrun.h"
 #include "searchrunner.h"
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QStringList>
 
 namespace quarrow {
+
+namespace index {
+class PropertyIndex;
+}
 
 /** A file a search dropped, with the row that dropped it. */
 struct DroppedFile
@@ -38,6 +46,8 @@ struct SessionOutcome
     QList<FileFacts> facts;     ///< the facts of each survivor, in the same order
     QList<FunnelStep> funnel;   ///< one step per row, in list order (Finished only)
     QList<DroppedFile> dropped; ///< the files the rows dropped, in list order (Finished only)
+    index::Fault indexFault = index::Fault::None; ///< why the property index was not used in full
+    QString indexFaultText;                       ///< the database's own words for it
 };
 
 /**
@@ -73,7 +83,13 @@ public:
     bool isRunning() const { return running_; }
 
     /** Reads properties with @p reader in the sessions started afterwards (tests hold it). */
-    void setPropertyReader(PropertyReader reader) { runner_.setPropertyReader(std::move(reader)); }
+    void setPropertyReader(PropertyReader reader) { reader_ = std::move(reader); }
+
+    /**
+     * Remembers properties in the property index @p file in the sessions started afterwards,
+     * reading through it; nothing: reads every file with the property reader.
+     */
+    void setIndexFile(std::optional<std::filesystem::path> file) { indexFile_ = std::move(file); }
 
     /** Which size the size rows judge in the sessions started afterwards (shown by default). */
     void setSizeBasis(SizeBasis basis) { runner_.setSizeBasis(basis); }
@@ -93,6 +109,9 @@ private:
     void end(SessionOutcome outcome);
 
     SearchRunner runner_;
+    PropertyReader reader_;
+    std::optional<std::filesystem::path> indexFile_;
+    std::shared_ptr<index::PropertyIndex> index_; ///< of the session that runs or ran last
     QFutureWatcher<FileFacts> facts_;
     QFutureWatcher<SessionOutcome> gathered_; ///< the outcome of a finished run, put together
     QStringList paths_;

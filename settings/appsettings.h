@@ -56,7 +56,8 @@ struct AppSettings
     int DisplayStyle = 0;
     int SortBy = 0; ///< the result's sort key: 0 list order, then Name ... Height
     bool SortDescending = false;
-    bool SizesAsShown = true; ///< size filters judge the picture as shown (EXIF orientation)
+    bool SizesAsShown = true;       ///< size filters judge the picture as shown (EXIF orientation)
+    bool RememberProperties = true; ///< searches read through the property index
 
     friend bool operator==(const AppSettings &, const AppSettings &) = default;
 };

@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-const std::array<SettingRow, 44> kSettingRows = {{
+const std::array<SettingRow, 45> kSettingRows = {{
     {"FirstStart", &AppSettings::FirstStart},
     {"WindowState", &AppSettings::WindowState},
     {"WindowWidth", &AppSettings::WindowWidth},
@@ -47,6 +47,7 @@ const std::array<SettingRow, 44> kSettingRows = {{
     {"SortBy", &AppSettings::SortBy},
     {"SortDescending", &AppSettings::SortDescending},
     {"SizesAsShown", &AppSettings::SizesAsShown},
+    {"RememberProperties", &AppSettings::RememberProperties},
 }};
 
 } // namespace quarrow

@@ -22,6 +22,6 @@ struct SettingRow
 };
 
 /** Every stored value, in the order it is read and written. */
-extern const std::array<SettingRow, 44> kSettingRows;
+extern const std::array<SettingRow, 45> kSettingRows;
 
 } // namespace quarrow

@@ -7,6 +7,7 @@
 #include "resultsortmenu.h"
 #include "searchfunnel.h"
 #include "searchsession.h"
+#include "translatemessage.h"
 #include "ui_resultpage.h"
 #include "viewsetup.h"
 
@@ -67,6 +68,8 @@ void ResultPage::showSearchStarted()
     m_export->setBlocked(true);
     m_funnel->clear();
     showStop(true);
+    m_indexFault.clear();
+    showIndexNote();
 }
 
 void ResultPage::showSearchEnded(const SessionOutcome &outcome)
@@ -79,12 +82,30 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFile
     m_export->setBlocked(false);
     showStop(false);
     m_funnel->show(outcome, std::move(lines));
+    m_indexReadable =
+        outcome.indexFault == index::Fault::Full || outcome.indexFault == index::Fault::ReadOnly;
+    m_indexFault = outcome.indexFault == index::Fault::None ? QString() : outcome.indexFaultText;
+    showIndexNote();
+}
+
+// A search never waits for the property index: when it could not be used, the page says so.
+void ResultPage::showIndexNote()
+{
+    ui->LabelIndexNote->setVisible(!m_indexFault.isEmpty());
+    if (m_indexFault.isEmpty())
+        return;
+    const QString text =
+        m_indexReadable
+            ? TranslateMessage(QStringLiteral("Image properties could not be remembered: %1"))
+            : TranslateMessage(QStringLiteral("Remembered image properties could not be used: %1"));
+    ui->LabelIndexNote->setText(text.arg(m_indexFault));
 }
 
 void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());
     m_funnel->retranslate();
+    showIndexNote();
 }
 
 void ResultPage::shutdown()

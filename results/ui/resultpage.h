@@ -46,7 +46,8 @@ public:
     /** showSearchEnded(), with the funnel's lines already made by FunnelLinesOf(@p outcome). */
     void showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines);
 
-    /** Rewrites the count and the funnel in the current language. */
+    /** Rewrites the count, the funnel and the note on the property index in the current language.
+     */
     void retranslateCount();
 
     /** Lets the file an export is writing finish, then stops the export (the window closes). */
@@ -65,6 +66,7 @@ Q_SIGNALS:
 private:
     void setUpControls();
     void showStop(bool shown);
+    void showIndexNote();
 
     std::unique_ptr<Ui::ResultPage> ui;
     ResultListModel &m_results;
@@ -72,6 +74,8 @@ private:
     ResultExport *m_export = nullptr;
     SearchFunnel *m_funnel = nullptr;
     ResultSortMenu *m_sort = nullptr;
+    bool m_indexReadable = false; ///< the last search's index could be read but not written
+    QString m_indexFault;         ///< the database's words for what went wrong; empty: nothing
 };
 
 } // namespace quarrow

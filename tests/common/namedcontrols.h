@@ -59,6 +59,7 @@ struct NamedControls
     // "3 - RESULT"
     QListView *ImageEnMView1 = named<QListView>("ImageEnMView1");
     QLabel *LabelFilesResult = named<QLabel>("LabelFilesResult");
+    QLabel *LabelIndexNote = named<QLabel>("LabelIndexNote");
     QAbstractButton *StopBtn = named<QAbstractButton>("StopBtn");
     QAbstractButton *btnZoomIn = named<QAbstractButton>("btnZoomIn");
     QAbstractButton *btnZoomOut = named<QAbstractButton>("btnZoomOut");

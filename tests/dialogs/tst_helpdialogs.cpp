@@ -4,6 +4,7 @@
 #include "filtercombobox.h"
 #include "formattables.h"
 #include "helppage.h"
+#include "indexfile.h"
 #include "linkcatcher.h"
 #include "productinfo.h"
 #include "tformabout.h"
@@ -11,6 +12,7 @@
 #include "ui_tformabout.h"
 #include "ui_tformsettings.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void settingsDialog_data();
     void settingsDialog();
     void settingsCancelChangesNothing();
+    void settingsRememberPropertiesAndForgetThem();
     void helpPage();
 };
 
@@ -144,6 +147,33 @@ void TestHelpDialogs::settingsCancelChangesNothing()
         QCOMPARE(settings.ConfCompleted, true);
         QCOMPARE(settings.SizesAsShown, true);
     }
+}
+
+void TestHelpDialogs::settingsRememberPropertiesAndForgetThem()
+{
+    const std::filesystem::path file = index::DefaultIndexFile();
+    std::filesystem::create_directories(file.parent_path());
+    for (const char *suffix : {"", "-wal"}) {
+        QFile part(QString::fromStdString(file.native() + suffix));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(3000, 'x'));
+    }
+    AppSettings settings;
+    QVERIFY(settings.RememberProperties);
+    TFormSettings dialog(settings, AddFilesFilterText());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Ui::TFormSettings &ui = dialog.controls();
+    QVERIFY(ui.CheckBoxRememberProperties->isChecked());
+    QCOMPARE(ui.BtnForgetProperties->text(),
+             "Forget remembered properties (" + QLocale().formattedDataSize(6000) + ")");
+    QTest::mouseClick(ui.BtnForgetProperties, Qt::LeftButton);
+    QVERIFY(!std::filesystem::exists(file));
+    QVERIFY(!ui.BtnForgetProperties->isEnabled());
+    QVERIFY(dialog.isVisible());
+    ui.CheckBoxRememberProperties->click();
+    QTest::mouseClick(ui.BtnOk, Qt::LeftButton);
+    QCOMPARE(settings.RememberProperties, false);
 }
 
 void TestHelpDialogs::helpPage()

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void resultsNamedForScreenReaders();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
     void funnelCountsEachRowAndTheUnreadable();
+    void propertyIndexFaultIsNotedUntilTheNextSearch_data();
+    void propertyIndexFaultIsNotedUntilTheNextSearch();
     void choosingALineShowsItsFiles_data();
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
@@ -133,6 +135,37 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestResultPage::propertyIndexFaultIsNotedUntilTheNextSearch_data()
+{
+    QTest::addColumn<index::Fault>("fault");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("locked") << index::Fault::Busy
+                            << "Remembered image properties could not be used: database is locked";
+    QTest::newRow("full") << index::Fault::Full
+                          << "Image properties could not be remembered: database is locked";
+}
+
+void TestResultPage::propertyIndexFaultIsNotedUntilTheNextSearch()
+{
+    QFETCH(index::Fault, fault);
+    QFETCH(QString, note);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QVERIFY(!host.ui.LabelIndexNote->isVisible());
+    SessionOutcome outcome = funnelOutcome();
+    outcome.indexFault = fault;
+    outcome.indexFaultText = "database is locked";
+    host.page.showSearchStarted();
+    host.page.showSearchEnded(outcome);
+    QVERIFY(host.ui.LabelIndexNote->isVisible());
+    QCOMPARE(host.ui.LabelIndexNote->text(), note);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
+    host.page.showSearchStarted();
+    QVERIFY(!host.ui.LabelIndexNote->isVisible());
+    host.page.showSearchEnded(funnelOutcome());
+    QVERIFY(!host.ui.LabelIndexNote->isVisible());
+}
 
 void TestResultPage::init()
 {

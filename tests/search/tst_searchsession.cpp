@@ -88,6 +88,7 @@ private Q_SLOTS:
     void stopEndsWithNothing_data();
     void stopEndsWithNothing();
     void endedOncePerStartAndNeverFromInsideACall();
+    void propertyIndexChangesNothingButSaysWhyItFailed();
 
 private:
     QString writeImage(const QString &name, int width, int height);
@@ -288,6 +289,36 @@ void TestSearchSession::endedOncePerStartAndNeverFromInsideACall()
     const SessionOutcome second = ended.at(1).first().value<SessionOutcome>();
     QCOMPARE(second.status, SessionOutcome::Status::Finished);
     QCOMPARE(second.survivors, QStringList{files[1]});
+}
+
+void TestSearchSession::propertyIndexChangesNothingButSaysWhyItFailed()
+{
+    const QStringList files{writeImage("a.png", 100, 50), writeImage("b.png", 10, 50),
+                            dir_->filePath("missing.png")};
+    const QString indexFile = dir_->filePath("index/properties.sqlite");
+    const auto search = [&](bool withIndex) {
+        SearchSession session;
+        if (withIndex)
+            session.setIndexFile(NativeFileName(indexFile));
+        QSignalSpy ended(&session, &SearchSession::ended);
+        session.start(files, rowsOf({WidthRow(0, 50)}));
+        return waitForEnd(ended);
+    };
+    const SessionOutcome plain = search(false);
+    const SessionOutcome indexed = search(true);
+    QCOMPARE(indexed.survivors, plain.survivors);
+    QCOMPARE(indexed.facts.at(0).properties, plain.facts.at(0).properties);
+    QCOMPARE(indexed.indexFault, index::Fault::None);
+    QVERIFY(QFile::exists(indexFile));
+
+    QFile garbage(indexFile);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(5000, 'x'));
+    garbage.close();
+    const SessionOutcome damaged = search(true);
+    QCOMPARE(damaged.survivors, plain.survivors);
+    QCOMPARE(damaged.indexFault, index::Fault::Corrupt);
+    QVERIFY(!damaged.indexFaultText.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSearchSession)

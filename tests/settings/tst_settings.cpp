@@ -291,6 +291,7 @@ void TestSettings::newFileLayout()
                                 "\"SortBy\"=dword:00000000\n"
                                 "\"SortDescending\"=\"0\"\n"
                                 "\"SizesAsShown\"=\"1\"\n"
+                                "\"RememberProperties\"=\"1\"\n"
                                 "\n";
     QCOMPARE(readFile(UserSettingsFilePath()), expected);
     setFolders(settings, firstRunSettings().CopyFolder); // the folders stored do not exist
