@@ -10,6 +10,11 @@
 #                                             45 KiB EXIF block with a thumbnail, a preview
 #                                             after the image), PSD, and the fixtures' camera
 #                                             RAW, HEIF/AVIF and other Magick++ formats
+#   bench/make-corpus.sh small  DIR [COUNT]   COUNT small image files (default 100000, about
+#                                             7 KiB each) in nested folders: the fixtures'
+#                                             images but the hostile ones, copied until COUNT
+#                                             is reached, for searches of many files that fit
+#                                             on a shared disk
 #   bench/make-corpus.sh tree   DIR [COUNT]   COUNT empty files (default 100000) in nested
 #                                             folders, nine in ten named *.jpg
 #   bench/make-corpus.sh photos DIR [COUNT]   COUNT large JPEGs (default 200, 4000 x 3000,
@@ -29,7 +34,7 @@ CAMERA_DISTINCT=${CAMERA_DISTINCT:-24}
 PER_FOLDER=${PER_FOLDER:-50}
 
 usage() {
-    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -151,6 +156,18 @@ make_camera() {
     fill_from "$1/.distinct" "$1" "$2"
 }
 
+make_small() {
+    local fixtures=${QUARROW_FIXTURES:-$here/../../shared/fixtures}
+    [[ -d $fixtures/images ]] || { echo "no fixtures at $fixtures" >&2; exit 1; }
+    mkdir -p "$1/.distinct"
+    local f n=0
+    while IFS= read -r f; do
+        cp "$f" "$1/.distinct/f$((n++))-$(basename "$f")"
+    done < <(find "$fixtures/images" -path "$fixtures/images/bad" -prune -o -type f \
+        ! -name '*.tsv' ! -name '*.md' -print | sort)
+    fill_from "$1/.distinct" "$1" "$2"
+}
+
 make_tree() {
     local dir=$1 count=$2 made=0 leaf=0
     while ((made < count)); do
@@ -187,6 +204,7 @@ mode=$1 dir=$2
 case $mode in
 images) count=${3:-10000} ;;
 camera) count=${3:-2000} ;;
+small) count=${3:-100000} ;;
 tree) count=${3:-100000} ;;
 photos) count=${3:-200} ;;
 *) usage ;;

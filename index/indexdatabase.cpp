@@ -1,5 +1,6 @@
 #include "indexdatabase.h"
 
+#include <QtGlobal>
 #include <sqlite3.h>
 #include <system_error>
 #include <utility>
@@ -112,6 +113,10 @@ void Statement::reset()
 
 Connection::Connection(const std::filesystem::path &file, Mode mode, int busyMs)
 {
+    // Counting every allocation takes a lock shared by all connections; nothing here reads the
+    // counts. Only possible before SQLite's first use in the process.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     int flags = SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::ReadOnly) {
         flags |= SQLITE_OPEN_READONLY;

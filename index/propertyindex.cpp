@@ -25,6 +25,9 @@ std::int64_t systemNow()
 
 } // namespace
 
+// A reader keeps one read transaction for its whole life, so a lookup costs no locking of its
+// own; what this index writes meanwhile is not seen, which a search does not need. A small page
+// cache each: a search may have dozens of readers, and mapping the file instead was no faster.
 struct PropertyIndex::Reader
 {
     Reader(const std::filesystem::path &file, Connection::Mode mode)
@@ -33,10 +36,20 @@ struct PropertyIndex::Reader
                                     " FROM files JOIN folders ON files.folder = folders.id "
                                     "WHERE folders.path = ?1 AND files.name = ?2")
     {
+        if (connection.fault() != Fault::None || !find.isValid())
+            return;
+        connection.exec("PRAGMA cache_size=-512");
+        startRc = connection.exec("BEGIN; SELECT count(*) FROM folders WHERE id = 0");
+    }
+    ~Reader()
+    {
+        if (startRc == SQLITE_OK)
+            connection.exec("COMMIT");
     }
 
     Connection connection;
     Statement find;
+    int startRc = SQLITE_ERROR;
 };
 
 PropertyIndex::PropertyIndex(std::filesystem::path file, Clock clock, IndexLimits limits)
@@ -139,9 +152,11 @@ std::unique_ptr<PropertyIndex::Reader> PropertyIndex::takeReader()
         }
     }
     auto reader = std::make_unique<Reader>(m_file, m_readMode);
-    if (reader->connection.fault() == Fault::None && reader->find.isValid())
+    if (reader->startRc == SQLITE_OK)
         return reader;
-    const Fault fault = reader->connection.fault();
+    Fault fault = reader->connection.fault();
+    if (fault == Fault::None)
+        fault = reader->find.isValid() ? FaultOf(reader->startRc) : Fault::Failed;
     noteFault(fault == Fault::None ? Fault::Failed : fault, reader->connection.error());
     return nullptr;
 }

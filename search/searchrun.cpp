@@ -50,8 +50,10 @@ QThreadPool *SearchRun::pool()
 
 int SearchRun::defaultThreadCount()
 {
-    // Reading headers mostly waits for the disk, so more workers than cores pay off.
-    return std::max(4, QThread::idealThreadCount());
+    // Reading headers mostly waits for the disk: a cold search goes as fast as the reads in
+    // flight let it, and a disk or share answers more of them at once than a few cores ask
+    // for. 32 at once halve a cold search on two cores and cost a warm one a few per cent.
+    return std::max(32, QThread::idealThreadCount());
 }
 
 std::vector<qsizetype> SearchRun::survivors() const

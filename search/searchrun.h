@@ -100,7 +100,7 @@ public:
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
 
-    /** Workers used when none are asked for: the core count, at least 4. */
+    /** Workers used when none are asked for: the core count, at least 32. */
     static int defaultThreadCount();
 
     /** Which size the size rows of the passes started afterwards judge (shown by default). */
