@@ -15,7 +15,10 @@
 #     screen, longest stall, memory), when bench_thumbnails and bench_resultgrid are built;
 #  7. cold cache, where the page cache can be dropped (root): property reading of the
 #     fast-path corpus against reading the first 4 KiB of each file on 2 and on 32 threads,
-#     and thumbnails of a part of it made directly and through the grid's loader.
+#     and thumbnails of a part of it made directly and through the grid's loader;
+#  8. the property index on two pinned cores: first and repeat searches against searches
+#     without it, find(1) and the 4 KiB read loop, warm (100,000 small files and the slow-path
+#     corpus) and cold, and the differential test run for 200 rounds.
 #
 #   bench/run-bench.sh [BUILD_DIR] [IMAGES_DIR] [CAMERA_DIR] [TREE_DIR] [PHOTOS_DIR]
 #
@@ -241,6 +244,87 @@ if (drop_caches) 2>/dev/null; then
     cold_table
 else
     echo "Cold cache: the page cache cannot be dropped here (needs root); cold rows skipped"
+    echo
+fi
+
+# first_search CMD...: CMD with an empty property index, as the first search meets it.
+first_search() {
+    rm -f "$work/index-first.sqlite"*
+    "$@"
+}
+
+# index_table DIR TITLE [cold]: searches through the property index against searches without
+# it, every command pinned to two cores: the first search (an empty index) and a repeat one,
+# against find(1) and the 4 KiB read loop; with "cold" the page cache is dropped before every run.
+index_table() {
+    local dir=$1 title=$2 cold=${3:-}
+    local files pin=(taskset -c 0,1) repeat=$work/index-repeat.sqlite
+    files=$(find "$dir" -type f | wc -l)
+    rm -f "$repeat"*
+    "${pin[@]}" "$find_bin" --mask '*' --props --index "$repeat" "$dir" >/dev/null
+    local -a names threads
+    row "find -printf (size, time, inode)" 1 "lines=$files" "${pin[@]}" find "$dir" -type f \
+        -printf '%s %T@ %i\n'
+    row "read first 4 KiB of each file" 32 "readloop=$files" "${pin[@]}" "$readloop" -s 4096 \
+        -j 32 "$dir"
+    row "quarrow-find --mask '*' (walk only)" 1 "lines=$files" "${pin[@]}" "$find_bin" --mask '*' "$dir"
+    row "--props --no-index --jobs 4 (before)" 4 "lines=$files" "${pin[@]}" "$find_bin" --mask '*' \
+        --props --no-index --jobs 4 "$dir"
+    row "--props --no-index" default "lines=$files" "${pin[@]}" "$find_bin" --mask '*' --props \
+        --no-index "$dir"
+    row "--props, first search (empty index)" default "lines=$files" first_search "${pin[@]}" \
+        "$find_bin" --mask '*' --props --index "$work/index-first.sqlite" "$dir"
+    row "--props, repeat search (index)" default "lines=$files" "${pin[@]}" "$find_bin" --mask '*' \
+        --props --index "$repeat" "$dir"
+    if [[ $cold == cold ]]; then before_run=drop_caches run_commands; else run_commands; fi
+
+    echo "$title: $files files in $dir, $([[ $cold == cold ]] && echo "page cache dropped before every run" || echo "warm cache"),"
+    echo "$runs interleaved rounds, taskset -c 0,1 on $(nproc) cores"
+    printf '| %-40s | %7s | %8s | %8s | %8s | %8s |\n' "command" "threads" "best s" "median s" \
+        "vs find" "vs plain"
+    echo "|------------------------------------------|---------|----------|----------|----------|----------|"
+    local mfind mloop mbefore mplain mfirst mrepeat i best median count
+    read -r _ mfind _ <<<"${results[0]}"
+    read -r _ mloop _ <<<"${results[1]}"
+    read -r _ mbefore _ <<<"${results[3]}"
+    read -r _ mplain _ <<<"${results[4]}"
+    read -r _ mfirst _ <<<"${results[5]}"
+    read -r _ mrepeat _ <<<"${results[6]}"
+    for i in "${!names[@]}"; do
+        read -r best median count <<<"${results[$i]}"
+        awk -v n="${names[$i]}" -v th="${threads[$i]}" -v t="$best" -v m="$median" \
+            -v f="$mfind" -v p="$mplain" \
+            'BEGIN { printf "| %-40s | %7s | %8.3f | %8.3f | %7.2fx | %7.2fx |\n", n, th, t, m, m / f, m / p }'
+    done
+    local db_bytes
+    db_bytes=$(stat -c %s "$repeat")
+    awk -v b="$db_bytes" -v f="$files" 'BEGIN { printf "index: %d bytes, %.0f bytes per file (bar: 200)\n", b, b / f }'
+    if [[ $cold == cold ]]; then
+        awk -v r="$mrepeat" -v f="$mfind" -v a="$mfirst" -v p="$mplain" -v l="$mloop" 'BEGIN {
+            printf "bar: repeat search at most 1.5x find: %.2fx (%s)\n", r / f, (r <= 1.5 * f) ? "met" : "not met"
+            printf "bar: first search at most 1.15x --no-index: %.2fx (%s)\n", a / p, (a <= 1.15 * p) ? "met" : "not met"
+            printf "bar: --no-index at least 0.8x the 32-thread loop: %.2fx (%s)\n", l / p, (l / p >= 0.8) ? "met" : "not met" }'
+    else
+        awk -v r="$mrepeat" -v b="$mbefore" -v p="$mplain" 'BEGIN {
+            printf "bar: repeat search no slower than --jobs 4 without the index: %.2fx (%s)\n", r / b, (r <= b) ? "met" : "not met"
+            printf "bar: 32 reads in flight cost a warm search at most 5%%: %+.1f%% (%s)\n", 100 * (p / b - 1), (p <= 1.05 * b) ? "met" : "not met"
+            printf "repeat search against --no-index: %.1fx as fast\n", p / r }'
+    fi
+    echo
+}
+
+index_corpus=${INDEX_CORPUS:-/tmp/quarrow-bench/small}
+[[ -d $index_corpus ]] || "$here/make-corpus.sh" small "$index_corpus"
+index_table "$index_corpus" "Property index"
+index_table "$camera" "Property index, slow path"
+if (drop_caches) 2>/dev/null; then
+    index_table "$index_corpus" "Property index, cold" cold
+fi
+differential=$build/tests/cli/tst_findindex
+if [[ -x $differential ]]; then
+    echo "Differential: random changes between searches, compared with --no-index, 200 rounds"
+    QUARROW_DIFFERENTIAL_ROUNDS=200 "$differential" randomChangesNeverChangeTheOutput | tail -n 2 ||
+        fail "the differential test failed"
     echo
 fi
 

@@ -190,8 +190,10 @@ void TestFindIndex::randomChangesNeverChangeTheOutput()
     QCOMPARE(find(withIndex), find(without));
     QVERIFY(recordCount(index_) > 200);
 
+    // The benchmarks run it for longer.
+    const int rounds = qEnvironmentVariableIntValue("QUARROW_DIFFERENTIAL_ROUNDS");
     int added = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < (rounds > 0 ? rounds : 8); ++round) {
         QStringList files;
         for (const QString &sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             for (const QString &name : QDir(folder + '/' + sub).entryList(QDir::Files))
