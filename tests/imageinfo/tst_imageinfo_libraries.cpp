@@ -161,11 +161,13 @@ void TestImageInfoLibraries::rawOrientation_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("written"); // the EXIF orientation written over the file's; 0: none
     QTest::addColumn<int>("orientation");
-    // All taken upright: LibRaw gives flip 0 (the CR2 has no raw data left to read).
+    // All taken upright: LibRaw gives flip 0 (the CR2 has no raw data left to read). That is
+    // orientation 1 where the file keeps an EXIF one, and none in the other containers.
     for (const char *name :
-         {"CanonRaw.cr3", "CanonRaw.crw", "DNG.dng", "FujiFilm.raf", "KyoceraRaw.raw",
-          "Minolta.mrw", "Nikon.nef", "Panasonic.rw2", "PhaseOne.iiq"})
+         {"CanonRaw.cr3", "DNG.dng", "Nikon.nef", "Panasonic.rw2", "PhaseOne.iiq"})
         QTest::newRow(name) << QString("raw/exiftool-") + name << 0 << 1;
+    for (const char *name : {"CanonRaw.crw", "FujiFilm.raf", "KyoceraRaw.raw", "Minolta.mrw"})
+        QTest::newRow(name) << QString("raw/exiftool-") + name << 0 << 0;
     QTest::newRow("Sigma.x3f") << "raw/exiftool-Sigma.x3f" << 0 << 0;
     const QString dng = "raw/exiftool-DNG.dng";
     QTest::newRow("DNG.dng turned 180") << dng << 3 << 3;
