@@ -187,45 +187,40 @@ private:
     const Header &m_h;
 };
 
-bool isTaken(std::uint16_t tag)
+// The field an integer tag fills; nullptr for the tags not read.
+std::optional<std::uint64_t> *integerField(ImageFields &f, std::uint16_t tag)
 {
-    return tag == 256 || tag == 257 || tag == 258 || tag == 274 || tag == 277 || tag == 282 ||
-           tag == 296;
+    switch (tag) {
+    case 256:
+        return &f.width;
+    case 257:
+        return &f.height;
+    case 258:
+        return &f.bitsPerSample;
+    case 274:
+        return &f.orientation;
+    case 277:
+        return &f.samplesPerPixel;
+    case 296:
+        return &f.resolutionUnit;
+    default:
+        return nullptr;
+    }
 }
 
 // Reads the value of an entry the fields hold; false, ending the walk, once the file's budget
 // does not cover the read.
 bool take(ImageFields &f, const IfdReader &r, const Entry &e)
 {
-    if (!isTaken(e.tag))
+    std::optional<std::uint64_t> *integer = integerField(f, e.tag);
+    if (!integer && e.tag != 282)
         return true;
     if (!r.affordable(e))
         return false;
-    switch (e.tag) {
-    case 256:
-        f.width = r.unsignedValue(e);
-        break;
-    case 257:
-        f.height = r.unsignedValue(e);
-        break;
-    case 258:
-        f.bitsPerSample = r.unsignedValue(e);
-        break;
-    case 274:
-        f.orientation = r.unsignedValue(e);
-        break;
-    case 277:
-        f.samplesPerPixel = r.unsignedValue(e);
-        break;
-    case 282:
+    if (integer)
+        *integer = r.unsignedValue(e);
+    else
         f.xResolution = r.realValue(e);
-        break;
-    case 296:
-        f.resolutionUnit = r.unsignedValue(e);
-        break;
-    default:
-        break;
-    }
     return true;
 }
 
