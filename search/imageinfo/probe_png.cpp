@@ -19,6 +19,9 @@ constexpr int MaxChunksBeforeData = 1024;
 constexpr std::uint32_t MaxChunkLength = 0x7fffffff;
 // Where an eXIf after the image data is looked for: the end of the file, before IEND.
 constexpr std::uint64_t TailBytes = 64 * 1024;
+// Places tried for the last IDAT chunk, and chunks walked from it to IEND.
+constexpr int MaxGuesses = 4;
+constexpr int MaxChunksAfterData = 16;
 
 constexpr std::array<std::uint32_t, 256> CrcTable = [] {
     std::array<std::uint32_t, 256> table{};
@@ -115,10 +118,57 @@ Ancillary ancillary(const Source &src, std::uint64_t pos)
     return a;
 }
 
+/** The length of the chunk at @p pos when it is of @p type. */
+std::optional<std::uint32_t> chunkOfType(const Source &src, std::uint64_t pos, const char *type)
+{
+    std::uint8_t chunk[8];
+    if (!src.read(pos, chunk, sizeof chunk) || !isType(chunk, type) || be32(chunk) > MaxChunkLength)
+        return std::nullopt;
+    return be32(chunk);
+}
+
+// Encoders write the image data in chunks of one size, the last one shorter: the last IDAT
+// chunk starts a whole number of first chunks after the first. The guesses go back from the
+// end a few chunks (the ones after the image data may be longer than a chunk of it).
+std::optional<std::uint64_t> lastImageDataChunk(const Source &src, std::uint64_t first)
+{
+    const auto firstLength = chunkOfType(src, first, "IDAT");
+    if (!firstLength)
+        return std::nullopt;
+    const std::uint64_t stride = 12 + std::uint64_t(*firstLength);
+    std::uint64_t n = (src.size() - first) / stride;
+    for (int guess = 0; guess < MaxGuesses; ++guess, --n) {
+        if (chunkOfType(src, first + n * stride, "IDAT"))
+            return first + n * stride;
+        if (n == 0)
+            break;
+    }
+    return std::nullopt;
+}
+
+// Walks the chunks from @p pos on to IEND, reading the first eXIf; false when the walk does
+// not reach IEND or an eXIf within a few chunks.
+bool readChunksAfterData(const Source &src, std::uint64_t pos, Ancillary &a)
+{
+    for (int i = 0; i < MaxChunksAfterData; ++i) {
+        std::uint8_t chunk[8];
+        if (!src.read(pos, chunk, sizeof chunk) || be32(chunk) > MaxChunkLength)
+            return false;
+        if (isType(chunk, "IEND"))
+            return true;
+        if (isType(chunk, "eXIf")) {
+            readExif(src, pos + 8, a);
+            return true;
+        }
+        pos += 12 + std::uint64_t(be32(chunk));
+    }
+    return false;
+}
+
 // An eXIf may also follow the image data. Walking there would step through every IDAT chunk,
 // so the file's last TailBytes are read once instead, and the first whole eXIf chunk in them
 // whose checksum holds is taken.
-void readExifAfterData(const Source &src, std::uint64_t imageData, Ancillary &a)
+void readExifInTail(const Source &src, std::uint64_t imageData, Ancillary &a)
 {
     const std::uint64_t begin = std::max(imageData, src.size() - std::min(src.size(), TailBytes));
     const std::size_t size = std::size_t(src.size() - begin);
@@ -137,6 +187,15 @@ void readExifAfterData(const Source &src, std::uint64_t imageData, Ancillary &a)
             return;
         }
     }
+}
+
+// The first eXIf after the image data: from the chunks after the last IDAT when the image
+// data's chunks show where that lies (a read or two), else from the file's tail.
+void readExifAfterData(const Source &src, std::uint64_t imageData, Ancillary &a)
+{
+    const auto last = lastImageDataChunk(src, imageData);
+    if (!last || !readChunksAfterData(src, *last, a))
+        readExifInTail(src, imageData, a);
 }
 
 } // namespace
