@@ -462,6 +462,30 @@ void TestImageInfoProbes::orientation_data()
     QTest::newRow("png eXIf after the image data")
         << png(4, 3, 8, 2, idat + idat + pngChunk("eXIf", turned(3)) + iend) << "4x3 8x3 dpi 0"
         << 3;
+    // Chunks of one size and a shorter last one, as encoders write them, show where the image
+    // data ends; chunks of other sizes leave the eXIf to the search of the file's tail.
+    const auto imageData = [](QList<int> sizes) {
+        QByteArray chunks;
+        for (int size : sizes)
+            chunks += pngChunk("IDAT", QByteArray(size, 'i'));
+        return chunks;
+    };
+    const QByteArray text = pngChunk("tEXt", "Comment\0made by hand");
+    QTest::newRow("png eXIf after image data in chunks of one size")
+        << png(4, 3, 8, 2,
+               imageData({5000, 5000, 5000, 1000}) + text + pngChunk("eXIf", turned(6)) + iend)
+        << "4x3 8x3 dpi 0" << 6;
+    QTest::newRow("png eXIf after image data in chunks of any size")
+        << png(4, 3, 8, 2,
+               imageData({3000, 5000, 700, 1000}) + text + pngChunk("eXIf", turned(6)) + iend)
+        << "4x3 8x3 dpi 0" << 6;
+    QByteArray inData = QByteArray(100, 'i') + pngChunk("eXIf", turned(6));
+    inData += QByteArray(5000 - inData.size(), 'i');
+    QTest::newRow("png eXIf bytes inside image data in chunks of one size")
+        << png(4, 3, 8, 2, imageData({5000}) + pngChunk("IDAT", inData) + imageData({1000}) + iend)
+        << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png no eXIf after image data in chunks of one size")
+        << png(4, 3, 8, 2, imageData({5000, 5000, 1000}) + text + iend) << "4x3 8x3 dpi 0" << 0;
     QByteArray badCrc = pngChunk("eXIf", turned(3));
     badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 1);
     QTest::newRow("png eXIf after the image data with a wrong checksum")
