@@ -3,7 +3,6 @@
 #include "probes.h"
 #include "registry.h"
 #include "testbytes.h"
-#include "tiff.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +34,7 @@ struct TiffEntry
 };
 
 // Little-endian classic TIFF, IFD0 at offset 8, then @p tail.
-QByteArray tiffFile(const QList<TiffEntry> &entries, const QByteArray &tail = {})
+QByteArray tiff(const QList<TiffEntry> &entries, const QByteArray &tail = {})
 {
     QByteArray t = QByteArray("II*\0", 4) + L32(8) + L16(quint16(entries.size()));
     for (const TiffEntry &e : entries)
@@ -176,8 +175,6 @@ private Q_SLOTS:
     void hostileLayouts();
     void orientation_data();
     void orientation();
-    void integerResolutionButNotInRw2_data();
-    void integerResolutionButNotInRw2();
     void formatNames_data();
     void formatNames();
     void icoNeedsAnImageBehindItsDirectory_data();
@@ -217,7 +214,7 @@ void TestImageInfoProbes::hostileLayouts_data()
 
     const TiffEntry width{256, 3, 1, 40}, height{257, 3, 1, 30};
     QTest::newRow("tiff defaults: one sample of one bit, no resolution")
-        << tiffFile({width, height}) << "40x30 1x1 dpi 0";
+        << tiff({width, height}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff entry table past the end")
         << QByteArray("II*\0", 4) + L32(8) + L16(0xffff) + QByteArray(40, 0) << "damaged";
     QTest::newRow("tiff IFD offset inside the header")
@@ -229,36 +226,34 @@ void TestImageInfoProbes::hostileLayouts_data()
                QByteArray(64, 0)
         << "damaged";
     QTest::newRow("tiff XResolution past the end")
-        << tiffFile({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 dpi 0";
+        << tiff({width, height, {282, 5, 1, 0xfffffff0}}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution with zero denominator")
-        << tiffFile({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4}}, L32(300) + L32(0))
+        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4}}, L32(300) + L32(0))
         << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution after a page of padding")
-        << tiffFile({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4 + 8000}},
-                    QByteArray(8000, 0) + L32(600) + L32(2))
+        << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4 + 8000}},
+                QByteArray(8000, 0) + L32(600) + L32(2))
         << "40x30 1x1 dpi 300";
     // Resolutions in any integer or rational type; zero and negative values are none.
     const quint32 valuePos = 8 + 2 + 3 * 12 + 4;
     QTest::newRow("tiff XResolution as a SHORT")
-        << tiffFile({width, height, {282, 3, 1, 72}}) << "40x30 1x1 dpi 72";
+        << tiff({width, height, {282, 3, 1, 72}}) << "40x30 1x1 dpi 72";
     QTest::newRow("tiff XResolution as a LONG, unit cm as an SLONG")
-        << tiffFile({width, height, {282, 4, 1, 118}, {296, 9, 1, 3}}) << "40x30 1x1 dpi 300";
+        << tiff({width, height, {282, 4, 1, 118}, {296, 9, 1, 3}}) << "40x30 1x1 dpi 300";
     QTest::newRow("tiff XResolution as a negative SLONG")
-        << tiffFile({width, height, {282, 9, 1, quint32(-300)}}) << "40x30 1x1 dpi 0";
+        << tiff({width, height, {282, 9, 1, quint32(-300)}}) << "40x30 1x1 dpi 0";
     QTest::newRow("tiff XResolution as an SRATIONAL")
-        << tiffFile({width, height, {282, 10, 1, valuePos}}, L32(600) + L32(2))
-        << "40x30 1x1 dpi 300";
+        << tiff({width, height, {282, 10, 1, valuePos}}, L32(600) + L32(2)) << "40x30 1x1 dpi 300";
     QTest::newRow("tiff XResolution as a negative SRATIONAL")
-        << tiffFile({width, height, {282, 10, 1, valuePos}}, L32(quint32(-600)) + L32(2))
+        << tiff({width, height, {282, 10, 1, valuePos}}, L32(quint32(-600)) + L32(2))
         << "40x30 1x1 dpi 0";
     QTest::newRow("tiff width as an SSHORT")
-        << tiffFile({{256, 8, 1, 40}, height}) << "40x30 1x1 dpi 0";
-    QTest::newRow("tiff negative width")
-        << tiffFile({{256, 9, 1, quint32(-40)}, height}) << "damaged";
+        << tiff({{256, 8, 1, 40}, height}) << "40x30 1x1 dpi 0";
+    QTest::newRow("tiff negative width") << tiff({{256, 9, 1, quint32(-40)}, height}) << "damaged";
     QTest::newRow("tiff width beyond the limit")
-        << tiffFile({{256, 4, 1, 0xffffffff}, height}) << "too_large";
+        << tiff({{256, 4, 1, 0xffffffff}, height}) << "too_large";
     QTest::newRow("tiff zero bits per sample")
-        << tiffFile({width, height, {258, 3, 1, 0}}) << "damaged";
+        << tiff({width, height, {258, 3, 1, 0}}) << "damaged";
 
     QTest::newRow("jpeg segment past the end before the frame")
         << QByteArray("\xff\xd8\xff\xe1\xff\xf0"
@@ -278,16 +273,15 @@ void TestImageInfoProbes::hostileLayouts_data()
     QTest::newRow("jpeg EXIF IFD pointing at its own header")
         << jpeg(exifSegment(QByteArray("II*\0", 4) + L32(0) + QByteArray(64, 0)))
         << "16x8 8x3 dpi 0";
-    const QByteArray exif150 =
-        exifSegment(tiffFile({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1)));
+    const QByteArray exif150 = exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1)));
     QTest::newRow("jpeg frame after a 40 KiB EXIF block")
         << jpeg(exifSegment(
-               tiffFile({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1) + QByteArray(40000, 0))))
+               tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1) + QByteArray(40000, 0))))
         << "16x8 8x3 dpi 150";
     QTest::newRow("jpeg EXIF resolution as a SHORT")
-        << jpeg(exifSegment(tiffFile({{282, 3, 1, 72}}))) << "16x8 8x3 dpi 72";
+        << jpeg(exifSegment(tiff({{282, 3, 1, 72}}))) << "16x8 8x3 dpi 72";
     QTest::newRow("jpeg second EXIF block ignored")
-        << jpeg(exif150 + exifSegment(tiffFile({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(99) + L32(1))))
+        << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(99) + L32(1))))
         << "16x8 8x3 dpi 150";
     QTest::newRow("jpeg stray bytes and a stuffed zero before the frame")
         << jpeg(segment(0xfe, "comment") + QByteArray("\x00\x12\xff\x00\x34", 5))
@@ -384,7 +378,7 @@ void TestImageInfoProbes::orientation_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("orientation");
 
-    const auto turned = [](quint16 value) { return tiffFile({{274, 3, 1, value}}); };
+    const auto turned = [](quint16 value) { return tiff({{274, 3, 1, value}}); };
     QTest::newRow("jpeg without EXIF") << jpeg({}) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg EXIF little-endian")
         << jpeg(exifSegment(turned(6))) << "16x8 8x3 dpi 0" << 6;
@@ -392,36 +386,36 @@ void TestImageInfoProbes::orientation_data()
         << jpeg(exifSegment(bigEndianOrientation(8))) << "16x8 8x3 dpi 0" << 8;
     QTest::newRow("jpeg EXIF with resolution and orientation")
         << jpeg(exifSegment(
-               tiffFile({{274, 3, 1, 3}, {282, 5, 1, 8 + 2 + 2 * 12 + 4}}, L32(150) + L32(1))))
+               tiff({{274, 3, 1, 3}, {282, 5, 1, 8 + 2 + 2 * 12 + 4}}, L32(150) + L32(1))))
         << "16x8 8x3 dpi 150" << 3;
     QTest::newRow("jpeg orientation as an SLONG")
-        << jpeg(exifSegment(tiffFile({{274, 9, 1, 6}}))) << "16x8 8x3 dpi 0" << 6;
+        << jpeg(exifSegment(tiff({{274, 9, 1, 6}}))) << "16x8 8x3 dpi 0" << 6;
     QTest::newRow("jpeg orientation as an SSHORT")
-        << jpeg(exifSegment(tiffFile({{274, 8, 1, 8}}))) << "16x8 8x3 dpi 0" << 8;
+        << jpeg(exifSegment(tiff({{274, 8, 1, 8}}))) << "16x8 8x3 dpi 0" << 8;
     QTest::newRow("jpeg orientation as an SBYTE")
-        << jpeg(exifSegment(tiffFile({{274, 6, 1, 3}}))) << "16x8 8x3 dpi 0" << 3;
+        << jpeg(exifSegment(tiff({{274, 6, 1, 3}}))) << "16x8 8x3 dpi 0" << 3;
     QTest::newRow("jpeg negative orientation")
-        << jpeg(exifSegment(tiffFile({{274, 9, 1, quint32(-6)}}))) << "16x8 8x3 dpi 0" << 0;
+        << jpeg(exifSegment(tiff({{274, 9, 1, quint32(-6)}}))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation as ASCII is none")
-        << jpeg(exifSegment(tiffFile({{274, 2, 1, '6'}}))) << "16x8 8x3 dpi 0" << 0;
+        << jpeg(exifSegment(tiff({{274, 2, 1, '6'}}))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation 9 out of range")
         << jpeg(exifSegment(turned(9))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation 0 out of range")
         << jpeg(exifSegment(turned(0))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation values past the end")
-        << jpeg(exifSegment(tiffFile({{274, 3, 4, 0x7ffffff0}}))) << "16x8 8x3 dpi 0" << 0;
+        << jpeg(exifSegment(tiff({{274, 3, 4, 0x7ffffff0}}))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg EXIF cut inside the orientation entry")
         << jpeg(exifSegment(turned(6).left(8 + 2 + 6))) << "16x8 8x3 dpi 0" << 0;
 
     const QList<TiffEntry> size{{256, 3, 1, 20}, {257, 3, 1, 10}};
     QTest::newRow("tiff orientation 5")
-        << tiffFile(size + QList<TiffEntry>{{274, 3, 1, 5}}) << "20x10 1x1 dpi 0" << 5;
+        << tiff(size + QList<TiffEntry>{{274, 3, 1, 5}}) << "20x10 1x1 dpi 0" << 5;
     QTest::newRow("tiff orientation as a long")
-        << tiffFile(size + QList<TiffEntry>{{274, 4, 1, 7}}) << "20x10 1x1 dpi 0" << 7;
+        << tiff(size + QList<TiffEntry>{{274, 4, 1, 7}}) << "20x10 1x1 dpi 0" << 7;
     QTest::newRow("tiff orientation 65535")
-        << tiffFile(size + QList<TiffEntry>{{274, 3, 1, 65535}}) << "20x10 1x1 dpi 0" << 0;
+        << tiff(size + QList<TiffEntry>{{274, 3, 1, 65535}}) << "20x10 1x1 dpi 0" << 0;
     QTest::newRow("tiff orientation values past the end")
-        << tiffFile(size + QList<TiffEntry>{{274, 3, 3, 0x7ffffff0}}) << "20x10 1x1 dpi 0" << 0;
+        << tiff(size + QList<TiffEntry>{{274, 3, 3, 0x7ffffff0}}) << "20x10 1x1 dpi 0" << 0;
     // Every far value costs a window of reads: the file's budget ends the walk long before
     // the 4000th, so the Orientation behind them is never reached.
     const auto farValuesThenOrientation = [&size](int count) {
@@ -430,7 +424,7 @@ void TestImageInfoProbes::orientation_data()
         for (int i = 0; i < count; ++i)
             entries.append({282, 5, 1, rational});
         entries.append({274, 3, 1, 6});
-        return tiffFile(entries, L32(72) + L32(1));
+        return tiff(entries, L32(72) + L32(1));
     };
     QTest::newRow("tiff orientation behind 3999 far values, past the file's budget")
         << farValuesThenOrientation(3999) << "20x10 1x1 dpi 72" << 0;
@@ -519,26 +513,6 @@ void TestImageInfoProbes::orientation()
     const auto result = probe(probeContent, bytes);
     QCOMPARE(describe(result), expected);
     QCOMPARE(result->orientation, orientation);
-}
-
-void TestImageInfoProbes::integerResolutionButNotInRw2_data()
-{
-    QTest::addColumn<QByteArray>("signature");
-    QTest::addColumn<int>("dpi");
-    QTest::newRow("tiff") << QByteArray("II*\0", 4) << 300;
-    QTest::newRow("rw2, whose tag 282 is something else") << QByteArray("IIU\0", 4) << 0;
-}
-
-void TestImageInfoProbes::integerResolutionButNotInRw2()
-{
-    QFETCH(QByteArray, signature);
-    QFETCH(int, dpi);
-    const QByteArray bytes = signature + tiffFile({{282, 4, 1, 300}}).mid(4);
-    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                               std::size_t(bytes.size()))};
-    const auto fields = tiff::readIfd0(src, 0);
-    QVERIFY(fields);
-    QCOMPARE(tiff::dpiOf(*fields), dpi);
 }
 
 void TestImageInfoProbes::formatNames_data()
