@@ -97,7 +97,8 @@ int rawDpi(const Source &src)
 }
 
 // LibRaw reports an upright picture also for files that keep no orientation at all (CRW,
-// RAF, MRW, Kodak's own containers); only the TIFF-based ones and CR3 carry EXIF's.
+// RAF, MRW and the other containers without a TIFF structure); only the TIFF-based ones and
+// CR3 carry an EXIF orientation.
 bool keepsExifOrientation(const Source &src)
 {
     using namespace std::string_view_literals;
