@@ -309,6 +309,13 @@ void TestFileExport::clashingFiles()
                             m_src + "/b/z.png"};
     QCOMPARE(ClashingFiles(files, m_dst), (QStringList{files[1], files[2]}));
     QCOMPARE(ClashingFiles({m_src + "/b/z.png"}, m_src + "/b"), QStringList{});
+    // Where the file system tells case apart, so do the names (FAT: caseInsensitiveFileSystem).
+    Write(m_src + "/a/Case.png", "a");
+    Write(m_src + "/b/case.png", "b");
+    if (!QFileInfo::exists(m_src + "/a/CASE.png"))
+        QCOMPARE(ClashingFiles({m_src + "/a/Case.png", m_src + "/b/case.png"}, m_dst),
+                 QStringList{});
+    QCOMPARE(Entries(m_dst), QStringList{"y.png"});
 }
 
 void TestFileExport::copyReplacesAndKeepsTime()
