@@ -88,6 +88,26 @@ bool IsOneOf(const QByteArray &path, const FileIds &files)
            files.count({quint64(info.st_dev), quint64(info.st_ino)}) != 0;
 }
 
+// True when the folder @p folder finds a file also under its name in capitals (FAT, exFAT,
+// SMB): a file is made there and looked up so.
+bool FolderFoldsCase(const QString &folder)
+{
+    QByteArray probe = EncodeFileName(folder);
+    if (!probe.endsWith('/'))
+        probe += '/';
+    const qsizetype start = probe.size();
+    probe += ".quarrow-case-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    struct stat info;
+    const QByteArray capitals = probe.first(start) + probe.sliced(start).toUpper();
+    const bool folds = ::lstat(capitals.constData(), &info) == 0;
+    ExportSystemCalls().unlink(probe.constData());
+    return folds;
+}
+
 // File systems without hard links, the no-replace rename or permission bits (FAT, exFAT,
 // some FUSE ones) answer with one of these.
 bool Unsupported(int error)
@@ -240,26 +260,6 @@ int PlaceCopy(const QByteArray &temporary, const QByteArray &to, NameClash clash
         break;
     }
     return PlaceUnderFreeName(temporary, to, placed);
-}
-
-// True when the folder @p folder finds a file also under its name in capitals (FAT, exFAT,
-// SMB): a file is made there and looked up so.
-bool FolderFoldsCase(const QString &folder)
-{
-    QByteArray probe = EncodeFileName(folder);
-    if (!probe.endsWith('/'))
-        probe += '/';
-    const qsizetype start = probe.size();
-    probe += ".quarrow-case-XXXXXX";
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    struct stat info;
-    const QByteArray capitals = probe.first(start) + probe.sliced(start).toUpper();
-    const bool folds = ::lstat(capitals.constData(), &info) == 0;
-    ExportSystemCalls().unlink(probe.constData());
-    return folds;
 }
 
 // Like cp without -p: setuid, setgid and sticky are not copied. A file system that keeps no
