@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +72,15 @@ QString OtherFileSystem(const QString &here)
 
 const char *const kNoOtherFileSystem =
     "no second writable file system here (tried tmpfs, /tmp, HOME, the build folder)";
+
+// A new folder on another file system than @p here, or none where the machine has none.
+std::unique_ptr<QTemporaryDir> FarFolder(const QString &here)
+{
+    const QString far = OtherFileSystem(here);
+    if (far.isEmpty())
+        return nullptr;
+    return std::make_unique<QTemporaryDir>(far + QStringLiteral("/quarrow-export-XXXXXX"));
+}
 
 // Everything in @p folder, hidden files included: a temporary file left behind shows here.
 QStringList Entries(const QString &folder)
@@ -681,10 +691,10 @@ void TestFileExport::copyIsFlushedBeforeItIsNamed()
     QFETCH(bool, move);
     QFETCH(NameClash, clash);
     QFETCH(int, renameError);
-    if (move && OtherFileSystem(m_src).isEmpty())
-        QSKIP("no second writable file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
-    const QString destination = move ? other.path() : m_dst;
+    const std::unique_ptr<QTemporaryDir> far = move ? FarFolder(m_src) : nullptr;
+    if (move && !far)
+        QSKIP(kNoOtherFileSystem);
+    const QString destination = far ? far->path() : m_dst;
     QVERIFY(QFileInfo(destination).isDir());
     Write(m_src + "/x.png", QByteArray(100000, 'x'));
     FakeCalls fake;
@@ -710,10 +720,10 @@ void TestFileExport::moveKeepsSourceItCannotRemove_data()
 void TestFileExport::moveKeepsSourceItCannotRemove()
 {
     QFETCH(bool, otherFileSystem);
-    if (otherFileSystem && OtherFileSystem(m_src).isEmpty())
-        QSKIP("no second writable file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
-    const QString destination = otherFileSystem ? other.path() : m_dst;
+    const std::unique_ptr<QTemporaryDir> far = otherFileSystem ? FarFolder(m_src) : nullptr;
+    if (otherFileSystem && !far)
+        QSKIP(kNoOtherFileSystem);
+    const QString destination = far ? far->path() : m_dst;
     QVERIFY(QFileInfo(destination).isDir());
     Write(m_src + "/x.png", "stays");
     FakeCalls fake;
