@@ -365,12 +365,13 @@ void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt()
     QVERIFY(shown);
     QCOMPARE(shown->width, asStored->width);
     QCOMPARE(shown->height, asStored->height);
-    // The decoder mirrors before it turns chroma into RGB, so the pixels differ a little from
-    // the stored picture's mirrored after decoding; the other mirror differs a lot.
+    // The decoder mirrors before it turns subsampled chroma into RGB, so the pixels differ
+    // somewhat from the stored picture's mirrored after decoding (how much depends on the
+    // decoder's settings); the other mirror differs several times as much.
     const bool topBottom = orientation == 4;
     const double right = meanDifference(*shown, flipped(*asStored, topBottom));
     const double wrong = meanDifference(*shown, flipped(*asStored, !topBottom));
-    QVERIFY2(right < 2 && wrong > 10, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
+    QVERIFY2(3 * right < wrong, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
 }
 
 // Content for the coders left out of the allow-list, under image names: ImageMagick would
