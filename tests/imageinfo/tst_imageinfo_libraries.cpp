@@ -6,6 +6,7 @@
 #include "testbytes.h"
 
 #include <cstdio>
+#include <string_view>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -346,7 +347,8 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
     QVERIFY(!file.isEmpty());
     const quarrow::ImageProperties p = quarrow::ReadImageProperties(file.toStdString());
     qputenv("PATH", path);
-    QVERIFY(!p.valid);
+    // Only our own SVG probe may read one of them, from its root element alone.
+    QVERIFY(!p.valid || std::string_view(p.format) == "SVG");
     QVERIFY2(!watchdog.opened(), "the file named inside was opened");
     QCOMPARE(QDir(started).entryList(QDir::Files), QStringList{});
 }
