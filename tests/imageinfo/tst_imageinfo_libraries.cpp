@@ -6,13 +6,13 @@
 #include "testbytes.h"
 
 #include <cstdio>
-#include <string_view>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
