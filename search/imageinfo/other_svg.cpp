@@ -2,7 +2,9 @@
 #include "svglength.h"
 #include "svgtext.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace quarrow::imageinfo {
 
@@ -30,7 +32,7 @@ bool isSpace(char c)
 
 bool endsName(char c)
 {
-    return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<';
+    return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '[';
 }
 
 std::string_view localName(std::string_view name)
@@ -54,10 +56,11 @@ public:
             skipSpace();
             if (atEnd())
                 return Scan::Cut;
-            if (const Scan s = markup(); s != Scan::Root)
-                return s;
-            if (m_rootSeen)
-                return attributes(root);
+            const Look item = skipPrologItem();
+            if (item == Look::Cut)
+                return Scan::Cut;
+            if (item == Look::No)
+                return rootElement(root);
         }
     }
 
@@ -65,34 +68,22 @@ public:
     bool knownSvg() const { return m_rootSeen || m_svgDoctype; }
 
 private:
-    // One item of the prolog, or the root's name; Root when the scan goes on.
-    Scan markup()
+    // Yes when an item of the prolog was read over, No when none starts here.
+    Look skipPrologItem()
     {
-        for (const std::string_view skipped : {"<?", "<!--"}) {
-            const Look look = lookingAt(skipped);
-            if (look == Look::Cut)
-                return Scan::Cut;
-            if (look == Look::Yes)
-                return skipPast(skipped == "<?" ? "?>" : "-->") ? Scan::Root : Scan::Cut;
+        for (const auto &[open, close] : {std::pair{"<?", "?>"}, std::pair{"<!--", "-->"}}) {
+            if (const Look look = lookingAt(open); look != Look::No)
+                return look == Look::Yes && skipPast(std::string_view(open).size(), close)
+                           ? Look::Yes
+                           : Look::Cut;
         }
         const Look doctype = lookingAt("<!DOCTYPE");
-        if (doctype == Look::Cut)
-            return Scan::Cut;
-        if (doctype == Look::Yes)
-            return documentType();
-        if (m_text[m_pos] != '<')
-            return Scan::NotSvg;
-        ++m_pos;
-        const std::string_view name = readName();
-        if (atEnd())
-            return Scan::Cut;
-        if (localName(name) != "svg")
-            return Scan::NotSvg;
-        m_rootSeen = true;
-        return Scan::Root;
+        if (doctype != Look::Yes)
+            return doctype;
+        return skipDocumentType() ? Look::Yes : Look::Cut;
     }
 
-    Scan documentType()
+    bool skipDocumentType()
     {
         m_pos += std::string_view("<!DOCTYPE").size();
         skipSpace();
@@ -101,16 +92,19 @@ private:
             const char c = m_text[m_pos];
             if (c == '>') {
                 ++m_pos;
-                return Scan::Root;
+                return true;
             }
-            if ((c == '"' || c == '\'') && !skipQuoted())
-                return Scan::Cut;
-            if (c == '[' && !skipInternalSubset())
-                return Scan::Cut;
-            if (c != '"' && c != '\'' && c != '[')
+            if (c == '"' || c == '\'') {
+                if (!skipQuoted())
+                    return false;
+            } else if (c == '[') {
+                if (!skipInternalSubset())
+                    return false;
+            } else {
                 ++m_pos;
+            }
         }
-        return Scan::Cut;
+        return false;
     }
 
     // Declarations, comments and processing instructions up to the closing ']', read over
@@ -124,24 +118,32 @@ private:
                 ++m_pos;
                 return true;
             }
-            if (c == '"' || c == '\'') {
-                if (!skipQuoted())
-                    return false;
-            } else if (lookingAt("<!--") == Look::Yes) {
-                if (!skipPast("-->"))
-                    return false;
-            } else if (lookingAt("<?") == Look::Yes) {
-                if (!skipPast("?>"))
-                    return false;
-            } else {
+            bool skipped = true;
+            if (c == '"' || c == '\'')
+                skipped = skipQuoted();
+            else if (lookingAt("<!--") == Look::Yes)
+                skipped = skipPast(4, "-->");
+            else if (lookingAt("<?") == Look::Yes)
+                skipped = skipPast(2, "?>");
+            else
                 ++m_pos;
-            }
+            if (!skipped)
+                return false;
         }
         return false;
     }
 
-    Scan attributes(SvgRoot &root)
+    Scan rootElement(SvgRoot &root)
     {
+        if (m_text[m_pos] != '<')
+            return Scan::NotSvg;
+        ++m_pos;
+        const std::string_view name = readName();
+        if (atEnd())
+            return Scan::Cut;
+        if (localName(name) != "svg")
+            return Scan::NotSvg;
+        m_rootSeen = true;
         for (;;) {
             const bool spaced = skipSpace();
             if (atEnd())
@@ -155,12 +157,13 @@ private:
             }
             if (!spaced)
                 return Scan::Broken;
-            if (const Scan s = attribute(root); s != Scan::Root)
-                return s;
+            if (const std::optional<Scan> end = attribute(root))
+                return *end;
         }
     }
 
-    Scan attribute(SvgRoot &root)
+    // Reads one attribute into @p root; nullopt when the tag goes on.
+    std::optional<Scan> attribute(SvgRoot &root)
     {
         const std::string_view name = readName();
         skipSpace();
@@ -183,7 +186,7 @@ private:
         if (value.find('<') != std::string_view::npos)
             return Scan::Broken;
         root.set(name, value);
-        return Scan::Root;
+        return std::nullopt;
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -204,10 +207,11 @@ private:
         return m_pos > start;
     }
 
-    bool skipPast(std::string_view end)
+    // Past @p close, looked for after the @p openLength characters that opened the item.
+    bool skipPast(std::size_t openLength, std::string_view close)
     {
-        const std::size_t found = m_text.find(end, m_pos + 1);
-        m_pos = found == std::string_view::npos ? m_text.size() : found + end.size();
+        const std::size_t found = m_text.find(close, m_pos + openLength);
+        m_pos = found == std::string_view::npos ? m_text.size() : found + close.size();
         return found != std::string_view::npos;
     }
 
