@@ -29,6 +29,7 @@ struct Unit
     double pixels;
 };
 
+// CSS pixels: 96 an inch, so 72 points or 6 picas an inch.
 constexpr Unit Units[] = {{"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 96.0 / 6},
                           {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
 
