@@ -49,7 +49,7 @@ std::optional<SvgText> inflated(const Source &src, std::size_t limit)
         if (status != Z_OK)
             break;
     }
-    // Cut by the bound: the output is full, or input was left unread, before the stream ended.
+    // Whole unless the output filled, or input was left unread, before the stream ended.
     out.complete = status != Z_OK || (stream.avail_out > 0 && offset == src.size());
     out.text.resize(limit - stream.avail_out);
     inflateEnd(&stream);
