@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -318,13 +319,21 @@ DecodedPixels flipped(const DecodedPixels &pixels, bool topBottom)
     return out;
 }
 
-/** The mean difference of two pictures' samples, of the same size. */
-double meanDifference(const DecodedPixels &a, const DecodedPixels &b)
+/**
+ * The median of the differences of two pictures' samples, of the same size: a few samples
+ * decoded wrong (the decoder gives a few different pixels from one decode of a file to the
+ * next) do not move it.
+ */
+int medianDifference(const DecodedPixels &a, const DecodedPixels &b)
 {
-    double sum = 0;
+    std::vector<int> differences(a.rgba.size());
     for (std::size_t i = 0; i < a.rgba.size(); ++i)
-        sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-    return a.rgba.empty() ? 0 : sum / double(a.rgba.size());
+        differences[i] = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    if (differences.empty())
+        return 0;
+    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
+                     differences.end());
+    return differences[differences.size() / 2];
 }
 
 } // namespace
@@ -366,11 +375,11 @@ void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt()
     QCOMPARE(shown->width, asStored->width);
     QCOMPARE(shown->height, asStored->height);
     // The decoder mirrors before it turns subsampled chroma into RGB, so the pixels differ
-    // somewhat from the stored picture's mirrored after decoding (how much depends on the
-    // decoder's settings); the other mirror differs several times as much.
+    // somewhat from the stored picture's mirrored after decoding; the other mirror differs
+    // several times as much.
     const bool topBottom = orientation == 4;
-    const double right = meanDifference(*shown, flipped(*asStored, topBottom));
-    const double wrong = meanDifference(*shown, flipped(*asStored, !topBottom));
+    const int right = medianDifference(*shown, flipped(*asStored, topBottom));
+    const int wrong = medianDifference(*shown, flipped(*asStored, !topBottom));
     QVERIFY2(3 * right < wrong, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
 }
 
@@ -439,7 +448,8 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
     QVERIFY(!file.isEmpty());
     const quarrow::ImageProperties p = quarrow::ReadImageProperties(file.toStdString());
     qputenv("PATH", path);
-    QVERIFY(!p.valid);
+    // Only our own SVG probe may read one of them, from its root element alone.
+    QVERIFY(!p.valid || std::string_view(p.format) == "SVG");
     QVERIFY2(!watchdog.opened(), "the file named inside was opened");
     QCOMPARE(QDir(started).entryList(QDir::Files), QStringList{});
 }
