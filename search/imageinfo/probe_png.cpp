@@ -226,7 +226,8 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base)
     if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension || samples == 0)
         return unreadableBySize(width, height);
     Ancillary a = ancillary(src, pos + sizeof ihdr);
-    if (!a.exifSeen && a.imageData)
+    // The end of the file is that of a PNG file only, not of a stream inside an icon.
+    if (base == 0 && !a.exifSeen && a.imageData)
         readExifAfterData(src, *a.imageData, a);
     auto props = readable(int(width), int(height), depth, samples, a.dpi);
     props.orientation = a.orientation;
