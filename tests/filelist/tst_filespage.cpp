@@ -631,8 +631,12 @@ void TestFilesPage::dropKeepsNameBytes()
 void TestFilesPage::commandLine()
 {
     Host host;
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     host.panel->ProcessCommandLine(
         {m_root + "/sub", m_root + "/A.JPG", m_root + "/notes.txt", m_root + "/missing.jpg"});
+    // Walked off the GUI thread, like a drop: a folder as large as /proc holds no window back.
+    QVERIFY(host.panel->isScanning());
+    QVERIFY(finished.wait(10000));
     // Case is kept: file names differ by case here.
     QCOMPARE(host.files.files(),
              Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
