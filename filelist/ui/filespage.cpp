@@ -8,6 +8,7 @@
 #include "droppedurls.h"
 #include "filelistmodel.h"
 #include "formattables.h"
+#include "plaintooltip.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
 #include "translateandcentre.h"
@@ -257,7 +258,7 @@ void FilesPage::jobProgress(ScanJob *job, const QString &folder, int position)
     if (it->folderRequest) {
         const QString shown = QDir::toNativeSeparators(folder);
         ui->LabelPath->setText(shown);
-        ui->LabelPath->setToolTip(shown);
+        ui->LabelPath->setToolTip(PlainToolTip(shown));
     }
 }
 
