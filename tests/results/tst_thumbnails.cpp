@@ -1019,10 +1019,19 @@ void TestThumbnails::loaderDropsQueuedWork()
     loader.cancelQueued();
     QTRY_COMPARE(done.size(), 1);
     QVERIFY2(ready.size() < count, "queued work was made after it was dropped");
-    // A dropped request is made when it is asked for again.
+    // A dropped request is made when it is asked for again (which ones were made before the
+    // drop depends on the machine's speed).
+    QSet<QString> made;
+    for (const QList<QVariant> &signal : ready)
+        made.insert(signal.at(0).toString());
+    QString dropped;
+    for (int i = count - 1; i >= 0 && dropped.isEmpty(); --i) {
+        if (const QString path = m_dir->filePath(QStringLiteral("q%1.jpg").arg(i));
+            !made.contains(path))
+            dropped = path;
+    }
     ready.clear();
-    QCOMPARE(loader.thumbnail(m_dir->filePath("q199.jpg"), 120, &pixmap),
-             ThumbnailLoader::State::Pending);
+    QCOMPARE(loader.thumbnail(dropped, 120, &pixmap), ThumbnailLoader::State::Pending);
     QTRY_COMPARE(ready.size(), 1);
 }
 
