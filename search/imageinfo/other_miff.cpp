@@ -1,5 +1,7 @@
 #include "other_formats.h"
 
+#include "asciicase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -43,7 +45,7 @@ std::string normalized(std::string_view value)
     std::string out;
     for (char c : value) {
         if (c != '-' && c != '_')
-            out += char(std::tolower(static_cast<unsigned char>(c)));
+            out += AsciiLower(c);
     }
     return out;
 }
@@ -235,6 +237,9 @@ ProbeResult probeMiff(const Source &src)
             return unreadable();
         h = MiffHeader{};
         result = HeaderText(std::string_view(more.data(), more.size())).scan(h);
+        // A header longer than this (a long comment or label) is left to the general decoder.
+        if (result == Scan::Cut && src.size() > MaxHeader)
+            return std::nullopt;
     }
     if (result != Scan::Complete)
         return unreadable();

@@ -2,6 +2,7 @@
 #include "filespage.h"
 #include "heldwalk.h"
 #include "namedcontrols.h"
+#include "plainmessage.h"
 #include "testfiles.h"
 #include "tquarrow_form1.h"
 
@@ -39,7 +40,7 @@ class TestFileListWindow : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void commandLineFillsListBeforeShow();
+    void commandLineFillsList();
     void dropOnResultPageAddsFiles();
     void closeDuringWalkStopsIt();
     void longPathKeepsWindowSize();
@@ -48,10 +49,14 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     QString m_root;
+    QStringList m_messages;
 };
 
 void TestFileListWindow::initTestCase()
 {
+    // No box may wait for a click that never comes (closing says why it could not save
+    // where the settings folder cannot be written).
+    SetMessageHandler([this](QWidget *, MessageKind, const QString &text) { m_messages << text; });
     m_root = m_dir.path();
     MakeFiles(m_root, {"Pics/", "Pics/B.jpg", "Pics/a.JPG", "Pics/sub/", "Pics/sub/c.png",
                        "Pics/notes.txt", "Lone.GIF", "Many/"});
@@ -61,14 +66,16 @@ void TestFileListWindow::initTestCase()
     MakeFiles(m_root, many);
 }
 
-void TestFileListWindow::commandLineFillsListBeforeShow()
+void TestFileListWindow::commandLineFillsList()
 {
     TQuarrow_Form1 window({m_root + "/Pics", m_root + "/Lone.GIF", m_root + "/Pics/notes.txt",
                            m_root + "/nothing-here"});
+    QSignalSpy finished(&window.filesPage(), &FilesPage::scanFinished);
+    window.show();
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     const QStringList expected{m_root + "/Pics/a.JPG", m_root + "/Pics/B.jpg",
                                m_root + "/Pics/sub/c.png", m_root + "/Lone.GIF"};
     QCOMPARE(window.fileListModel().files(), expected);
-    window.show();
     QCOMPARE(NamedControls(window).LabelFiles->text(), QStringLiteral("Files: 4"));
     QCOMPARE(NamedControls(window).ListView1->model()->rowCount(), 4);
     QCOMPARE(NamedControls(window).ListView1->model()->index(3, 0).data().toString(),
@@ -131,8 +138,10 @@ void TestFileListWindow::longPathKeepsWindowSize()
 void TestFileListWindow::tabLeavesTheList()
 {
     TQuarrow_Form1 window({m_root + "/Pics"});
+    QSignalSpy finished(&window.filesPage(), &FilesPage::scanFinished);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     const NamedControls ui(window);
     ui.ListView1->setFocus();
     ui.ListView1->setCurrentIndex(ui.ListView1->model()->index(0, 0));

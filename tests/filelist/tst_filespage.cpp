@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "deeptree.h"
+#include "fakefilepicker.h"
 #include "filelistmodel.h"
 #include "filename.h"
 #include "filespage.h"
@@ -8,6 +9,7 @@
 #include "heldwalk.h"
 #include "modaldriver.h"
 #include "namedcontrols.h"
+#include "showntooltip.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void commandLine();
     void closingDuringWalkDiscardsIt();
     void viewFollowsModel();
+    void namesThatLookLikeMarkupStayNames();
     void modelSignals();
     void selectionAfterRemoval_data();
     void selectionAfterRemoval();
@@ -485,21 +488,22 @@ void TestFilesPage::addFilesReplacesAndSorts()
     host.settings.AddFilePath = m_root;
     host.settings.OpenFilterIndex = 4;
     MakeFiles(m_root, {"D.gif"}); // sorts between "c" and "n" only when case is ignored
-    OnNextModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
-        QCOMPARE(dialog->nameFilters().size(), 58);
-        QCOMPARE(dialog->directory().absolutePath(), m_root);
-        QVERIFY(dialog->selectedNameFilter().startsWith("JPEG Bitmap (*.jpg;"));
-        dialog->selectNameFilter(dialog->nameFilters().at(57));
-        // Typed names are taken from the files the list shows, so wait for the new filter.
-        auto *files = Find<QListView>(w, "listView");
-        QTRY_COMPARE(files->model()->rowCount(files->rootIndex()), 6);
-        Find<QLineEdit>(w, "fileNameEdit")->setText("\"b.jpg\" \"D.gif\" \"c.gif\" \"A.JPG\"");
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    FakeFilePicker picker;
+    picker.answer(Under(m_root, {"b.jpg", "D.gif", "c.gif", "A.JPG"}),
+                  AddFilesNameFilters().at(57));
     QTest::mouseClick(host.add, Qt::LeftButton);
+    const FilePickRequest asked = picker.last();
+    QCOMPARE(asked.mode, FilePickRequest::Mode::OpenFiles);
+    QCOMPARE(asked.nameFilters.size(), 58);
+    QCOMPARE(asked.folder, m_root);
+    QVERIFY(asked.selectedNameFilter.startsWith("JPEG Bitmap (*.jpg;"));
+    // The dialog made of it shows the captions alone.
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, asked);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+    QCOMPARE(dialog.directory().absolutePath(), m_root);
+    QVERIFY(dialog.testOption(QFileDialog::HideNameFilterDetails));
+    QVERIFY(asked.selectedNameFilter.startsWith(dialog.selectedNameFilter()));
 
     QCOMPARE(host.files.files(), Under(m_root, {"A.JPG", "b.jpg", "c.gif", "D.gif"}));
     QCOMPARE(host.settings.OpenFilterIndex, 58);
@@ -514,12 +518,9 @@ void TestFilesPage::addFilesCancelKeepsList()
     host.panel->RefreshFileView(false);
     host.view->selectRow(1);
     host.settings.OpenFilterIndex = 99; // out of range: the first entry is offered
-    OnNextModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Common Graphic files"));
-        dialog->reject();
-    });
+    FakeFilePicker picker;              // answers "cancelled"
     QTest::mouseClick(host.add, Qt::LeftButton);
+    QCOMPARE(picker.last().selectedNameFilter, AddFilesNameFilters().at(0));
     QCOMPARE(host.files.files(), (QStringList{"x", "y", "z"}));
     QCOMPARE(host.settings.OpenFilterIndex, 99);
     QVERIFY(!host.view->selectionModel()->hasSelection());
@@ -631,8 +632,12 @@ void TestFilesPage::dropKeepsNameBytes()
 void TestFilesPage::commandLine()
 {
     Host host;
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     host.panel->ProcessCommandLine(
         {m_root + "/sub", m_root + "/A.JPG", m_root + "/notes.txt", m_root + "/missing.jpg"});
+    // Walked off the GUI thread, like a drop: a folder as large as /proc holds no window back.
+    QVERIFY(host.panel->isScanning());
+    QVERIFY(finished.wait(10000));
     // Case is kept: file names differ by case here.
     QCOMPARE(host.files.files(),
              Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
@@ -671,6 +676,25 @@ void TestFilesPage::viewFollowsModel()
     // Rows of a deep folder differ only at their end: the middle gives way, the path is a hint.
     QCOMPARE(host.view->textElideMode(), Qt::ElideMiddle);
     QCOMPARE(host.view->model()->index(2, 0).data(Qt::ToolTipRole).toString(), "three");
+}
+
+void TestFilesPage::namesThatLookLikeMarkupStayNames()
+{
+    Host host;
+    const QString picture = m_root + u'/' + MarkupName;
+    const QString text = picture.chopped(3) + "txt";
+    MakeFiles(m_root, {MarkupName, MarkupName.chopped(3) + "txt"});
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
+    host.panel->ProcessCommandLine({picture, text});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(host.files.files(), QStringList{picture});
+    QCOMPARE(ShownToolTip(host.view, host.view->model()->index(0, 0)), picture);
+    // The name the mask left out, in a warning.
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = host.window.findChild<QMessageBox *>()) && box->isVisible());
+    QVERIFY2(box->text().endsWith(text), qPrintable(box->text()));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    box->close();
 }
 
 void TestFilesPage::modelSignals()

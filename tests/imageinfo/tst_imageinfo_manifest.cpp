@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <QFile>
 #include <QTest>
 
@@ -19,7 +20,7 @@ QString formatName(const QString &manifestFormat)
         {"webp", "WebP"}, {"psd", "PSD"},   {"jp2", "JPEG 2000"}, {"j2k", "JPEG 2000"},
         {"heic", "HEIF"}, {"avif", "HEIF"}, {"bmp", "BMP"},       {"ico", "ICO"},
         {"cur", "ICO"},   {"ppm", "PNM"},   {"pgm", "PNM"},       {"pbm", "PNM"},
-        {"pcx", "PCX"},   {"dcx", "PCX"},   {"tga", "TGA"},       {"wbmp", "WBMP"},
+        {"pcx", "PCX"},   {"dcx", "DCX"},   {"tga", "TGA"},       {"wbmp", "WBMP"},
         {"dcm", "DCM"},   {"dpx", "DPX"},   {"pcd", "PCD"},       {"pict", "PICT"},
         {"xcf", "XCF"},   {"miff", "MIFF"}};
     return names.value(manifestFormat, QStringLiteral("RAW"));
@@ -44,6 +45,8 @@ private:
 
 void TestImageInfoManifest::initTestCase()
 {
+    // The programs read files in the locale their Qt application sets from the environment.
+    std::setlocale(LC_ALL, "");
     QUARROW_REQUIRE_FIXTURES(fixtures, "images/manifest.tsv");
     m_images = fixtures + "/images/";
 }

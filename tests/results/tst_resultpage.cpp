@@ -3,6 +3,7 @@
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
 #include "displaystyle.h"
+#include "fakefilepicker.h"
 #include "filterbuilders.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
@@ -13,12 +14,12 @@
 #include "resultpage.h"
 #include "resultsortmenu.h"
 #include "searchsession.h"
+#include "showntooltip.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
 
 #include <map>
 #include <QAccessible>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
+    void hintsShowNamesAsTheyAre();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
     void funnelCountsEachRowAndTheUnreadable();
     void propertyIndexFaultIsNotedUntilTheNextSearch_data();
@@ -347,6 +349,23 @@ void TestResultPage::resultsNamedForScreenReaders()
     QCOMPARE(list->child(1)->text(QAccessible::Description), QString());
 }
 
+void TestResultPage::hintsShowNamesAsTheyAre()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const QString path = m_dir->filePath(MarkupName);
+    ResultFacts facts;
+    facts.known = true;
+    facts.size = 1500;
+    facts.properties = {true, 1920, 1080, 8, 3, 72};
+    host.results.setResults({path}, {facts});
+    QListView *view = host.ui.ImageEnMView1;
+    QTRY_VERIFY(view->visualRect(host.results.index(0)).isValid());
+    const QString shown = ShownToolTip(view, host.results.index(0));
+    QVERIFY2(shown.startsWith(QFileInfo(path).fileName()), qPrintable(shown));
+    QCOMPARE(shown, host.results.index(0).data(Qt::ToolTipRole).toString());
+}
+
 void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()
 {
     Host host;
@@ -496,11 +515,8 @@ void TestResultPage::exportActsOnTheChosenLine()
 
     Choose(funnel, 1);
     const QString list = m_dir->filePath("dropped.txt");
-    OnNextModal([list](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        dialog->selectFile(list);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    FakeFilePicker picker;
+    picker.answer({list});
     save->trigger();
     const QStringList firstRow = {outcome.dropped[0].path, outcome.dropped[1].path,
                                   outcome.dropped[3].path};
