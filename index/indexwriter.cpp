@@ -24,7 +24,8 @@ IndexWriter::~IndexWriter()
 void IndexWriter::queue(WriteOp op)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_failed || m_queue.size() < kMaxQueued; });
         if (m_failed)
             return;
         m_queue.push_back(std::move(op));
@@ -40,13 +41,16 @@ void IndexWriter::run()
         {
             std::unique_lock lock(m_mutex);
             m_failed = !ok;
-            if (!ok)
+            if (!ok) {
                 m_queue.clear();
+                m_room.notify_all();
+            }
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty())
                 return;
             batch.swap(m_queue);
         }
+        m_room.notify_all();
         ok = ok && write(batch);
         batch.clear();
     }

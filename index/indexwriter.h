@@ -31,8 +31,9 @@ struct WriteOp
 
 /**
  * Stores records on a thread of its own, through one connection, in transactions of whatever
- * has queued up meanwhile, so searching threads never wait for the disk to write. Once a day
- * it drops the records limits tell it to. A write that fails is reported through @p onFault and
+ * has queued up meanwhile, so searching threads do not wait for the disk to write; only when
+ * more than kMaxQueued wait does queue() wait for room, which bounds the memory they take. Once a
+ * day it drops the records limits tell it to. A write that fails is reported through @p onFault and
  * ends the writing: what is queued afterwards is dropped.
  */
 class IndexWriter
@@ -46,6 +47,8 @@ public:
     ~IndexWriter();
     IndexWriter(const IndexWriter &) = delete;
     IndexWriter &operator=(const IndexWriter &) = delete;
+
+    static constexpr std::size_t kMaxQueued = 50'000;
 
     void queue(WriteOp op);
 
@@ -67,6 +70,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_room;
     std::vector<WriteOp> m_queue;
     bool m_stopping = false;
     bool m_failed = false;
