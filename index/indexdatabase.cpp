@@ -89,15 +89,7 @@ void Statement::bind(int column, std::int64_t value)
 
 void Statement::bind(int column, std::string_view bytes)
 {
-    sqlite3_bind_blob64(m_stmt, column, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-}
-
-void Statement::bindText(int column, const char *text)
-{
-    if (text)
-        sqlite3_bind_text(m_stmt, column, text, -1, SQLITE_STATIC);
-    else
-        sqlite3_bind_null(m_stmt, column);
+    sqlite3_bind_blob64(m_stmt, column, bytes.data(), bytes.size(), SQLITE_STATIC);
 }
 
 int Statement::step()

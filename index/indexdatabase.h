@@ -38,8 +38,8 @@ public:
     sqlite3_stmt *get() const { return m_stmt; }
 
     void bind(int column, std::int64_t value);
-    void bind(int column, std::string_view bytes); ///< as a blob, copied
-    void bindText(int column, const char *text);   ///< nullptr binds NULL
+    /** Binds @p bytes as a blob, not copied: they must stay until the statement is reset. */
+    void bind(int column, std::string_view bytes);
     /** Steps once: SQLITE_ROW, SQLITE_DONE or an error code. */
     int step();
     /** Resets the statement for the next use, keeping nothing bound. */
