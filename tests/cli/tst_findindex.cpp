@@ -203,6 +203,9 @@ void TestFindIndex::randomChangesNeverChangeTheOutput()
             const QByteArray native = QFile::encodeName(path);
             struct stat st;
             QCOMPARE(::stat(native.constData(), &st), 0);
+            // A file whose permissions an earlier round removed gets them back before it changes.
+            if (!(st.st_mode & S_IWUSR))
+                QCOMPARE(::chmod(native.constData(), 0644), 0);
             switch (random_.bounded(10)) {
             case 0:
             case 1: { // a BMP header of another size in the same bytes, the old time put back
