@@ -331,26 +331,31 @@ std::shared_ptr<index::PropertyIndex> openIndex(const FindOptions &options)
                                     : std::filesystem::path(NativeFileName(options.indexFile)));
 }
 
+/** What became of the search when the property index met @p fault; %1: the index's words. */
+QString indexFaultSentence(index::Fault fault)
+{
+    switch (fault) {
+    case index::Fault::Corrupt:
+        return QStringLiteral("is damaged (%1): searched without it; the next search starts a "
+                              "new one");
+    case index::Fault::Full:
+    case index::Fault::ReadOnly:
+        return QStringLiteral("cannot be written (%1): new properties are not remembered");
+    default:
+        return QStringLiteral("cannot be used (%1): searched without it");
+    }
+}
+
 /** Says, once, why @p index could not be used in full; after it has written what it could. */
 void reportIndexFault(index::PropertyIndex &index, const FindStreams &streams)
 {
     index.close();
-    const index::Fault fault = index.fault();
-    if (fault == index::Fault::None)
+    if (index.fault() == index::Fault::None)
         return;
-    const bool readable = fault == index::Fault::Full || fault == index::Fault::ReadOnly;
     const QString file = shown(DecodeFileName(nameBytes(index.file().native())));
-    const QString why = QString::fromStdString(index.faultText());
-    report(streams, fault == index::Fault::Corrupt
-                        ? QStringLiteral("property index %1 is damaged (%2): searched without "
-                                         "it; the next search starts a new one")
-                              .arg(file, why)
-                    : readable ? QStringLiteral("property index %1 cannot be written (%2): "
-                                                "new properties are not remembered")
-                                     .arg(file, why)
-                               : QStringLiteral("property index %1 cannot be used (%2): searched "
-                                                "without it")
-                                     .arg(file, why));
+    report(streams,
+           QStringLiteral("property index %1 ").arg(file) +
+               indexFaultSentence(index.fault()).arg(QString::fromStdString(index.faultText())));
 }
 
 FilterList plainRows(const QList<SourcedRow> &rows)
