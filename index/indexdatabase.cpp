@@ -1,8 +1,11 @@
 #include "indexdatabase.h"
 
+#include <chrono>
+#include <optional>
 #include <QtGlobal>
 #include <sqlite3.h>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace quarrow::index {
@@ -156,22 +159,29 @@ int Connection::exec(const char *sql)
 // syncing loses at most the last transactions on a power cut, never the file.
 int Connection::setUp()
 {
-    int rc = exec("PRAGMA journal_mode=WAL");
+    // Two programs making the same new file at once: one of them turns it to WAL while the
+    // other waits, which SQLite reports at once as busy rather than through its busy handler.
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 10 && FaultOf(rc) == Fault::Busy; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        rc = exec("PRAGMA journal_mode=WAL");
+    }
     if (rc != SQLITE_OK)
         return rc;
     exec("PRAGMA synchronous=NORMAL");
-    Statement version(m_db, "PRAGMA user_version");
-    rc = version.isValid() ? version.step() : sqlite3_errcode(m_db);
-    if (rc != SQLITE_ROW)
-        return rc;
-    const int found = sqlite3_column_int(version.get(), 0);
-    version = Statement();
-    if (found == kSchemaVersion)
+    const std::optional<int> found = schemaVersion();
+    if (!found)
+        return sqlite3_errcode(m_db);
+    if (*found == kSchemaVersion)
         return exec("SELECT count(*) FROM folders WHERE id = 0");
     rc = exec("BEGIN IMMEDIATE");
+    // Another program making the same new file holds it for writing: it makes the schema.
+    if (FaultOf(rc) == Fault::Busy && *found == 0 && schemaVersion() == kSchemaVersion)
+        return SQLITE_OK;
     if (rc != SQLITE_OK)
         return rc;
-    if (found != 0)
+    if (*found != 0)
         rc = exec(kDropAll);
     if (rc == SQLITE_OK)
         rc = exec(kSchema);
@@ -182,6 +192,14 @@ int Connection::setUp()
         return rc;
     }
     return exec("COMMIT");
+}
+
+std::optional<int> Connection::schemaVersion()
+{
+    Statement version(m_db, "PRAGMA user_version");
+    if (!version.isValid() || version.step() != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int(version.get(), 0);
 }
 
 } // namespace quarrow::index

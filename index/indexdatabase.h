@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,7 @@ public:
 
 private:
     int setUp();
+    std::optional<int> schemaVersion();
 
     sqlite3 *m_db = nullptr;
     Fault m_fault = Fault::None;

@@ -32,11 +32,11 @@ struct PropertyIndex::Reader
 {
     Reader(const std::filesystem::path &file, Connection::Mode mode)
         : connection(file, mode, kReaderBusyMs),
+          findFolder(connection.db(), "SELECT id FROM folders WHERE path = ?1"),
           find(connection.db(), std::string("SELECT ") + kRecordColumns +
-                                    " FROM files JOIN folders ON files.folder = folders.id "
-                                    "WHERE folders.path = ?1 AND files.name = ?2")
+                                    " FROM files WHERE folder = ?1 AND name = ?2")
     {
-        if (connection.fault() != Fault::None || !find.isValid())
+        if (connection.fault() != Fault::None || !findFolder.isValid() || !find.isValid())
             return;
         connection.exec("PRAGMA cache_size=-512");
         startRc = connection.exec("BEGIN; SELECT count(*) FROM folders WHERE id = 0");
@@ -48,6 +48,7 @@ struct PropertyIndex::Reader
     }
 
     Connection connection;
+    Statement findFolder;
     Statement find;
     int startRc = SQLITE_ERROR;
 };
@@ -104,6 +105,8 @@ void PropertyIndex::open()
     noteFault(opened == Fault::ReadOnly ? Fault::Failed : opened, detail);
 }
 
+// Most folders of a search hold many files, and a folder the database does not hold (as in a
+// first search) then costs one lookup, not one per file.
 std::optional<IndexRecord> PropertyIndex::find(std::string_view folder, std::string_view name)
 {
     std::call_once(m_opened, [this] { open(); });
@@ -112,18 +115,50 @@ std::optional<IndexRecord> PropertyIndex::find(std::string_view folder, std::str
     std::unique_ptr<Reader> reader = takeReader();
     if (!reader)
         return std::nullopt;
-    Statement &stmt = reader->find;
-    stmt.bind(1, folder);
-    stmt.bind(2, name);
-    const int rc = stmt.step();
     std::optional<IndexRecord> record;
-    if (rc == SQLITE_ROW)
-        record = RecordFromRow(stmt.get());
-    stmt.reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        noteFault(FaultOf(rc) == Fault::None ? Fault::Failed : FaultOf(rc), sqlite3_errstr(rc));
+    if (const std::optional<std::int64_t> id = folderId(*reader, folder); id && *id >= 0) {
+        Statement &stmt = reader->find;
+        stmt.bind(1, *id);
+        stmt.bind(2, name);
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW)
+            record = RecordFromRow(stmt.get());
+        stmt.reset();
+        if (rc != SQLITE_ROW)
+            failed(rc);
+    }
     giveBack(std::move(reader));
     return record;
+}
+
+// The id of @p folder in the database, -1 when it holds none; nothing on a fault.
+std::optional<std::int64_t> PropertyIndex::folderId(Reader &reader, std::string_view folder)
+{
+    std::string key(folder);
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto known = m_folderIds.find(key); known != m_folderIds.end())
+            return known->second;
+    }
+    Statement &stmt = reader.findFolder;
+    stmt.bind(1, folder);
+    const int rc = stmt.step();
+    const std::int64_t id = rc == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+    stmt.reset();
+    if (rc != SQLITE_ROW && failed(rc))
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    m_folderIds.emplace(std::move(key), id);
+    return id;
+}
+
+// Whether @p rc, the result of a lookup's step, is a fault (which it then notes).
+bool PropertyIndex::failed(int rc)
+{
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return false;
+    noteFault(FaultOf(rc) == Fault::None ? Fault::Failed : FaultOf(rc), sqlite3_errstr(rc));
+    return true;
 }
 
 void PropertyIndex::remember(std::string folder, std::string name, const IndexRecord &record)
@@ -156,7 +191,8 @@ std::unique_ptr<PropertyIndex::Reader> PropertyIndex::takeReader()
         return reader;
     Fault fault = reader->connection.fault();
     if (fault == Fault::None)
-        fault = reader->find.isValid() ? FaultOf(reader->startRc) : Fault::Failed;
+        fault = reader->find.isValid() && reader->findFolder.isValid() ? FaultOf(reader->startRc)
+                                                                       : Fault::Failed;
     noteFault(fault == Fault::None ? Fault::Failed : fault, reader->connection.error());
     return nullptr;
 }

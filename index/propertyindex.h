@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quarrow::index {
@@ -63,6 +64,8 @@ private:
 
     void open();
     std::unique_ptr<Reader> takeReader();
+    std::optional<std::int64_t> folderId(Reader &reader, std::string_view folder);
+    bool failed(int rc);
     void giveBack(std::unique_ptr<Reader> reader);
     void noteFault(Fault fault, const std::string &detail);
 
@@ -76,6 +79,8 @@ private:
 
     mutable std::mutex m_mutex; ///< guards what follows
     std::vector<std::unique_ptr<Reader>> m_idleReaders;
+    /** The id of each folder looked up, -1 for one the database does not hold. */
+    std::unordered_map<std::string, std::int64_t> m_folderIds;
     Fault m_fault = Fault::None;
     std::string m_faultText;
 
