@@ -126,6 +126,7 @@ Connection::Connection(const std::filesystem::path &file, Mode mode, int busyMs)
     int rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
+        m_busyMs = busyMs;
         sqlite3_busy_timeout(m_db, busyMs);
         rc = mode == Mode::Create ? setUp() : exec("SELECT count(*) FROM folders WHERE id = 0");
     }
@@ -147,6 +148,7 @@ std::string Connection::error() const
 
 void Connection::setBusyTimeout(int ms)
 {
+    m_busyMs = ms;
     sqlite3_busy_timeout(m_db, ms);
 }
 
@@ -161,10 +163,10 @@ int Connection::setUp()
 {
     // Two programs making the same new file at once: one of them turns it to WAL while the
     // other waits, which SQLite reports at once as busy rather than through its busy handler.
-    int rc = SQLITE_BUSY;
-    for (int attempt = 0; attempt < 10 && FaultOf(rc) == Fault::Busy; ++attempt) {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyMs);
+    int rc = exec("PRAGMA journal_mode=WAL");
+    while (FaultOf(rc) == Fault::Busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         rc = exec("PRAGMA journal_mode=WAL");
     }
     if (rc != SQLITE_OK)

@@ -86,6 +86,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     Fault m_fault = Fault::None;
+    int m_busyMs = 0;
 };
 
 } // namespace quarrow::index

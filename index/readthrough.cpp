@@ -26,14 +26,18 @@ std::optional<FileValidators> regularFileValidators(const std::filesystem::path 
                           nanoseconds(st.st_ctim)};
 }
 
+FileValidators validatorsOf(const ImageFile &file)
+{
+    return {std::int64_t(file.device), std::int64_t(file.inode), std::int64_t(file.size),
+            file.modifiedNs, file.changedNs};
+}
+
 } // namespace
 
+// A file the index holds no record of is read at once, its status taken from the open file:
+// a first search makes no system call the reader does not make.
 std::optional<ImageFile> ReadThroughIndex(PropertyIndex &index, const std::filesystem::path &path)
 {
-    // A missing file, or one that is not a regular file, is left to the reader to judge.
-    const std::optional<FileValidators> now = regularFileValidators(path);
-    if (!now)
-        return ReadImageFile(path);
     const std::filesystem::path absolute =
         path.is_absolute() ? path : std::filesystem::absolute(path);
     const std::string &full = absolute.native();
@@ -43,18 +47,24 @@ std::optional<ImageFile> ReadThroughIndex(PropertyIndex &index, const std::files
 
     const std::int64_t readAt = index.nowNs();
     if (const std::optional<IndexRecord> record = index.find(folder, name);
-        record && record->validators == *now && record->readerVersion == kReaderVersion) {
-        if (record->seenDay != index.today())
-            index.markSeen(std::string(folder), std::string(name));
-        return ImageFile{std::uint64_t(now->size), now->modifiedNs, record->properties};
+        record && record->readerVersion == kReaderVersion) {
+        // A missing file, or one that is not a regular file, is left to the reader to judge.
+        const std::optional<FileValidators> now = regularFileValidators(path);
+        if (now && record->validators == *now) {
+            if (record->seenDay != index.today())
+                index.markSeen(std::string(folder), std::string(name));
+            return ImageFile{std::uint64_t(now->size),  now->modifiedNs,
+                             record->properties,        std::uint64_t(now->device),
+                             std::uint64_t(now->inode), now->changedNs};
+        }
     }
     std::optional<ImageFile> file = ReadImageFile(path);
-    const bool unchanged =
-        file && std::int64_t(file->size) == now->size && file->modifiedNs == now->modifiedNs;
-    const bool settled = now->modifiedNs <= readAt - kRacyNs && now->changedNs <= readAt - kRacyNs;
-    if (unchanged && settled && IsRememberable(file->properties))
+    if (!file || !IsRememberable(file->properties))
+        return file;
+    const FileValidators read = validatorsOf(*file);
+    if (read.modifiedNs <= readAt - kRacyNs && read.changedNs <= readAt - kRacyNs)
         index.remember(std::string(folder), std::string(name),
-                       {*now, kReaderVersion, index.today(), file->properties});
+                       {read, kReaderVersion, index.today(), file->properties});
     return file;
 }
 

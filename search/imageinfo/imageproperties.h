@@ -67,12 +67,15 @@ struct ImageProperties
  */
 ImageProperties ReadImageProperties(const std::filesystem::path &path);
 
-/** A regular file's size, modification time and image properties. */
+/** A regular file's status (size, times, device and inode) and image properties. */
 struct ImageFile
 {
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
     ImageProperties properties;
+    std::uint64_t device = 0; ///< with the inode, which file this is
+    std::uint64_t inode = 0;
+    std::int64_t changedNs = 0; ///< last status change, nanoseconds since the epoch
 };
 
 /**

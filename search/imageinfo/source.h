@@ -19,6 +19,9 @@ struct FileStatus
 {
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changedNs = 0; ///< last status change, nanoseconds since the epoch
 };
 
 /** The status of @p path (links followed) when it names a regular file. */
