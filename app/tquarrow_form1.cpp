@@ -121,9 +121,11 @@ void TQuarrow_Form1::setBusy(bool busy)
 
 void TQuarrow_Form1::setUpTabs()
 {
-    ui->PageControl1->setCornerWidget(ui->BtnHelp, Qt::TopRightCorner);
+    ui->PageControl1->setCornerWidget(ui->CornerButtons, Qt::TopRightCorner);
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(m_helpPage), false);
     QTabBar *tabBar = ui->PageControl1->tabBar();
+    // The numbered tabs are the way through the program: all of them stay in sight.
+    tabBar->setUsesScrollButtons(false);
     auto *tabStyle = new HiddenTabStyle;
     tabStyle->setParent(tabBar);
     tabBar->setStyle(tabStyle);

@@ -52,7 +52,7 @@ QString ReadableSize(qint64 bytes)
         value /= 1000;
         ++unit;
     }
-    return QString::number(value, 'f', 1) + u' ' + units[unit];
+    return MessageLocale().toString(value, 'f', 1) + u' ' + units[unit];
 }
 
 QString DimensionsText(const ResultFacts &facts)

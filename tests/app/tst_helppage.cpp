@@ -58,7 +58,7 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const NamedControls ui(window);
-    const int russian = ui.ComboBoxLang->findText("Russian");
+    const int russian = ui.ComboBoxLang->findData("Russian");
     QVERIFY(russian >= 0);
     ui.ComboBoxLang->setCurrentIndex(russian);
     window.ComboBoxLangChange();
@@ -76,7 +76,10 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
     QCOMPARE(product, QString("Название продукта :"));
     QCOMPARE(version, window.versionText());
 
-    // The button stays hidden; its handler still opens the dialog on the window's settings.
+    // "Settings" sits beside "Help" and opens the dialog on the window's settings.
+    QVERIFY(ui.BitBtnSettings->isVisible());
+    QCOMPARE(ui.BitBtnSettings->parentWidget(), ui.BtnHelp->parentWidget());
+    QCOMPARE(ui.BitBtnSettings->text(), QString("Настройки"));
     window.settings().DragDropFilterIndex = 2;
     int shownIndex = -1;
     QString caption;
@@ -88,8 +91,7 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
         dialog->controls().FilterComboBox1->setCurrentIndex(3);
         dialog->controls().BtnOk->click();
     });
-    ui.BitBtnSettings->click();
-    QVERIFY(!ui.BitBtnSettings->isVisible());
+    QTest::mouseClick(ui.BitBtnSettings, Qt::LeftButton);
     QCOMPARE(shownIndex, 2);
     QCOMPARE(caption, QString("Подтверждения"));
     QCOMPARE(window.settings().DragDropFilterIndex, 3);
