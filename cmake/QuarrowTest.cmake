@@ -6,7 +6,7 @@
 # THREADS tests also in its ThreadSanitizer build (target thread_tests, label "threads").
 function(quarrow_add_test name)
   cmake_parse_arguments(ARG "SANITIZE;THREADS" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/testhome.cpp)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   add_test(NAME ${name} COMMAND ${name})
@@ -17,7 +17,7 @@ function(quarrow_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
     SKIP_REGULAR_EXPRESSION "SKIP   : [^\n]*QUARROW_FIXTURES [^\n]* holds no .*Totals: [0-9]+ passed, 0 failed"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;QUARROW_FIXTURES=${QUARROW_FIXTURES_DIR};QUARROW_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARROW_TEST_HOME=${home};QUARROW_FIXTURES=${QUARROW_FIXTURES_DIR};QUARROW_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   if(ARG_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY LABELS sanitize)
     add_dependencies(sanitize_tests ${name})

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstring>
 #include <Magick++.h>
 #include <mutex>
@@ -43,6 +44,26 @@ void keepTiffHandlers()
     TIFFSetWarningHandlerExt(nullptr);
 }
 
+// ImageMagick maps coder, module and option names between cases with the C library, which
+// follows the program's locale: under a Turkish one "sgi" becomes "SGİ" and no coder is
+// found. Each call into it runs in the C locale, on the calling thread only.
+class CLocaleScope
+{
+public:
+    CLocaleScope() : m_previous(::uselocale(cLocale())) {}
+    ~CLocaleScope() { ::uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope &) = delete;
+    CLocaleScope &operator=(const CLocaleScope &) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return c ? c : LC_GLOBAL_LOCALE;
+    }
+    locale_t m_previous;
+};
+
 void initialiseMagick()
 {
     Magick::InitializeMagick(nullptr);
@@ -60,6 +81,7 @@ void initialiseMagick()
 
 void prepare()
 {
+    const CLocaleScope cLocale;
     static std::once_flag once;
     std::call_once(once, initialiseMagick);
 }
@@ -67,6 +89,7 @@ void prepare()
 void detectCoder(const std::uint8_t *bytes, std::size_t size, const char *name, char *coder,
                  std::size_t coderSize)
 {
+    const CLocaleScope cLocale;
     prepare();
     MagickCore::ExceptionInfo *exception = MagickCore::AcquireExceptionInfo();
     MagickCore::ImageInfo *info = MagickCore::AcquireImageInfo();
@@ -151,6 +174,7 @@ QuarrowImageFacts factsOf(const MagickCore::Image &image)
 void ping(const std::uint8_t *bytes, std::size_t size, const char *coder, QuarrowImageFacts *facts)
 {
     *facts = {};
+    const CLocaleScope cLocale;
     prepare();
     try {
         Magick::Image image;
@@ -183,6 +207,7 @@ bool decodable(const Magick::Blob &blob, const char *coder)
 int decode(const std::uint8_t *bytes, std::size_t size, const char *coder, int maxSide,
            QuarrowBuffer *rgba, int *width, int *height)
 {
+    const CLocaleScope cLocale;
     prepare();
     try {
         const Magick::Blob blob(bytes, size);
