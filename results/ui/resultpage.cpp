@@ -8,7 +8,6 @@
 #include "searchfunnel.h"
 #include "searchsession.h"
 #include "ui_resultpage.h"
-#include "viewsetup.h"
 
 namespace quarrow {
 
@@ -33,6 +32,7 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
         showStop(false);
         Q_EMIT stopRequested();
     });
+    connect(ui->StartBtnResult, &QAbstractButton::clicked, this, &ResultPage::startRequested);
     const auto showCount = [this] { retranslateCount(); };
     connect(&m_results, &QAbstractItemModel::rowsInserted, this, showCount);
     connect(&m_results, &QAbstractItemModel::rowsRemoved, this, showCount);
@@ -44,11 +44,13 @@ ResultPage::~ResultPage() = default;
 
 void ResultPage::setUpControls()
 {
-    KeepPlaceWhenHidden(ui->StopBtn);
     showStop(false);
     QFont bold = ui->StopBtn->font();
     bold.setBold(true);
     ui->StopBtn->setFont(bold);
+    ui->StartBtnResult->setFont(bold);
+    // Before the first search there is nothing to export.
+    ui->ExportButton1->setEnabled(false);
     ui->btnZoomIn->setIcon(AppIconFor(AppIcon::ZoomIn));
     ui->btnZoomOut->setIcon(AppIconFor(AppIcon::ZoomOut));
     ui->ViewButton1->setIcon(AppIconFor(AppIcon::Display));
@@ -56,10 +58,17 @@ void ResultPage::setUpControls()
     ui->ExportButton1->setIcon(AppIconFor(AppIcon::Export));
 }
 
+// START and STOP share one place: one of them is always shown, so nothing moves.
 void ResultPage::showStop(bool shown)
 {
     ui->StopBtn->setVisible(shown);
     ui->StopBtn->setEnabled(shown);
+    ui->StartBtnResult->setVisible(!shown);
+}
+
+void ResultPage::setStartEnabled(bool enabled)
+{
+    ui->StartBtnResult->setEnabled(enabled);
 }
 
 void ResultPage::showSearchStarted()
@@ -77,6 +86,7 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome)
 void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     m_export->setBlocked(false);
+    ui->ExportButton1->setEnabled(true);
     showStop(false);
     m_funnel->show(outcome, std::move(lines));
 }

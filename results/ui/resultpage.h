@@ -21,8 +21,9 @@ class ResultSortMenu;
 
 /**
  * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
- * STOP, the count, the "Export" menu and the search funnel. It shows the searches it is told
- * about and never runs one itself; STOP is a request to whoever does.
+ * START and STOP in one place, the count, the "Export" menu (off until a search has ended) and
+ * the search funnel. It shows the searches it is told about and never runs one itself; START
+ * and STOP are requests to whoever does.
  */
 class ResultPage : public QWidget
 {
@@ -49,10 +50,15 @@ public:
     /** Rewrites the count and the funnel in the current language. */
     void retranslateCount();
 
+    /** Whether the page's START may be pressed. */
+    void setStartEnabled(bool enabled);
+
     /** Lets the file an export is writing finish, then stops the export (the window closes). */
     void shutdown();
 
 Q_SIGNALS:
+    /** START was pressed. */
+    void startRequested();
     /** STOP was pressed. */
     void stopRequested();
     /** A copy or move starts (true) or has ended (false): no search may start meanwhile. */

@@ -26,6 +26,7 @@ SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject 
     connect(m_list, &QListWidget::currentRowChanged, this, &SearchFunnel::showLine);
     connect(&m_results, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
+    showNote(Note::NoSearchYet);
 }
 
 SearchFunnel::~SearchFunnel() = default;
@@ -67,10 +68,15 @@ void SearchFunnel::show(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     if (outcome.status != SessionOutcome::Status::Finished) {
         clear();
+        m_stoppedAfter = outcome.stoppedAfter;
+        m_stoppedOf = outcome.stoppedOf;
+        if (outcome.status == SessionOutcome::Status::Stopped)
+            showNote(Note::Stopped);
         return;
     }
     const QSignalBlocker blocker(m_list);
     m_list->clear();
+    m_note = Note::None;
     m_steps = outcome.funnel;
     m_lines = std::move(lines);
     // A search that recorded no funnel has nothing to choose from but its result.
@@ -89,7 +95,26 @@ void SearchFunnel::clear()
     m_list->clear();
     m_steps.clear();
     m_lines.clear();
+    m_note = Note::None;
     m_results.clear();
+}
+
+void SearchFunnel::showNote(Note note)
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_note = note;
+    auto *item = new QListWidgetItem(noteText(), m_list);
+    item->setFlags(Qt::ItemIsEnabled);
+}
+
+QString SearchFunnel::noteText() const
+{
+    if (m_note == Note::NoSearchYet)
+        return TranslateMessage(QStringLiteral("No search yet: press START (Ctrl+Return)."));
+    const QLocale numbers = MessageLocale();
+    return TranslateMessage(QStringLiteral("Stopped after %1 of %2 files."))
+        .arg(numbers.toString(m_stoppedAfter), numbers.toString(m_stoppedOf));
 }
 
 QString SearchFunnel::countText() const
@@ -119,6 +144,10 @@ QString SearchFunnel::lineText(int line) const
 
 void SearchFunnel::retranslate()
 {
+    if (m_note != Note::None) {
+        m_list->item(0)->setText(noteText());
+        return;
+    }
     for (int line = 0; line < m_list->count(); ++line)
         m_list->item(line)->setText(lineText(line));
 }

@@ -134,6 +134,12 @@ void TestSearch::runShowsStatesAndSurvivors()
     const NamedControls ui(window);
     const QStringList files = {image("narrow.png", 100, 50), image("wide.png", 200, 100),
                                image("wider.png", 300, 150)};
+    // Before any search: nothing to export, and a line that says what to do.
+    QVERIFY(!ui.ExportButton1->isEnabled());
+    QCOMPARE(ui.ListFunnel->model()->index(0, 0).data().toString(),
+             "No search yet: press START (Ctrl+Return).");
+    QVERIFY(ui.StartBtn->toolTip().contains("Ctrl+Return"));
+    QVERIFY(ui.StartBtnResult->toolTip().contains("Ctrl+Return"));
     window.fileListModel().setFiles(files);
     window.filterListModel().setRows({WiderThan150});
     window.resultListModel().setFiles({"/old/result.png"});
@@ -152,6 +158,7 @@ void TestSearch::runShowsStatesAndSurvivors()
     QVERIFY(ended.wait(10000));
     QCOMPARE(window.resultListModel().files(), QStringList(files.mid(1)));
     QCOMPARE(ui.LabelFilesResult->text(), "Files: 2");
+    QVERIFY(ui.ExportButton1->isEnabled());
     QVERIFY(ui.StartBtn->isEnabled());
     QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
     QVERIFY(!window.searchControl().isRunning());
@@ -207,10 +214,22 @@ void TestSearch::stopInTheSecondOfThreePasses()
     QCOMPARE(ui.LabelFilesResult->text(), "Files: 0");
     QVERIFY(!ui.ProgressBar1->isVisible());
     QVERIFY(m_messages.isEmpty());
+    // The funnel says how far the search got, in one line that cannot be chosen.
+    QAbstractItemModel *funnel = ui.ListFunnel->model();
+    QCOMPARE(funnel->rowCount(), 1);
+    QCOMPARE(funnel->index(0, 0).data().toString(), "Stopped after 0 of 500 files.");
+    QVERIFY(!(funnel->flags(funnel->index(0, 0)) & Qt::ItemIsSelectable));
 
-    // START again runs as usual.
-    runSearch(window, {file}, {AnySize});
+    // START again, from the result page, runs as usual.
+    QVERIFY(ui.StartBtnResult->isVisible() && ui.StartBtnResult->isEnabled());
+    window.fileListModel().setFiles({file});
+    window.filterListModel().setRows({AnySize});
+    QTest::mouseClick(ui.StartBtnResult, Qt::LeftButton);
+    QVERIFY(!ui.StartBtnResult->isVisible());
+    QVERIFY(ui.StopBtn->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
     QCOMPARE(window.resultListModel().files(), QStringList({file}));
+    QCOMPARE(funnel->index(0, 0).data().toString(), "Files in the result: 1");
 }
 
 void TestSearch::rowsAddedDuringARunCount()

@@ -60,6 +60,8 @@ struct NamedControls
     QListView *ImageEnMView1 = named<QListView>("ImageEnMView1");
     QLabel *LabelFilesResult = named<QLabel>("LabelFilesResult");
     QAbstractButton *StopBtn = named<QAbstractButton>("StopBtn");
+    QAbstractButton *StartBtnResult = named<QAbstractButton>("StartBtnResult");
+    QListView *ListFunnel = named<QListView>("ListFunnel");
     QAbstractButton *btnZoomIn = named<QAbstractButton>("btnZoomIn");
     QAbstractButton *btnZoomOut = named<QAbstractButton>("btnZoomOut");
     QAbstractButton *ViewButton1 = named<QAbstractButton>("ViewButton1");

@@ -16,6 +16,7 @@
 #include "searchsession.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
+#include "translatemessage.h"
 
 #include <map>
 #include <QAccessible>
@@ -366,9 +367,11 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     QListWidget *funnel = FunnelOf(host.page);
     QVERIFY(funnel);
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->count(), 1);
+    QCOMPARE(funnel->item(0)->text(), "No search yet: press START (Ctrl+Return).");
 
     host.page.showSearchStarted();
+    QCOMPARE(funnel->count(), 0);
     host.page.showSearchEnded(funnelOutcome());
     QCOMPARE(funnel->count(), 4);
     QCOMPARE(funnel->item(0)->text(), "Files in the result: 3");
@@ -392,13 +395,27 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     QCOMPARE(host.results.rowCount(), 3);
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
 
-    // A search that did not finish has no funnel.
+    // A stopped search has no funnel but a line saying how far it got, its numbers written as
+    // the interface language writes them; a failed one has nothing.
     host.page.showSearchStarted();
     SessionOutcome stopped;
     stopped.status = SessionOutcome::Status::Stopped;
+    stopped.stoppedAfter = 3000;
+    stopped.stoppedOf = 20000;
     host.page.showSearchEnded(stopped);
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->count(), 1);
+    QCOMPARE(funnel->item(0)->text(), "Stopped after 3,000 of 20,000 files.");
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
+    const auto english = qScopeGuard([] { SetMessageLocale(QLocale(QLocale::English)); });
+    SetMessageLocale(QLocale(QLocale::German));
+    host.page.retranslateCount();
+    QCOMPARE(funnel->item(0)->text(), "Stopped after 3.000 of 20.000 files.");
+
+    host.page.showSearchStarted();
+    SessionOutcome failed;
+    failed.status = SessionOutcome::Status::Failed;
+    host.page.showSearchEnded(failed);
+    QCOMPARE(funnel->count(), 0);
 }
 
 void TestResultPage::choosingALineShowsItsFiles_data()
