@@ -9,6 +9,7 @@
 #include "translatemessage.h"
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -95,11 +96,15 @@ void ResultGrid::buildMenu(QWidget *page)
 {
     m_menu = new QMenu(page);
     m_menu->setObjectName(QStringLiteral("ViewPopupMenu1"));
+    // One style of four: the menu shows them as radio items.
+    auto *oneOf = new QActionGroup(m_menu);
+    oneOf->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i < DisplayStyleCount; ++i) {
         const DisplayStyle &style = DisplayStyles()[i];
         QAction *action = m_menu->addAction(QString::fromLatin1(style.name));
         action->setObjectName(ActionName(style));
         action->setCheckable(true);
+        oneOf->addAction(action);
         const int number = style.number;
         connect(action, &QAction::triggered, this, [this, number] { applyStyle(number); });
     }

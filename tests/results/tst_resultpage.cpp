@@ -20,6 +20,7 @@
 
 #include <map>
 #include <QAccessible>
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -201,6 +202,16 @@ void TestResultPage::choosingAStyleAppliesItsZoomAgain()
     columns->trigger();
     QCOMPARE(grid.zoom(), own);
     QCOMPARE(grid.delegate().style().number, 3);
+
+    // One style of four: the items are radio items of one exclusive group.
+    const QList<QAction *> styles = grid.styleActions();
+    QActionGroup *group = columns->actionGroup();
+    QVERIFY(group);
+    QCOMPARE(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    QCOMPARE(group->actions(), styles);
+    styles.first()->trigger();
+    QVERIFY(styles.first()->isChecked());
+    QVERIFY(!columns->isChecked());
 }
 
 void TestResultPage::zoomButtonsAndWheel()
