@@ -9,6 +9,7 @@
 #include "heldwalk.h"
 #include "modaldriver.h"
 #include "namedcontrols.h"
+#include "plainmessage.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void addFolder_data();
     void addFolder();
     void addFolderCancelStoresNothing();
+    void folderWithImagesOnlyBelowSaysSo_data();
+    void folderWithImagesOnlyBelowSaysSo();
     void addFolderTwiceDoublesEntries();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
@@ -266,6 +269,50 @@ void TestFilesPage::addFolderCancelStoresNothing()
     QVERIFY(opened);
 }
 
+void TestFilesPage::folderWithImagesOnlyBelowSaysSo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("images only below, top only") << "below" << false << "*.jpg" << 0 << true;
+    QTest::newRow("images only below, with sub-folders")
+        << "below" << true << "*.jpg" << 1 << false;
+    QTest::newRow("nothing below either") << "empty" << false << "*.jpg" << 0 << false;
+    QTest::newRow("below, but not of the mask") << "below" << false << "*.gif" << 0 << false;
+    QTest::newRow("images here and below") << "sub" << false << "*.jpg" << 1 << false;
+}
+
+// A folder that adds nothing because its images all lie in sub-folders says so, once.
+void TestFilesPage::folderWithImagesOnlyBelowSaysSo()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, subFolders);
+    QFETCH(QString, mask);
+    QFETCH(int, added);
+    QFETCH(bool, told);
+    MakeFiles(m_root, {"below/", "below/inner/", "below/inner/x.jpg", "below/notes.txt", "empty/",
+                       "empty/inner/"});
+    QStringList messages;
+    const MessageHandler previous = SetMessageHandler(
+        [&messages](QWidget *, MessageKind, const QString &text) { messages << text; });
+    const auto restore = qScopeGuard([previous] { SetMessageHandler(previous); });
+    Host host;
+    host.settings.AddFolderPath = m_root + u'/' + folder;
+    host.settings.SubFolder = subFolders;
+    host.settings.AddCustomFilter = true;
+    host.settings.CustomFilterTxt = mask;
+    OnNextModal(
+        [](QWidget *w) { QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton); });
+    ClickAndWaitForScan(host, host.folder);
+    QCOMPARE(host.files.rowCount(), added);
+    QCOMPARE(messages.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(messages.first().contains("Include sub-folders"), qPrintable(messages.first()));
+}
+
 void TestFilesPage::addFolderTwiceDoublesEntries()
 {
     Host host;
@@ -323,11 +370,15 @@ void TestFilesPage::addFolderOldStyle()
         QVERIFY(dialog);
         auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
         auto *ok = Find<QPushButton>(w, "BitBtnOk");
-        QCOMPARE(edit->text(), QStringLiteral(" ... choose the folder ..."));
+        // A remembered folder that is gone leaves the edit empty, with its hint.
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(edit->placeholderText(), QStringLiteral("... choose the folder ..."));
         QCOMPARE(Find<QComboBox>(w, "FilterComboBox1")->currentIndex(), 0);
         QVERIFY(!Find<QComboBox>(w, "FilterComboBox1")->isEnabled());
         QCOMPARE(dialog->customFilter().maskList(), QStringLiteral("*.gif"));
         QVERIFY(!Find<QCheckBox>(w, "CheckBoxInclude")->isChecked());
+        QVERIFY(!ok->isEnabled());
+        edit->setText(QStringLiteral("  "));
         QVERIFY(!ok->isEnabled());
         edit->setText(m_root);
         QVERIFY(ok->isEnabled());
@@ -340,8 +391,20 @@ void TestFilesPage::addFolderOldStyle()
     QCOMPARE(host.settings.SubFolder, true);
     QCOMPARE(host.settings.AddCustomFilter, true);
     QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
-    QCOMPARE(host.settings.AddFolderPath, QStringLiteral("/remembered"));
+    QCOMPARE(host.settings.AddFolderPath, m_root);
     QCOMPARE(host.settings.AddFolderIndex, 4);
+
+    // The next time the dialog shows the folder added last, ready to be confirmed.
+    QString shown;
+    bool okEnabled = false;
+    OnNextModal([&](QWidget *w) {
+        shown = Find<QLineEdit>(w, "DirectoryEdit1")->text();
+        okEnabled = Find<QPushButton>(w, "BitBtnOk")->isEnabled();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    QTest::mouseClick(host.folderOld, Qt::LeftButton);
+    QCOMPARE(shown, QDir::toNativeSeparators(m_root));
+    QVERIFY(okEnabled);
 }
 
 // A typed "~" is the home folder; a folder that does not exist is named, and the dialog stays.
