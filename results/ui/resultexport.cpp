@@ -154,8 +154,9 @@ void ResultExport::CopyfilestoFolder1Click()
 std::optional<NameClash> ResultExport::askAboutClashes()
 {
     const QStringList clashing = ClashingFiles(m_results.files(), m_settings.CopyFolder);
+    // A file that appears in the folder after this question is never replaced unasked.
     if (clashing.isEmpty())
-        return NameClash::Replace;
+        return NameClash::Skip;
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     TranslateMessage(QStringLiteral("Files with the same name")) +
                         QStringLiteral(": %1").arg(clashing.size()),

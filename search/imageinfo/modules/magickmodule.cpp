@@ -1,10 +1,10 @@
+#include "clocalescope.h"
 #include "moduleabi.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <clocale>
 #include <cstring>
 #include <Magick++.h>
 #include <mutex>
@@ -43,26 +43,6 @@ void keepTiffHandlers()
     TIFFSetErrorHandlerExt(nullptr);
     TIFFSetWarningHandlerExt(nullptr);
 }
-
-// ImageMagick maps coder, module and option names between cases with the C library, which
-// follows the program's locale: under a Turkish one "sgi" becomes "SGİ" and no coder is
-// found. Each call into it runs in the C locale, on the calling thread only.
-class CLocaleScope
-{
-public:
-    CLocaleScope() : m_previous(::uselocale(cLocale())) {}
-    ~CLocaleScope() { ::uselocale(m_previous); }
-    CLocaleScope(const CLocaleScope &) = delete;
-    CLocaleScope &operator=(const CLocaleScope &) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return c ? c : LC_GLOBAL_LOCALE;
-    }
-    locale_t m_previous;
-};
 
 void initialiseMagick()
 {
