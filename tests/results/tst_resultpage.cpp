@@ -117,6 +117,8 @@ private Q_SLOTS:
 
     void showsASessionsSurvivorsAndStop();
     void choosingAStyleAppliesItsZoomAgain();
+    void gridTextsSitByTheirPicture_data();
+    void gridTextsSitByTheirPicture();
     void zoomButtonsAndWheel();
     void doubleClickOpensExistingFilesOnly();
     void fileWithoutProgramIsNamed();
@@ -212,6 +214,40 @@ void TestResultPage::choosingAStyleAppliesItsZoomAgain()
     styles.first()->trigger();
     QVERIFY(styles.first()->isChecked());
     QVERIFY(!columns->isChecked());
+}
+
+void TestResultPage::gridTextsSitByTheirPicture_data()
+{
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("square") << QSize(114, 114);
+    QTest::newRow("landscape") << QSize(114, 64);
+    QTest::newRow("portrait") << QSize(64, 114);
+    QTest::newRow("tiny") << QSize(16, 16);
+}
+
+// A cell of "Flat" (a name above the picture, two lines below) under another: the name is
+// nearer its own picture than the cell above, and every line stays inside its cell.
+void TestResultPage::gridTextsSitByTheirPicture()
+{
+    QFETCH(QSize, shown);
+    const int line = 15;
+    const QRect cell(0, 300, ThumbCellSize, ThumbCellSize + 3 * line + TextMargin);
+    const QRect picture(ThumbBorder, cell.top() + line + ThumbBorder,
+                        ThumbCellSize - 2 * ThumbBorder, ThumbCellSize - 2 * ThumbBorder);
+    const QRect drawn(
+        QPoint(picture.center().x() - shown.width() / 2, picture.center().y() - shown.height() / 2),
+        shown);
+    const ResultDelegate::TextLines lines = ResultDelegate::GridTextLines(cell, drawn, line);
+    const int toPicture = drawn.top() - lines.above.bottom();
+    const int toCellAbove = lines.above.top() - (cell.top() - CellGap);
+    QVERIFY2(
+        toPicture > 0 && toPicture < toCellAbove,
+        qPrintable(
+            QString("%1 to the picture, %2 to the cell above").arg(toPicture).arg(toCellAbove)));
+    QVERIFY(lines.below.top() > drawn.bottom());
+    QVERIFY(lines.below.top() - drawn.bottom() < toCellAbove);
+    QVERIFY(cell.contains(lines.above));
+    QVERIFY(cell.contains(lines.below.translated(0, line)));
 }
 
 void TestResultPage::zoomButtonsAndWheel()
