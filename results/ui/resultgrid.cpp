@@ -233,8 +233,11 @@ bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Resize:
-        if (watched == view->viewport() && m_delegate->style().layout != CellLayout::Grid)
-            QTimer::singleShot(0, this, &ResultGrid::relayout);
+        // The cells are still where they were: the row at the top is taken before they move.
+        if (watched == view->viewport() && !m_resized) {
+            m_resized = true;
+            QTimer::singleShot(0, this, [this, top = topRow()] { afterResize(top); });
+        }
         break;
     default:
         break;
@@ -259,6 +262,28 @@ void ResultGrid::onScrolled(int value)
     // Work queued for cells now out of sight waits behind none of the visible ones.
     m_loader->cancelQueued();
     m_prefetch->start();
+}
+
+// The cells flow anew when the view changes its width (the window maximized): the row that was
+// first in sight stays in sight, where a kept offset would show other rows.
+void ResultGrid::afterResize(int topRow)
+{
+    QListView *view = m_c.ImageEnMView1;
+    if (m_delegate->style().layout != CellLayout::Grid)
+        relayout();
+    else
+        view->doItemsLayout();
+    if (topRow > 0 && topRow < m_results.rowCount())
+        view->scrollTo(m_results.index(topRow), QAbstractItemView::PositionAtTop);
+    m_resized = false;
+}
+
+int ResultGrid::topRow() const
+{
+    const QListView *view = m_c.ImageEnMView1;
+    const QModelIndex top =
+        view->indexAt(QPoint(view->gridSize().width() / 2, view->gridSize().height() / 2));
+    return top.isValid() ? top.row() : visibleRows().first;
 }
 
 std::pair<int, int> ResultGrid::visibleRows() const

@@ -94,6 +94,8 @@ private:
     void relayout();
     void onReordered();
     void onScrolled(int value);
+    void afterResize(int topRow);
+    int topRow() const;
     void prefetchAhead();
     void onThumbnailProgress(int percent);
     void onThumbnailsDone();
@@ -111,6 +113,7 @@ private:
     double m_zoom = 100;
     int m_lastScroll = 0;
     bool m_scrollingUp = false;
+    bool m_resized = false; ///< a resize waits to be laid out
     bool m_busy = false;
 };
 

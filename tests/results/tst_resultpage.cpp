@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace quarrow;
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void gridTextsSitByTheirPicture_data();
     void gridTextsSitByTheirPicture();
     void zoomButtonsAndWheel();
+    void widerViewKeepsTheFirstRowInSight_data();
+    void widerViewKeepsTheFirstRowInSight();
     void doubleClickOpensExistingFilesOnly();
     void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
@@ -248,6 +251,48 @@ void TestResultPage::gridTextsSitByTheirPicture()
     QVERIFY(lines.below.top() - drawn.bottom() < toCellAbove);
     QVERIFY(cell.contains(lines.above));
     QVERIFY(cell.contains(lines.below.translated(0, line)));
+}
+
+void TestResultPage::widerViewKeepsTheFirstRowInSight_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("Flat") << 0;
+    QTest::newRow("FlatAndWide") << 2;
+}
+
+// As when the window is maximized: the cells flow into more columns, and the row that was at
+// the top stays in sight rather than the offset, which now shows rows far above it.
+void TestResultPage::widerViewKeepsTheFirstRowInSight()
+{
+    QFETCH(int, style);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.page.grid().applyStyle(style);
+    QStringList files;
+    for (int i = 0; i < 600; ++i)
+        files << QString("/nowhere/%1.png").arg(i, 3, 10, QChar(u'0'));
+    host.results.setFiles(files);
+    QListView *view = host.ui.ImageEnMView1;
+    const QModelIndex kept = host.results.index(300);
+    const auto inSight = [view, &kept] {
+        return view->viewport()->rect().intersects(view->visualRect(kept));
+    };
+    const auto perLine = [view, &host] {
+        int n = 1;
+        const int top = view->visualRect(host.results.index(0)).top();
+        while (view->visualRect(host.results.index(n)).top() == top)
+            ++n;
+        return n;
+    };
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCoreApplication::processEvents(); // the resize the scroll bar made is laid out
+    view->scrollTo(kept, QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(inSight());
+    const int before = perLine();
+
+    host.page.resize(2 * host.page.width(), host.page.height());
+    QTRY_VERIFY(perLine() > before && inSight());
+    QCOMPARE(view->indexAt(view->visualRect(kept).center()), kept);
 }
 
 void TestResultPage::zoomButtonsAndWheel()
