@@ -105,10 +105,13 @@ void FilterListPanel::setUpView()
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setShowGrid(true);
-    // The parameters give way to the description, which takes the rest of the width; a
-    // sentence cut short is whole in the row's tooltip.
-    view->horizontalHeader()->resizeSection(FilterListModel::KindColumn, 224);
-    view->horizontalHeader()->resizeSection(FilterListModel::ParamsColumn, 250);
+    // What a row does comes first, where a narrow window still shows it; the keyword and the
+    // raw parameters follow, the parameters taking the rest of the width and whole in their
+    // cells' tooltips, as a sentence cut short is in the others'.
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(FilterListModel::DescriptionColumn), 0);
+    header->resizeSection(FilterListModel::DescriptionColumn, 330);
+    header->resizeSection(FilterListModel::KindColumn, 140);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }

@@ -749,9 +749,13 @@ void TestFiltersPage::largeListLoadsInOneInsertion()
 void TestFiltersPage::columnsAndCaptions()
 {
     QTableView *list = view();
-    QCOMPARE(list->horizontalHeader()->sectionSize(0), 224);
-    QVERIFY(list->horizontalHeader()->sectionSize(1) >= 373 ||
-            list->horizontalHeader()->stretchLastSection());
+    // The description first, the raw parameters last, taking what width is left.
+    const QHeaderView *header = list->horizontalHeader();
+    QCOMPARE(header->visualIndex(FilterListModel::DescriptionColumn), 0);
+    QCOMPARE(header->visualIndex(FilterListModel::ParamsColumn), 2);
+    QVERIFY(header->stretchLastSection());
+    QVERIFY(header->sectionSize(FilterListModel::DescriptionColumn) >
+            header->sectionSize(FilterListModel::KindColumn));
     QVERIFY(list->showGrid());
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
