@@ -105,13 +105,15 @@ void FilterListPanel::setUpView()
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setShowGrid(true);
-    // What a row does comes first, where a narrow window still shows it; the keyword and the
-    // raw parameters follow, the parameters taking the rest of the width and whole in their
-    // cells' tooltips, as a sentence cut short is in the others'.
+    // What a row does comes first and takes the width a narrow window leaves; the keyword and
+    // the raw parameters follow in narrow columns, the parameters whole in their cells'
+    // tooltips, as a sentence cut short is in the others'.
     QHeaderView *header = view->horizontalHeader();
     header->moveSection(header->visualIndex(FilterListModel::DescriptionColumn), 0);
-    header->resizeSection(FilterListModel::DescriptionColumn, 330);
-    header->resizeSection(FilterListModel::KindColumn, 140);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FilterListModel::DescriptionColumn, QHeaderView::Stretch);
+    header->resizeSection(FilterListModel::KindColumn, 110);
+    header->resizeSection(FilterListModel::ParamsColumn, 150);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }

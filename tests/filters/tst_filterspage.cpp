@@ -749,13 +749,13 @@ void TestFiltersPage::largeListLoadsInOneInsertion()
 void TestFiltersPage::columnsAndCaptions()
 {
     QTableView *list = view();
-    // The description first, the raw parameters last, taking what width is left.
+    // The description first, taking the width the narrow keyword and parameters leave.
     const QHeaderView *header = list->horizontalHeader();
     QCOMPARE(header->visualIndex(FilterListModel::DescriptionColumn), 0);
     QCOMPARE(header->visualIndex(FilterListModel::ParamsColumn), 2);
-    QVERIFY(header->stretchLastSection());
+    QCOMPARE(header->sectionResizeMode(FilterListModel::DescriptionColumn), QHeaderView::Stretch);
     QVERIFY(header->sectionSize(FilterListModel::DescriptionColumn) >
-            header->sectionSize(FilterListModel::KindColumn));
+            header->sectionSize(FilterListModel::ParamsColumn));
     QVERIFY(list->showGrid());
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
