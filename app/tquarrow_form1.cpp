@@ -23,6 +23,7 @@
 #include "templateforms.h"
 #include "translatemessage.h"
 #include "ui_tquarrow_form1.h"
+#include "viewsetup.h"
 #include "visibletabsaccessible.h"
 #include "windowplacement.h"
 
@@ -123,6 +124,9 @@ void TQuarrow_Form1::setUpTabs()
 {
     ui->PageControl1->setCornerWidget(ui->CornerButtons, Qt::TopRightCorner);
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(m_helpPage), false);
+    // The bar shares the bottom row with the language box and "Close", so showing it never
+    // makes the window taller than a small screen.
+    KeepPlaceWhenHidden(ui->ProgressBar1);
     QTabBar *tabBar = ui->PageControl1->tabBar();
     // The numbered tabs are the way through the program: all of them stay in sight.
     tabBar->setUsesScrollButtons(false);

@@ -112,8 +112,8 @@ void FilterListPanel::setUpView()
     header->moveSection(header->visualIndex(FilterListModel::DescriptionColumn), 0);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(FilterListModel::DescriptionColumn, QHeaderView::Stretch);
-    header->resizeSection(FilterListModel::KindColumn, 110);
-    header->resizeSection(FilterListModel::ParamsColumn, 150);
+    header->resizeSection(FilterListModel::KindColumn, 90);
+    header->resizeSection(FilterListModel::ParamsColumn, 100);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }
