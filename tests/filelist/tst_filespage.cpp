@@ -459,10 +459,15 @@ void TestFilesPage::folderTreeShowsRememberedFolderWithFocus()
     QCOMPARE(QAccessible::queryAccessibleInterface(tree)->text(QAccessible::Name), "Folders");
     const auto *folders = qobject_cast<const QFileSystemModel *>(tree->model());
     QVERIFY(folders);
-    // Every sibling read and sorted, and the remembered folder still in sight.
+    // Every sibling read and sorted, and the remembered folder still in sight: its row, from
+    // where its name starts (the column is as wide as the longest name of the tree).
+    const auto inSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        const QRect shown = tree->viewport()->rect();
+        return shown.contains(row.topLeft()) && shown.contains(row.bottomLeft());
+    };
     QTRY_VERIFY(folders->rowCount(folders->index(m_root)) == 62 &&
-                folders->index(m_root + "/zz").row() == 61 &&
-                tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+                folders->index(m_root + "/zz").row() == 61 && inSight());
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
 }
 
