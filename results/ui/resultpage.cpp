@@ -95,6 +95,8 @@ void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());
     m_funnel->retranslate();
+    // The cells' texts (sizes with the language's decimal separator) are painted anew.
+    ui->ImageEnMView1->viewport()->update();
 }
 
 void ResultPage::shutdown()

@@ -47,7 +47,7 @@ public:
     /** showSearchEnded(), with the funnel's lines already made by FunnelLinesOf(@p outcome). */
     void showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines);
 
-    /** Rewrites the count and the funnel in the current language. */
+    /** Rewrites the count, the funnel and the cells' texts in the current language. */
     void retranslateCount();
 
     /** Whether the page's START may be pressed. */
