@@ -39,12 +39,11 @@ SearchRun::~SearchRun()
 
 // Made on first use, by the thread that starts the work: the run itself may be set up on
 // another thread, and a pool's workers belong to the thread that made it.
-QThreadPool *SearchRun::pool()
+QThreadPool *SearchRun::pool(qsizetype items)
 {
-    if (!pool_) {
+    if (!pool_)
         pool_ = std::make_unique<QThreadPool>();
-        pool_->setMaxThreadCount(threads_);
-    }
+    pool_->setMaxThreadCount(int(std::clamp<qsizetype>(items, 1, threads_)));
     return pool_.get();
 }
 
@@ -80,6 +79,20 @@ FileFacts SearchRun::droppedFacts(const Entry &entry)
             read ? entry.properties : ImageProperties{}, read};
 }
 
+// Waking every worker for each of 100,000 passes over a few files costs seconds. Reading
+// properties waits for the disk and is worth a worker per file; a file only looked at again
+// costs one status call, so a worker takes many of those.
+qsizetype SearchRun::passWorkers(const FilterTest &test) const
+{
+    constexpr qsizetype kLooksPerWorker = 256;
+    const bool reads = test.needsProperties() && !test.error() && !test.passesEverything();
+    const qsizetype toRead =
+        reads ? std::ranges::count_if(
+                    result_, [this](qsizetype i) { return !entries_[std::size_t(i)].readStat; })
+              : 0;
+    return toRead + count() / kLooksPerWorker;
+}
+
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
 {
     passRow_ = row;
@@ -88,11 +101,12 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ = QtConcurrent::mapped(pool(), std::move(indexes), [this, test](qsizetype index) {
-        if (isCancelled())
-            return PassVerdict::Missing;
-        return judge(entries_[std::size_t(index)], *test);
-    });
+    pass_ = QtConcurrent::mapped(pool(passWorkers(*test)), std::move(indexes),
+                                 [this, test](qsizetype index) {
+                                     if (isCancelled())
+                                         return PassVerdict::Missing;
+                                     return judge(entries_[std::size_t(index)], *test);
+                                 });
     if (isCancelled())
         pass_.cancel();
     return pass_;
@@ -147,7 +161,7 @@ QFuture<FileFacts> SearchRun::readFacts()
 {
     QList<qsizetype> positions(count());
     std::iota(positions.begin(), positions.end(), qsizetype(0));
-    return QtConcurrent::mapped(pool(), std::move(positions), [this](qsizetype position) {
+    return QtConcurrent::mapped(pool(threads_), std::move(positions), [this](qsizetype position) {
         if (isCancelled())
             return FileFacts{};
         Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
@@ -166,7 +180,7 @@ QFuture<void> SearchRun::readDroppedProperties()
         if (entry.droppedBy >= 0 && !entry.gone && entry.readStat != entry.seen)
             unread_.append(qsizetype(i));
     }
-    return QtConcurrent::map(pool(), unread_, [this](qsizetype &index) {
+    return QtConcurrent::map(pool(threads_), unread_, [this](qsizetype &index) {
         if (isCancelled())
             return;
         Entry &entry = entries_[std::size_t(index)];

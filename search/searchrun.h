@@ -183,7 +183,10 @@ private:
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
     static FileFacts droppedFacts(const Entry &entry);
-    QThreadPool *pool();
+    /** How many workers the pass of @p test can keep busy. */
+    qsizetype passWorkers(const FilterTest &test) const;
+    /** The run's pool, with as many workers as @p items can use (at most the run's count). */
+    QThreadPool *pool(qsizetype items);
 
     std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
     std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_
