@@ -38,7 +38,10 @@ private Q_SLOTS:
     void rowsAreCheckedBeforeAnyFile_data();
     void rowsAreCheckedBeforeAnyFile();
     void unreadableFilterFileIsNamed();
-    void filterFileWithTooManyRowsIsRefused();
+    void oversizedFilterFileIsRefused_data();
+    void oversizedFilterFileIsRefused();
+    void placeholdersInNamesStayText();
+    void usageErrorsShowArgumentsEscaped();
     void manyRowProblemsEndInACount_data();
     void manyRowProblemsEndInACount();
     void shortOptionsBuildTheDialogRows_data();
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void propsMatchTheManifest();
     void explainGivesEveryFileItsVerdict();
     void explainJsonNamesTheRowAndTheReason();
+    void explainKeepsEveryRecordWhole();
     void csvQuotesNamesAndReadsBack();
     void sizesAreJudgedAsShownUnlessStored();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -156,6 +160,10 @@ void TestQuarrowFind::exitCodes_data()
     QTest::newRow("filters without file") << QStringList{"@", "--filters"} << 2 << false << false;
     QTest::newRow("jobs 0") << QStringList{"--jobs", "0", "@"} << 2 << false << false;
     QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "@"} << 2 << false << false;
+    QTest::newRow("jobs 256") << QStringList{"--jobs", "256", "@"} << 0 << true << true;
+    QTest::newRow("jobs 257") << QStringList{"--jobs", "257", "@"} << 2 << false << false;
+    QTest::newRow("jobs beyond int")
+        << QStringList{"--jobs", "2147483648", "@"} << 2 << false << false;
     QTest::newRow("width without condition")
         << QStringList{"--width", "800", "@"} << 2 << false << false;
     QTest::newRow("width at least") << QStringList{"--width", ">=800", "@"} << 2 << false << false;
@@ -291,17 +299,56 @@ void TestQuarrowFind::unreadableFilterFileIsNamed()
     QVERIFY2(QString::fromUtf8(r.err).contains(folder), r.err.constData());
 }
 
-void TestQuarrowFind::filterFileWithTooManyRowsIsRefused()
+void TestQuarrowFind::oversizedFilterFileIsRefused_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a megabyte of empty lines")
+        << QByteArray(1024 * 1024, '\n') << "more than 100000 filter rows";
+    const QByteArray longRow = "Width1Cond=0;WidthCond=1;" + QByteArray(64 * 1024, 'x');
+    QTest::newRow("a parameter string over 64 KiB")
+        << "Height\r\nHeight1Cond=0;HeightCond=1;\r\nWidth\r\n" + longRow + "\r\n"
+        << "Line 4 holds more than 65536 characters.";
+}
+
+void TestQuarrowFind::oversizedFilterFileIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     image("a.png", 20, 10);
-    const QString file = filterFile("empty-lines.filters", QByteArray(1024 * 1024, '\n'));
+    const QString file = filterFile("large.filters", content);
     const Result r = find({"--filters", file, dir_->path()});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     const QString err = QString::fromUtf8(r.err);
     QVERIFY2(err.contains(file), qPrintable(err));
-    QVERIFY2(err.contains("more than 100000 filter rows"), qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
     QCOMPARE(err.count(u'\n'), 1);
+}
+
+// Placeholders in a list's name and in a row are text, never filled in with other values.
+void TestQuarrowFind::placeholdersInNamesStayText()
+{
+    const QString a = image("a%1.png", 20, 10);
+    const QString list = filterFile("%1 %2.filters", "Format\r\nFormats=%1,PNG;\r\n");
+    const Result r = find({"--explain", "--filters", list, a});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QFile::encodeName(a) + "\tkept\n");
+    const QString err = QString::fromUtf8(r.err);
+    const QString source = QStringLiteral("from %1 line 1)").arg(list);
+    QVERIFY2(err.contains(QStringLiteral("filter 1 (Format 'Formats=%1,PNG;', ") + source),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("filter 1 (Format: %1 or PNG, ") + source +
+                          QStringLiteral(": 1 of 1 kept\n0 of 1 files could not be read\n")),
+             qPrintable(err));
+}
+
+void TestQuarrowFind::usageErrorsShowArgumentsEscaped()
+{
+    const Result r = find({"--x\x1b[2J\\", dir_->path()});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, "quarrow-find: unknown option --x\\033[2J\\\\\nTry 'quarrow-find --help'.\n");
 }
 
 void TestQuarrowFind::manyRowProblemsEndInACount_data()
@@ -870,6 +917,23 @@ void TestQuarrowFind::explainJsonNamesTheRowAndTheReason()
 
 // Names with every character CSV must quote, and (on POSIX) one that is not UTF-8, read back
 // by a strict RFC 4180 reader: each name comes back as its bytes, with its file's fields.
+// A tab or line break in a name cannot split a plain record; with -0 the fields end in NUL.
+void TestQuarrowFind::explainKeepsEveryRecordWhole()
+{
+    const QString tab = image("a\tb.png", 20, 10);
+    const QString wide = image("b\nwide.png", 40, 10);
+    const QByteArray folder = QFile::encodeName(dir_->path()) + '/';
+    const QStringList rows{"--width", ">30", "--explain", dir_->path()};
+    const Result plain = find(rows);
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out,
+             folder + "a\\tb.png\tdropped\t1\tWidth\n" + folder + "b\\nwide.png\tkept\n");
+    const Result nul = find(QStringList{"-0"} + rows);
+    QCOMPARE(nul.exitCode, 0);
+    QCOMPARE(nul.out, QFile::encodeName(tab) + QByteArray("\0dropped\0001\0Width\0\0", 18) +
+                          QFile::encodeName(wide) + QByteArray("\0kept\0", 6));
+}
+
 void TestQuarrowFind::csvQuotesNamesAndReadsBack()
 {
     QMap<QByteArray, QByteArrayList> expected; // the fields but dpi_x, by name
