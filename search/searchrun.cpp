@@ -73,10 +73,10 @@ std::vector<DroppedEntry> SearchRun::dropped() const
 FileFacts SearchRun::droppedFacts(const Entry &entry)
 {
     if (entry.gone)
-        return {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
+        return {false, 0, {}, {.unreadable = Unreadable::Gone}, false};
     const bool read = entry.readStat == entry.seen;
-    return {true, entry.seen.size, entry.seen.modifiedNs,
-            read ? entry.properties : ImageProperties{}, read};
+    return {true, entry.seen.size, entry.seen.modified, read ? entry.properties : ImageProperties{},
+            read};
 }
 
 // Waking every worker for each of 100,000 passes over a few files costs seconds. Reading
@@ -168,7 +168,7 @@ QFuture<FileFacts> SearchRun::readFacts()
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)
             return FileFacts{};
-        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
+        return FileFacts{true, stat->size, stat->modified, entry.properties, true};
     });
 }
 
@@ -229,7 +229,7 @@ bool SearchRun::read(Entry &entry) const
         entry.properties = {};
         return false;
     }
-    entry.readStat = FileStat{qint64(file->size), qint64(file->modifiedNs)};
+    entry.readStat = FileStat{qint64(file->size), file->modified};
     entry.properties = file->properties;
     return true;
 }

@@ -33,7 +33,7 @@ struct FileFacts
 {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedNs = 0;       ///< last modification, nanoseconds since the epoch
+    FileTime modified;           ///< last modification
     ImageProperties properties;  ///< not valid when the file is missing or unreadable
     bool propertiesRead = false; ///< whether the properties were read at this size and time
 };

@@ -21,7 +21,9 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -953,6 +955,12 @@ void TestQuarrowFind::csvQuotesNamesAndReadsBack()
     }
     expect(filterFile("notes.png", "not an image"), QByteArrayList(5));
 #ifdef Q_OS_UNIX
+    // After 2262, where nanoseconds since the epoch no longer fit 64 bits (where the file
+    // system holds such a time).
+    const QString future = image("future.png", 10, 20);
+    const timespec times[2] = {{15'037'000'000, 0}, {15'037'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(future).constData(), times, 0), 0);
+    expect(future, {"PNG", "10", "20", "8", "3"});
     const QByteArray plain = QFile::encodeName(dir_->filePath("plain.png"));
     const QByteArray latin1 = QFile::encodeName(dir_->path()) + "/caf\xe9.png";
     QCOMPARE(::rename(plain.constData(), latin1.constData()), 0);

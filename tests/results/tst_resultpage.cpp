@@ -35,7 +35,7 @@ const FilterEntry WiderThan50{"Width", "Width1Cond=0;WidthCond=50;"};
 
 FileFacts FactsOf(const QString &path, ImageProperties properties)
 {
-    return {true, QFileInfo(path).size(), 0, properties};
+    return {true, QFileInfo(path).size(), {}, properties};
 }
 
 FileFacts ImageFacts(const QString &path, int width, int height)

@@ -116,7 +116,7 @@ public:
             }
             if (path.native() == holdAt_)
                 hold();
-            return ImageFile{0, 0, {true, 100, 100, 8, 3, 72}};
+            return ImageFile{0, {}, {true, 100, 100, 8, 3, 72}};
         };
     }
 
@@ -488,7 +488,7 @@ void TestSearchRun::firstReadIsJudgedByTheOpenFile()
     const PropertyReader reader = [](const std::filesystem::path &path) {
         return path.filename() == "gone.png"
                    ? std::nullopt
-                   : std::optional<ImageFile>({5u << 20, 1, {true, 100, 50, 8, 3, 72}});
+                   : std::optional<ImageFile>({5u << 20, {0, 1}, {true, 100, 50, 8, 3, 72}});
     };
     SearchRun run(paths(files), 1, reader);
     QVERIFY(!run.runPass({"Width", "Width1Cond=0;WidthCond=50;"}));
@@ -545,7 +545,7 @@ void TestSearchRun::funnelCountsEachPassAndKeepsWhatItDropped()
     QCOMPARE(dropped[0].facts.size, QFileInfo(files[0]).size());
     QCOMPARE(dropped[2].facts.size, qint64(3000));
     QCOMPARE(dropped[3].facts.properties.height, 200);
-    QCOMPARE(dropped[3].facts.modifiedNs / 1000000,
+    QCOMPARE(dropped[3].facts.modified.milliseconds(),
              QFileInfo(files[3]).lastModified().toMSecsSinceEpoch());
     QVERIFY(!dropped[1].facts.exists);
 }
