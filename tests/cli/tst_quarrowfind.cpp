@@ -729,6 +729,8 @@ void TestQuarrowFind::jsonEscapesControlCharacters_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("U+0001") << QStringLiteral("a\u0001b.png");
+    QTest::newRow("backslash") << QStringLiteral("a\\b.png");
+    QTest::newRow("backslash before u") << QStringLiteral("a\\u0041.png");
     QTest::newRow("bell") << QStringLiteral("a\ab.png");
     QTest::newRow("vertical tab") << QStringLiteral("a\vb.png");
     QTest::newRow("newline") << QStringLiteral("a\nb.png");
@@ -740,7 +742,8 @@ void TestQuarrowFind::jsonEscapesControlCharacters_data()
 }
 
 // A control character in a name is escaped so that every JSON parser takes the line (JSON
-// knows no \a or \v), and so are the two line ends JavaScript does not allow in a string.
+// knows no \a or \v), and so are the two line ends JavaScript does not allow in a string and
+// the backslash itself.
 void TestQuarrowFind::jsonEscapesControlCharacters()
 {
     QFETCH(QString, name);
