@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quarrow {
 
@@ -82,15 +83,58 @@ FileFacts SearchRun::droppedFacts(const Entry &entry)
 // Waking every worker for each of 100,000 passes over a few files costs seconds. Reading
 // properties waits for the disk and is worth a worker per file; a file only looked at again
 // costs one status call, so a worker takes many of those.
+constexpr qsizetype kLooksPerWorker = 256;
+
+qsizetype SearchRun::toRead(const FilterTest &test, const std::vector<qsizetype> &files) const
+{
+    if (!test.needsProperties() || test.error() || test.passesEverything())
+        return 0;
+    return std::ranges::count_if(
+        files, [this](qsizetype i) { return !entries_[std::size_t(i)].readStat; });
+}
+
 qsizetype SearchRun::passWorkers(const FilterTest &test) const
 {
-    constexpr qsizetype kLooksPerWorker = 256;
-    const bool reads = test.needsProperties() && !test.error() && !test.passesEverything();
-    const qsizetype toRead =
-        reads ? std::ranges::count_if(
-                    result_, [this](qsizetype i) { return !entries_[std::size_t(i)].readStat; })
-              : 0;
-    return toRead + count() / kLooksPerWorker;
+    return toRead(test, result_) + count() / kLooksPerWorker;
+}
+
+bool SearchRun::chainable(const FilterEntry &row) const
+{
+    return count() <= kLooksPerWorker && toRead(FilterTest(row, sizeBasis_), result_) == 0;
+}
+
+QFuture<ChainedVerdicts> SearchRun::startChain(FilterList rows)
+{
+    return QtConcurrent::run(pool(1), [this, rows = std::move(rows)] {
+        ChainedVerdicts chain;
+        std::vector<qsizetype> files = result_;
+        for (const FilterEntry &row : rows) {
+            const FilterTest test(row, sizeBasis_);
+            if (isCancelled() || toRead(test, files) > 0)
+                break;
+            QList<PassVerdict> &verdicts = chain.emplace_back();
+            verdicts.reserve(qsizetype(files.size()));
+            for (auto file = files.crbegin(); file != files.crend(); ++file)
+                verdicts.append(judge(entries_[std::size_t(*file)], test));
+            if (verdicts.contains(PassVerdict::RowError))
+                break;
+            std::vector<qsizetype> kept;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (verdicts[qsizetype(files.size() - 1 - i)] == PassVerdict::Keep)
+                    kept.push_back(files[i]);
+            }
+            files = std::move(kept);
+        }
+        return chain;
+    });
+}
+
+std::optional<SearchFailure> SearchRun::applyPass(const FilterEntry &row,
+                                                  QList<PassVerdict> verdicts)
+{
+    passRow_ = row;
+    passTest_ = std::make_shared<const FilterTest>(row, sizeBasis_);
+    return applyVerdicts(std::move(verdicts));
 }
 
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
@@ -124,7 +168,11 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
         clear();
         return std::nullopt;
     }
-    QList<PassVerdict> verdicts = pass.results();
+    return applyVerdicts(pass.results());
+}
+
+std::optional<SearchFailure> SearchRun::applyVerdicts(QList<PassVerdict> verdicts)
+{
     Q_ASSERT(verdicts.size() == count());
     std::ranges::reverse(verdicts); // the pass went from the last file to the first
     const auto error =
