@@ -54,8 +54,8 @@ public Q_SLOTS:
     /** "Export": opens the menu 2 pixels below the button. */
     void ExportButton1Click();
     /**
-     * "Copy files to Folder ...": every result copied, replacing files of the same name that
-     * are not results themselves.
+     * "Copy files to Folder ...": every result copied; where names clash, a question whether to
+     * replace files of the same name that are not results themselves, skip or keep both.
      */
     void CopyfilestoFolder1Click();
     /** "Move files to Folder ...": after a question, every result moved, never replacing. */
@@ -83,7 +83,7 @@ private:
     };
     bool chooseFolder(const QString &caption);
     std::optional<NameClash> askAboutClashes();
-    void runLoop(Kind kind, NameClash clash = NameClash::Replace);
+    void runLoop(Kind kind, NameClash clash = NameClash::Skip);
     void loopEnded();
     void setBusy(bool busy);
     void report(const ExportReport &report);

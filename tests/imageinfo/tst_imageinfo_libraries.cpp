@@ -5,6 +5,7 @@
 #include "registry.h"
 #include "testbytes.h"
 
+#include <clocale>
 #include <cstdio>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -53,6 +55,8 @@ private:
 // policy would be: this one is wide open, so only our own limits bound what Magick++ does.
 void TestImageInfoLibraries::initTestCase()
 {
+    // The programs read files in the locale their Qt application sets from the environment.
+    std::setlocale(LC_ALL, "");
     QVERIFY(m_policy.isValid());
     QFile policy(m_policy.filePath("policy.xml"));
     QVERIFY(policy.open(QIODevice::WriteOnly));
@@ -346,7 +350,8 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
     QVERIFY(!file.isEmpty());
     const quarrow::ImageProperties p = quarrow::ReadImageProperties(file.toStdString());
     qputenv("PATH", path);
-    QVERIFY(!p.valid);
+    // Only our own SVG probe may read one of them, from its root element alone.
+    QVERIFY(!p.valid || std::string_view(p.format) == "SVG");
     QVERIFY2(!watchdog.opened(), "the file named inside was opened");
     QCOMPARE(QDir(started).entryList(QDir::Files), QStringList{});
 }
