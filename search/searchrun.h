@@ -63,8 +63,7 @@ struct FunnelStep
     qsizetype kept = 0;
 };
 
-/** The verdicts of passes SearchRun::startChain() ran one after another, in the order of the rows.
- */
+/** The verdicts of the passes SearchRun::startChain() ran, in the order of their rows. */
 using ChainedVerdicts = QList<QList<PassVerdict>>;
 
 /** Where a run had to stop: the file whose test raised the error, and the error. */
@@ -212,7 +211,7 @@ private:
     qsizetype passWorkers(const FilterTest &test) const;
     /** Applies the verdicts of the pass of passRow_, as finishPass() says. */
     std::optional<SearchFailure> applyVerdicts(QList<PassVerdict> verdicts);
-    /** The run's pool, with as many workers as @p items can use (at most the run's count). */
+    /** The run's pool, with as many workers as @p items can use (at most threads_). */
     QThreadPool *pool(qsizetype items);
 
     std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run

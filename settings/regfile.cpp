@@ -294,9 +294,10 @@ RegFileKeys FitRegFileKeys(const RegFileKeys &keys, qsizetype maxEntries,
     QList<bool> keyKept(keys.keys().size(), false);
     for (qsizetype k = 0; k < keys.keys().size(); ++k) {
         for (const auto &[name, value] : keys.at(k).values()) {
-            if (kept(k, name))
-                room -= keyKept[k] ? 1 : 2;
-            keyKept[k] = keyKept[k] || kept(k, name);
+            if (!kept(k, name))
+                continue;
+            room -= keyKept[k] ? 1 : 2;
+            keyKept[k] = true;
         }
     }
     RegFileKeys fitted;
