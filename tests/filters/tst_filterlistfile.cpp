@@ -205,7 +205,7 @@ void TestFilterListFile::lineLengthLimit_data()
     // Characters, not bytes: 40,000 two-byte characters are 80,000 bytes.
     QTest::newRow("characters beyond ASCII")
         << "Width\r\n" + QString(40000, QChar(0xe9)).toUtf8() << 0;
-    QTest::newRow("60 MiB in one line") << "Width\r\n" + QByteArray(60 * 1024 * 1024, ';') << 2;
+    QTest::newRow("16 MiB in one line") << "Width\r\n" + QByteArray(16 * 1024 * 1024, ';') << 2;
 }
 
 void TestFilterListFile::lineLengthLimit()
