@@ -924,8 +924,6 @@ void TestQuarrowFind::explainJsonNamesTheRowAndTheReason()
     QCOMPARE(noisy["size_bytes"].toInteger(), QFileInfo(files[4]).size());
 }
 
-// Names with every character CSV must quote, and (on POSIX) one that is not UTF-8, read back
-// by a strict RFC 4180 reader: each name comes back as its bytes, with its file's fields.
 // A tab or line break in a name cannot split a plain record; with -0 the fields end in NUL.
 void TestQuarrowFind::explainKeepsEveryRecordWhole()
 {
@@ -943,6 +941,8 @@ void TestQuarrowFind::explainKeepsEveryRecordWhole()
                           QFile::encodeName(wide) + QByteArray("\0kept\0", 6));
 }
 
+// Names with every character CSV must quote, and (on POSIX) one that is not UTF-8, read back
+// by a strict RFC 4180 reader: each name comes back as its bytes, with its file's fields.
 void TestQuarrowFind::csvQuotesNamesAndReadsBack()
 {
     QMap<QByteArray, QByteArrayList> expected; // the fields but dpi_x, by name
