@@ -556,8 +556,8 @@ void TestSettings::sizeLimits_data()
     QTest::addColumn<bool>("read");
 
     // The Options key and its "Language" are two of the keys and values. Where the file leaves
-    // no room for the program's own values, the last values of others give way (rows from
-    // "crowded" on).
+    // no room for the program's own values, the last values of others give way, with a warning
+    // (the rows named "crowded").
     const int limit = int(kMaxRegFileEntries);
     const int bytes = int(kMaxRegFileValueBytes);
     const QByteArray language = "\"Language\"=\"Deutsch\"\r\n";
@@ -593,8 +593,11 @@ void TestSettings::sizeLimits()
     QFETCH(bool, read);
 
     QVERIFY(writeFile(UserSettingsFilePath(), content));
+    const QRegularExpression leftOut(" of other programs left out");
     if (QByteArray(QTest::currentDataTag()).endsWith("crowded"))
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(" of other programs left out"));
+        QTest::ignoreMessage(QtWarningMsg, leftOut);
+    else
+        QTest::failOnWarning(leftOut);
     AppSettings settings = loaded();
     QCOMPARE(settings.Language, read ? QStringLiteral("Deutsch") : QStringLiteral("English"));
     settings.WindowWidth = 1000;
