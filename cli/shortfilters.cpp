@@ -68,9 +68,11 @@ QString conditionHint(const QString &option, const QString &value)
     const std::optional<int> n =
         wholeNumber(text.sliced(std::min<qsizetype>(2, text.size())).trimmed());
     if (text.startsWith(u">=") && n && *n > 0)
-        return QStringLiteral("; %1 '%2' means %1 '>%3'").arg(option, text).arg(*n - 1);
+        return QStringLiteral("; %1 '%2' means %1 '>%3'")
+            .arg(option, text, QString::number(*n - 1));
     if (text.startsWith(u"<=") && n && *n < MaxValue)
-        return QStringLiteral("; %1 '%2' means %1 '<%3'").arg(option, text).arg(*n + 1);
+        return QStringLiteral("; %1 '%2' means %1 '<%3'")
+            .arg(option, text, QString::number(*n + 1));
     return QString();
 }
 
@@ -168,8 +170,7 @@ ShortFilter aspectRow(const QString &option, const QString &value)
                 refused(option, value,
                         QStringLiteral("expected >, < or = and W:H, each from %1 to %2 "
                                        "(e.g. '=16:9')")
-                            .arg(range.lowest)
-                            .arg(range.highest)) +
+                            .arg(QString::number(range.lowest), QString::number(range.highest))) +
                     ShellRedirectionHint(option, value)};
     return {AspectRatioRow(c->condition, *w, *h, DefaultAspectTolerance), {}};
 }
@@ -201,7 +202,7 @@ std::optional<QString> formatOfAlias(const QString &name)
         {u"cr2", u"RAW"},       {u"cr3", u"RAW"},       {u"crw", u"RAW"},
         {u"nef", u"RAW"},       {u"nrw", u"RAW"},       {u"arw", u"RAW"},
         {u"orf", u"RAW"},       {u"rw2", u"RAW"},       {u"raf", u"RAW"},
-        {u"pef", u"RAW"},       {u"srw", u"RAW"},
+        {u"pef", u"RAW"},       {u"srw", u"RAW"},       {u"svgz", u"SVG"},
     };
     for (const auto &[alias, format] : aliases) {
         if (name.compare(QString::fromUtf16(alias), Qt::CaseInsensitive) == 0)

@@ -16,6 +16,8 @@ void showWarning(QWidget *parent, const QString &text)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                                 text, QMessageBox::Ok, parent);
+    // Warnings name files, and a name can look like markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -42,8 +44,7 @@ void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files)
     if (files.size() > kListedFiles)
         shown << QStringLiteral("...");
     showWarning(parent, TranslateMessage(QStringLiteral("%1 files left out by the mask: %2"))
-                            .arg(files.size())
-                            .arg(shown.join(QStringLiteral(", "))));
+                            .arg(QString::number(files.size()), shown.join(QStringLiteral(", "))));
 }
 
 } // namespace quarrow

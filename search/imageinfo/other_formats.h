@@ -20,8 +20,15 @@ ProbeResult probePcd(const Source &src);
 ProbeResult probeXcf(const Source &src);
 /**
  * MIFF: the key=value text header of the first image, read up to its ":" (at most 64 KiB).
- * nullopt for the few headers whose properties only the general decoder gives as it always did.
+ * nullopt for a longer header, and for the few headers whose properties only the general
+ * decoder gives as it always did.
  */
 ProbeResult probeMiff(const Source &src);
+/**
+ * SVG, plain or gzip-compressed: the size of the root svg element, from at most the first
+ * SvgTextLimit bytes of the document, which is never rendered and whose entities are never
+ * expanded. nullopt for other markup.
+ */
+ProbeResult probeSvg(const Source &src);
 
 } // namespace quarrow::imageinfo

@@ -21,9 +21,11 @@ ProbeResult byContent(const Source &src, const std::filesystem::path &)
 constexpr FormatEntry Registry[] = {
     {"JPEG", Tier::Content, byContent<probeJpeg>},
     {"PNG", Tier::Content, byContent<probePng>},
+    {"JNG", Tier::Content, byContent<probeJng>},
     {"GIF", Tier::Content, byContent<probeGif>},
     {"TIFF", Tier::Content, byContent<probeTiff>},
     {"WebP", Tier::Content, byContent<probeWebp>},
+    {"DCX", Tier::Content, byContent<probeDcx>},
     {"PSD", Tier::Content, byContent<probePsd>},
     {"JPEG 2000", Tier::Content, byContent<probeJpeg2000>},
     {"HEIF", Tier::Content, byContent<probeHeif>},
@@ -42,7 +44,8 @@ constexpr FormatEntry Registry[] = {
     {"PICT", Tier::HeaderOnly, byContent<probePict>},
     {"XCF", Tier::HeaderOnly, byContent<probeXcf>},
     {"MIFF", Tier::HeaderOnly, byContent<probeMiff>},
-    {"Magick++", Tier::Library, readWithMagick}, // names the ImageMagick coder that read it
+    {"SVG", Tier::HeaderOnly, byContent<probeSvg>}, // also compressed (.svgz)
+    {"Magick++", Tier::Library, readWithMagick},    // names the ImageMagick coder that read it
 };
 
 // A probe that knows the signature has the last word, valid or not: a broken PNG must not

@@ -14,6 +14,7 @@
 #include "resultpage.h"
 #include "resultsortmenu.h"
 #include "searchsession.h"
+#include "showntooltip.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
 #include "translatemessage.h"
@@ -38,7 +39,7 @@ const FilterEntry WiderThan50{"Width", "Width1Cond=0;WidthCond=50;"};
 
 FileFacts FactsOf(const QString &path, ImageProperties properties)
 {
-    return {true, QFileInfo(path).size(), 0, properties};
+    return {true, QFileInfo(path).size(), {}, properties};
 }
 
 FileFacts ImageFacts(const QString &path, int width, int height)
@@ -127,8 +128,10 @@ private Q_SLOTS:
     void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
+    void hintsShowNamesAsTheyAre();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
     void funnelCountsEachRowAndTheUnreadable();
+    void unreadableSurvivorsAreOnTheUnreadableLine();
     void choosingALineShowsItsFiles_data();
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
@@ -407,6 +410,23 @@ void TestResultPage::resultsNamedForScreenReaders()
     QCOMPARE(list->child(1)->text(QAccessible::Description), QString());
 }
 
+void TestResultPage::hintsShowNamesAsTheyAre()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const QString path = m_dir->filePath(MarkupName);
+    ResultFacts facts;
+    facts.known = true;
+    facts.size = 1500;
+    facts.properties = {true, 1920, 1080, 8, 3, 72};
+    host.results.setResults({path}, {facts});
+    QListView *view = host.ui.ImageEnMView1;
+    QTRY_VERIFY(view->visualRect(host.results.index(0)).isValid());
+    const QString shown = ShownToolTip(view, host.results.index(0));
+    QVERIFY2(shown.startsWith(QFileInfo(path).fileName()), qPrintable(shown));
+    QCOMPARE(shown, host.results.index(0).data(Qt::ToolTipRole).toString());
+}
+
 void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()
 {
     Host host;
@@ -508,6 +528,29 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     failed.status = SessionOutcome::Status::Failed;
     host.page.showSearchEnded(failed);
     QCOMPARE(funnel->count(), 0);
+}
+
+// A size row reads no properties, so a file it keeps may turn out unreadable only when the
+// result's facts are read: it is still one of the files that could not be read.
+void TestResultPage::unreadableSurvivorsAreOnTheUnreadableLine()
+{
+    const QString broken = Write(m_dir->filePath("broken.png"), "\x89PNG\r\n\x1A\nbroken"),
+                  wide = image("wide.png", 16, 9),
+                  text = Write(m_dir->filePath("notes.xyz"), "plain words");
+    SessionOutcome outcome;
+    outcome.status = SessionOutcome::Status::Finished;
+    outcome.survivors = {broken, wide};
+    outcome.facts = {UnreadableFacts(broken, Unreadable::Damaged), ImageFacts(wide, 1600, 900)};
+    outcome.funnel = {{FileSizeRow(1, 1000), 3, 2}};
+    outcome.dropped = {{text, 0, UnreadableFacts(text, Unreadable::UnknownFormat)}};
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.page.showSearchEnded(outcome);
+    QListWidget *funnel = FunnelOf(host.page);
+    QCOMPARE(funnel->count(), 3);
+    QCOMPARE(funnel->item(2)->text(), "Could not be read: 2");
+    Choose(funnel, 2);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"broken.png", "notes.xyz"}));
 }
 
 void TestResultPage::choosingALineShowsItsFiles_data()
