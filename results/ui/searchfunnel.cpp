@@ -130,14 +130,15 @@ QString SearchFunnel::countText() const
 
 QString SearchFunnel::lineText(int line) const
 {
-    const qsizetype files = m_lines.at(line).paths.size();
+    const QLocale numbers = MessageLocale();
+    const QString files = numbers.toString(m_lines.at(line).paths.size());
     if (line == 0)
         return TranslateMessage(QStringLiteral("Files in the result: %1")).arg(files);
     if (line == unreadableLine())
         return TranslateMessage(QStringLiteral("Could not be read: %1")).arg(files);
     const FunnelStep &step = m_steps.at(line - 1);
-    const QString kept =
-        TranslateMessage(QStringLiteral("%1 of %2 kept")).arg(step.kept).arg(step.met);
+    const QString kept = TranslateMessage(QStringLiteral("%1 of %2 kept"))
+                             .arg(numbers.toString(step.kept), numbers.toString(step.met));
     return QStringLiteral("%1. %2\n%3")
         .arg(QString::number(line), FilterRowSentence(step.row), kept);
 }
