@@ -58,9 +58,8 @@ struct LanguageTargets
 /**
  * Applies the language selected in the combo: stores its name in language, points the
  * translator at its file and the numbers at its locale (MessageLocale), translates the main
- * window and the column captions. An empty list
- * does nothing. Returns false (after showing the error) when the language file cannot be
- * normalised.
+ * window and the column captions. An empty list does nothing. Returns false (after showing the
+ * error) when the language file cannot be normalised.
  */
 bool ApplySelectedLanguage(const LanguageTargets &targets, QString &language);
 

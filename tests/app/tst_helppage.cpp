@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 using namespace quarrow;
@@ -46,6 +47,11 @@ void TestHelpPage::links()
     QTest::mouseClick(ui.ButtonWeb, Qt::LeftButton);
     QTest::mouseClick(ui.ButtonEMail, Qt::LeftButton);
     QCOMPARE(window.versionText(), QString("3.24.8.23"));
+    // The page sends people to Settings by the caption of the button beside "Help".
+    const QString sizes = window.findChild<QLabel *>("LabelSizesAsShown")->text();
+    QVERIFY2(sizes.contains('"' + ui.BitBtnSettings->text() + "\" (the button beside \"" +
+                            ui.BtnHelp->text() + '"'),
+             qPrintable(sizes));
     QCOMPARE(
         links.opened,
         QList<QUrl>({QUrl("https://www.example.org/quarrow/?clickfrom=quarrow_3.24.8.23"),
