@@ -126,10 +126,11 @@ void FilesPage::ProcessCommandLine(const QStringList &arguments)
 #endif
         AddDroppedPaths({path}, masks, found);
     }
-    m_files.append(found);
+    const qsizetype listed = m_files.append(found);
     if (m_files.rowCount() > 0)
         RefreshFileView(true);
     ShowFilesLeftOutByMask(window(), FilesLeftOutByMask(arguments, masks));
+    ShowFilesAlreadyListed(window(), listed);
 }
 
 void FilesPage::AddBtnClick()
@@ -270,7 +271,7 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     const JobInfo info = *it;
     m_jobs.erase(it);
     job->deleteLater();
-    m_files.append(files);
+    const qsizetype listed = m_files.append(files);
     if (info.folderRequest) {
         if (--m_folderScans == 0)
             ui->LabelWait->hide();
@@ -281,6 +282,7 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     if (info.busyShown)
         showBusy(false);
     RefreshFileView(true);
+    ShowFilesAlreadyListed(window(), listed);
     Q_EMIT scanFinished();
 }
 

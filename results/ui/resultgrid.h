@@ -78,6 +78,8 @@ public Q_SLOTS:
      * program takes is named in a message.
      */
     void openCurrentFile();
+    /** Opens the folder of the current thumbnail's file in the desktop's file manager. */
+    void openCurrentFolder();
 
 Q_SIGNALS:
     /** Thumbnails of the current screen start (true) or stop (false) being made. */
@@ -98,6 +100,7 @@ private:
     void onThumbnailProgress(int percent);
     void onThumbnailsDone();
     int screenHeight() const;
+    QString currentFile() const;
 
     ResultGridControls m_c;
     ResultListModel &m_results;
