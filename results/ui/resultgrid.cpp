@@ -179,6 +179,7 @@ void ResultGrid::relayout()
     view->setFlow(layout == CellLayout::Rows ? QListView::TopToBottom : QListView::LeftToRight);
     view->doItemsLayout();
     view->viewport()->update();
+    Q_EMIT laidOut();
 }
 
 void ResultGrid::ViewButton1Click()

@@ -86,6 +86,8 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     /** Progress of the thumbnails of the current screen, 0 to 100. */
     void progressChanged(int percent);
+    /** The cells were laid out anew (a style, a zoom or the view's width changed). */
+    void laidOut();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "resultpage.h"
 
 #include "appicons.h"
+#include "columnsheader.h"
 #include "resultactions.h"
 #include "resultexport.h"
 #include "resultgrid.h"
@@ -24,6 +25,9 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
     m_funnel = new SearchFunnel(ui->ListFunnel, m_results, this);
     m_sort = new ResultSortMenu(ui->SortButton1, m_results, settings, this);
     m_actions = new ResultActions(ui->ImageEnMView1, m_results, *m_grid, *m_export, this);
+    m_columns = new ColumnsHeader(ui->ImageEnMView1, ui->GridColumnLayout, m_grid->delegate(),
+                                  *m_sort, this);
+    connect(m_grid, &ResultGrid::laidOut, m_columns, &ColumnsHeader::follow);
     connect(m_export, &ResultExport::filesMoved, this, &ResultPage::filesMoved);
     connect(m_actions, &ResultActions::filesTrashed, this, &ResultPage::filesTrashed);
     connect(m_export, &ResultExport::busyChanged, ui->ExportStopBtn, &QWidget::setVisible);
@@ -92,6 +96,7 @@ void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());
     ui->LabelParsRes->setText(m_funnel->headingText());
+    m_columns->retranslate();
     m_funnel->retranslate();
 }
 

@@ -12,6 +12,7 @@ namespace quarrow {
 
 struct AppSettings;
 struct SessionOutcome;
+class ColumnsHeader;
 class ResultActions;
 class ResultExport;
 class ResultGrid;
@@ -38,6 +39,7 @@ public:
     ResultExport &exporter() { return *m_export; }
     ResultSortMenu &sortMenu() { return *m_sort; }
     ResultActions &actions() { return *m_actions; }
+    ColumnsHeader &columnsHeader() { return *m_columns; }
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
@@ -78,6 +80,7 @@ private:
     ResultExport *m_export = nullptr;
     SearchFunnel *m_funnel = nullptr;
     ResultActions *m_actions = nullptr;
+    ColumnsHeader *m_columns = nullptr;
     ResultSortMenu *m_sort = nullptr;
 };
 

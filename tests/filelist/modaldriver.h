@@ -14,10 +14,10 @@ inline void OnNextModal(std::function<void(QWidget *)> action, QWidget *after = 
     auto *timer = new QTimer;
     QPointer<QWidget> previous = after;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, previous, after] {
+    // Only the guarded pointer: a new dialog may be made where @p after was destroyed.
+    QObject::connect(timer, &QTimer::timeout, [timer, action, previous] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == after || (previous && modal == previous.data()) ||
-            !modal->isVisible())
+        if (!modal || (previous && modal == previous.data()) || !modal->isVisible())
             return;
         timer->stop();
         timer->deleteLater();

@@ -224,10 +224,12 @@ void TestResultExport::copyAsksOnceWhenNamesClash_data()
                                               "y.png=other y"}
                                << QStringList{"Files copied under another name: 2",
                                               "<src>/b/x.png -> x (2).png",
-                                              "<src>/b/y.png -> y (2).png"};
+                                              "<src>/b/y.png -> y (2).png", "",
+                                              "3 files to <dst>"};
     QTest::newRow("Skip") << "Skip" << QStringList{"x.png=a x", "y.png=other y"}
                           << QStringList{"Files not copied: 2 / 3", "<src>/b/x.png: target exists",
-                                         "<src>/b/y.png: target exists"};
+                                         "<src>/b/y.png: target exists", "",
+                                         "3 files to <dst>"};
     QTest::newRow("Replace") << "Replace" << QStringList{"x.png=b x", "y.png=b y"} << QStringList{};
     QTest::newRow("Escape cancels") << "Escape" << QStringList{"y.png=other y"} << QStringList{};
 }
@@ -252,8 +254,9 @@ void TestResultExport::copyAsksOnceWhenNamesClash()
         found << name + u'=' + QString::fromUtf8(Read(dst + u'/' + name));
     QCOMPARE(found, folder);
     QCOMPARE(m_messages, messages.isEmpty() ? QStringList()
-                                            : QStringList{messages.join(u'\n').replace(
-                                                  "<src>", QDir::toNativeSeparators(src))});
+                                            : QStringList{messages.join(u'\n')
+                                                              .replace("<src>", QDir::toNativeSeparators(src))
+                                                              .replace("<dst>", QDir::toNativeSeparators(dst))});
     QCOMPARE(host.results.rowCount(), 3);
 }
 
@@ -271,7 +274,9 @@ void TestResultExport::copyKeepsAnotherResultOfTheSameName()
     QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList{"IMG_0001.jpg"});
     QCOMPARE(m_messages,
              QStringList{"Files not copied: 1 / 2\n" + a +
-                         "/IMG_0001.jpg: a result with the same name is already in the folder"});
+                         "/IMG_0001.jpg: a result with the same name is already in the folder\n\n"
+                         "2 files to " +
+                         b});
 }
 
 // Sorted by folder, descending: b's x.png is copied first and keeps its name, and the saved
@@ -461,6 +466,7 @@ void TestResultExport::skippedFilesNamedUpToFive()
         lines << QDir::toNativeSeparators(files[i]) + QStringLiteral(": source gone");
     if (more)
         lines << QStringLiteral("...");
+    lines << QString() << QStringLiteral("%1 files to %2").arg(skipped + 1).arg(dst);
     QCOMPARE(m_messages, QStringList{lines.join(u'\n')});
 }
 
