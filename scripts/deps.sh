@@ -9,6 +9,7 @@ packages=(
   file # cpack -G DEB: dependencies from the libraries the binaries link
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
+  locales # the definitions tests compile a Turkish locale from (tests/common/inlocale.sh)
   libimage-exiftool-perl python3-pil libvips-tools   # what bench/run-bench.sh compares with
 )
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite:
-#  1. every test (GUI tests on the offscreen platform);
+#  1. every test (GUI tests on the offscreen platform; the reader's and quarrow-find's once more
+#     under a Turkish locale), then the GUI tests again, three times over and as many at once
+#     as the machine has cores, where timing faults show;
 #  2. the image reader's tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  3. the folder walk's tests under ThreadSanitizer, where the compiler has it (the search
 #     run's test is left out: Debian's Qt is not built for the sanitizer, so every hand-off
@@ -16,6 +18,10 @@ fixtures=${QUARROW_FIXTURES:-$root/../shared/fixtures}
 echo "== build and test"
 "$root/scripts/build.sh" -DQUARROW_FIXTURES_DIR="$fixtures"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j2 --timeout 900
+
+echo "== GUI tests, repeated, $(nproc) at once"
+ctest --test-dir "$root/build" --output-on-failure --no-tests=error -L gui \
+  -j"$(nproc)" --repeat until-fail:3 --timeout 900
 
 echo "== sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

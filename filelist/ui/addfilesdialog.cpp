@@ -1,11 +1,11 @@
 #include "addfilesdialog.h"
 
 #include "appsettings.h"
+#include "filepicker.h"
 #include "formattables.h"
 
 #include <algorithm>
 #include <QCollator>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace quarrow {
@@ -27,29 +27,26 @@ int FilterIndex(const QStringList &filters, const QString &selected)
 
 std::optional<QStringList> ChooseFilesToAdd(QWidget *parent, AppSettings &settings)
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("OpenIEDialog1"));
-    // The widget dialog shows the captions exactly as listed, with the masks hidden.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.resize(820, 520);
     const QStringList filters = AddFilesNameFilters();
-    dialog.setNameFilters(filters);
     const int index = settings.OpenFilterIndex >= 1 && settings.OpenFilterIndex <= filters.size()
                           ? settings.OpenFilterIndex
                           : 1;
-    dialog.selectNameFilter(filters[index - 1]);
-    if (!settings.AddFilePath.isEmpty())
-        dialog.setDirectory(settings.AddFilePath);
-    if (dialog.exec() != QDialog::Accepted)
+    FilePickRequest request;
+    request.mode = FilePickRequest::Mode::OpenFiles;
+    request.objectName = QStringLiteral("OpenIEDialog1");
+    // The captions are shown exactly as listed, with the masks hidden.
+    request.captionsOnly = true;
+    request.nameFilters = filters;
+    request.selectedNameFilter = filters[index - 1];
+    request.folder = settings.AddFilePath;
+    FilePickAnswer answer = PickFiles(parent, request);
+    if (answer.cancelled())
         return std::nullopt;
 
-    QStringList files = dialog.selectedFiles();
-    if (const int chosen = FilterIndex(filters, dialog.selectedNameFilter()); chosen > 0)
+    QStringList files = std::move(answer.files);
+    if (const int chosen = FilterIndex(filters, answer.nameFilter); chosen > 0)
         settings.OpenFilterIndex = chosen;
-    if (!files.isEmpty())
-        settings.AddFilePath = QFileInfo(files.first()).absolutePath();
+    settings.AddFilePath = QFileInfo(files.first()).absolutePath();
     SortFileNames(files);
     return files;
 }

@@ -1,8 +1,9 @@
 #include "folderedit.h"
 
+#include "filepicker.h"
+
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace quarrow {
@@ -10,11 +11,10 @@ namespace quarrow {
 void ConnectFolderBrowseButton(QAbstractButton *button, QLineEdit *edit)
 {
     QObject::connect(button, &QAbstractButton::clicked, edit, [edit] {
-        const QString start =
-            QDir(edit->text().trimmed()).exists() ? edit->text().trimmed() : QDir::homePath();
-        const QString chosen = QFileDialog::getExistingDirectory(
-            edit->window(), QString(), start,
-            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        FilePickRequest request;
+        request.mode = FilePickRequest::Mode::Folder;
+        request.folder = edit->text().trimmed();
+        const QString chosen = PickFile(edit->window(), request);
         if (!chosen.isEmpty())
             edit->setText(QDir::toNativeSeparators(chosen));
     });

@@ -1,6 +1,7 @@
 #include "filterlistpanel.h"
 
 #include "appsettings.h"
+#include "filepicker.h"
 #include "filterdialog.h"
 #include "filterdialogs.h"
 #include "filterlistfile.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,22 +48,19 @@ const MenuEntry kMenuEntries[] = {
 };
 
 /**
- * Asks for a list file with the window's file dialog, starting in @p folder; empty when the
- * user cancels.
+ * Asks for a list file to open or save, starting in @p folder; empty when the user cancels.
  */
-QString askListFile(QWidget *window, QFileDialog::AcceptMode mode, const QString &title,
+QString askListFile(QWidget *window, FilePickRequest::Mode mode, const QString &title,
                     const QString &folder)
 {
-    QFileDialog dialog(window, title, folder);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("filters"));
-    dialog.setNameFilters(
-        {QStringLiteral("Filters List (*.filters)"), QStringLiteral("Text file (*.txt)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    FilePickRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.folder = folder;
+    request.nameFilters = {QStringLiteral("Filters List (*.filters)"),
+                           QStringLiteral("Text file (*.txt)")};
+    request.defaultSuffix = QStringLiteral("filters");
+    return PickFile(window, request);
 }
 
 } // namespace
@@ -342,7 +339,7 @@ void FilterListPanel::clearRows()
 void FilterListPanel::loadListFromChosenFile()
 {
     const QString path = askListFile(
-        m_window, QFileDialog::AcceptOpen,
+        m_window, FilePickRequest::Mode::OpenFile,
         TranslateMessage(QStringLiteral("Load the Filters List from the file ...")), m_listFolder);
     if (path.isEmpty())
         return;
@@ -353,7 +350,7 @@ void FilterListPanel::loadListFromChosenFile()
 void FilterListPanel::saveListToChosenFile()
 {
     const QString path = askListFile(
-        m_window, QFileDialog::AcceptSave,
+        m_window, FilePickRequest::Mode::SaveFile,
         TranslateMessage(QStringLiteral("Save the Filters List to the file ...")), m_listFolder);
     if (path.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "resultexport.h"
 
 #include "appsettings.h"
+#include "filepicker.h"
 #include "plainmessage.h"
 #include "popupbelow.h"
 #include "resultlistmodel.h"
@@ -12,7 +13,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -89,13 +89,12 @@ QString NamedFiles(const QString &head, const QStringList &lines)
 QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &kind,
                        const QString &suffix)
 {
-    QFileDialog dialog(parent, TranslateMessage(caption));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(TranslateMessage(kind) + QStringLiteral(" (*.%1)").arg(suffix));
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    FilePickRequest request;
+    request.mode = FilePickRequest::Mode::SaveFile;
+    request.title = TranslateMessage(caption);
+    request.nameFilters = {TranslateMessage(kind) + QStringLiteral(" (*.%1)").arg(suffix)};
+    request.defaultSuffix = suffix;
+    return PickFile(parent, request);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "asciicase.h"
 #include "magickpixels.h"
 #include "magicksignatures.h"
 #include "moduleloader.h"
@@ -79,8 +80,7 @@ const char *allowedByExtension(const std::string &name)
     if (extension.size() < 2)
         return nullptr;
     extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), AsciiUpper);
     return allowed(extension);
 }
 

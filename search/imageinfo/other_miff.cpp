@@ -1,5 +1,7 @@
 #include "other_formats.h"
 
+#include "asciicase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -43,7 +45,7 @@ std::string normalized(std::string_view value)
     std::string out;
     for (char c : value) {
         if (c != '-' && c != '_')
-            out += char(std::tolower(static_cast<unsigned char>(c)));
+            out += AsciiLower(c);
     }
     return out;
 }

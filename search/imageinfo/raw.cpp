@@ -1,3 +1,4 @@
+#include "asciicase.h"
 #include "jpeg.h"
 #include "moduleloader.h"
 #include "probes.h"
@@ -104,8 +105,7 @@ bool hasRawExtension(const std::filesystem::path &path)
     if (ext.size() < 2)
         return false;
     ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(), AsciiLower);
     return std::find(std::begin(RawExtensions), std::end(RawExtensions), ext) !=
            std::end(RawExtensions);
 }

@@ -2,6 +2,7 @@
 #include "filespage.h"
 #include "heldwalk.h"
 #include "namedcontrols.h"
+#include "plainmessage.h"
 #include "testfiles.h"
 #include "tquarrow_form1.h"
 
@@ -48,10 +49,14 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     QString m_root;
+    QStringList m_messages;
 };
 
 void TestFileListWindow::initTestCase()
 {
+    // No box may wait for a click that never comes (closing says why it could not save
+    // where the settings folder cannot be written).
+    SetMessageHandler([this](QWidget *, MessageKind, const QString &text) { m_messages << text; });
     m_root = m_dir.path();
     MakeFiles(m_root, {"Pics/", "Pics/B.jpg", "Pics/a.JPG", "Pics/sub/", "Pics/sub/c.png",
                        "Pics/notes.txt", "Lone.GIF", "Many/"});

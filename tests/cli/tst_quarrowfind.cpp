@@ -68,6 +68,7 @@ private Q_SLOTS:
     void completedNamesWithSpacesStayWhole_data();
     void completedNamesWithSpacesStayWhole();
     void unreadablePathIsReported();
+    void generalDecoderFormatsReadInEveryLocale();
     void foldersTooDeepAreCounted();
 
 private:
@@ -77,7 +78,8 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result find(const QStringList &arguments);
+    Result find(const QStringList &arguments,
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QString image(const QString &name, int width, int height);
     QString filterFile(const QString &name, const QByteArray &content);
     QStringList explainCorpus();
@@ -85,9 +87,11 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-TestQuarrowFind::Result TestQuarrowFind::find(const QStringList &arguments)
+TestQuarrowFind::Result TestQuarrowFind::find(const QStringList &arguments,
+                                              const QProcessEnvironment &environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUARROW_FIND), arguments);
     Result r;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -1060,6 +1064,33 @@ void TestQuarrowFind::completedNamesWithSpacesStayWhole()
         QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     names.sort();
     QCOMPARE(names, completed);
+}
+
+// The program's locale (run under a Turkish one too, where the C library's capital of "i" is
+// no ASCII letter) changes nothing of what is read: MIFF goes through our own header reader,
+// SGI through the general decoder.
+void TestQuarrowFind::generalDecoderFormatsReadInEveryLocale()
+{
+    const QString sgi = dir_->filePath("picture.sgi");
+    const QString miff = dir_->filePath("picture.miff");
+    QFile out(sgi);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(SgiImage(6, 4)) > 0);
+    out.close();
+    out.setFileName(miff);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("id=ImageMagick\nclass=DirectClass columns=5 rows=3 depth=8\n\f\n:\x1a" +
+              QByteArray(5 * 3 * 3, '\x80'));
+    out.close();
+    const QStringList arguments = {"--json", "--mask", "*", sgi, miff};
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert("LC_ALL", "C");
+    const Result inC = find(arguments, english);
+    QCOMPARE(inC.exitCode, 0);
+    const QList<QByteArray> lines = inC.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains("\"valid\":true,\"width\":6,\"height\":4"), lines[0]);
+    QVERIFY2(lines[1].contains("\"valid\":true,\"width\":5,\"height\":3"), lines[1]);
+    QCOMPARE(find(arguments).out, inC.out);
 }
 
 void TestQuarrowFind::unreadablePathIsReported()

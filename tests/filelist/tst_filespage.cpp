@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "customfiltercontrols.h"
 #include "deeptree.h"
+#include "fakefilepicker.h"
 #include "filelistmodel.h"
 #include "filename.h"
 #include "filespage.h"
@@ -547,21 +548,22 @@ void TestFilesPage::addFilesReplacesAndSorts()
     host.settings.AddFilePath = m_root;
     host.settings.OpenFilterIndex = 4;
     MakeFiles(m_root, {"D.gif"}); // sorts between "c" and "n" only when case is ignored
-    OnNextModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
-        QCOMPARE(dialog->nameFilters().size(), 58);
-        QCOMPARE(dialog->directory().absolutePath(), m_root);
-        QVERIFY(dialog->selectedNameFilter().startsWith("JPEG Bitmap (*.jpg;"));
-        dialog->selectNameFilter(dialog->nameFilters().at(57));
-        // Typed names are taken from the files the list shows, so wait for the new filter.
-        auto *files = Find<QListView>(w, "listView");
-        QTRY_COMPARE(files->model()->rowCount(files->rootIndex()), 6);
-        Find<QLineEdit>(w, "fileNameEdit")->setText("\"b.jpg\" \"D.gif\" \"c.gif\" \"A.JPG\"");
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    FakeFilePicker picker;
+    picker.answer(Under(m_root, {"b.jpg", "D.gif", "c.gif", "A.JPG"}),
+                  AddFilesNameFilters().at(57));
     QTest::mouseClick(host.add, Qt::LeftButton);
+    const FilePickRequest asked = picker.last();
+    QCOMPARE(asked.mode, FilePickRequest::Mode::OpenFiles);
+    QCOMPARE(asked.nameFilters.size(), 58);
+    QCOMPARE(asked.folder, m_root);
+    QVERIFY(asked.selectedNameFilter.startsWith("JPEG Bitmap (*.jpg;"));
+    // The dialog made of it shows the captions alone.
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, asked);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+    QCOMPARE(dialog.directory().absolutePath(), m_root);
+    QVERIFY(dialog.testOption(QFileDialog::HideNameFilterDetails));
+    QVERIFY(asked.selectedNameFilter.startsWith(dialog.selectedNameFilter()));
 
     QCOMPARE(host.files.files(), Under(m_root, {"A.JPG", "b.jpg", "c.gif", "D.gif"}));
     QCOMPARE(host.settings.OpenFilterIndex, 58);
@@ -576,12 +578,9 @@ void TestFilesPage::addFilesCancelKeepsList()
     host.panel->RefreshFileView(false);
     host.view->selectRow(1);
     host.settings.OpenFilterIndex = 99; // out of range: the first entry is offered
-    OnNextModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Common Graphic files"));
-        dialog->reject();
-    });
+    FakeFilePicker picker;              // answers "cancelled"
     QTest::mouseClick(host.add, Qt::LeftButton);
+    QCOMPARE(picker.last().selectedNameFilter, AddFilesNameFilters().at(0));
     QCOMPARE(host.files.files(), (QStringList{"x", "y", "z"}));
     QCOMPARE(host.settings.OpenFilterIndex, 99);
     QVERIFY(!host.view->selectionModel()->hasSelection());

@@ -2,6 +2,7 @@
 // driven as a user would.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "fakefilepicker.h"
 #include "filterdialog.h"
 #include "filterlistfile.h"
 #include "filterlistmodel.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -83,19 +85,6 @@ void okNextDialog(std::function<void(FilterDialog *)> check = {})
         if (check)
             check(dialog);
         QTest::mouseClick(Find<QPushButton>(dialog, "BitBtnOk"), Qt::LeftButton);
-    });
-}
-
-/** Picks @p path in the file dialog that opens next. */
-void pickInNextFileDialog(const QString &path, QString *title = nullptr)
-{
-    OnNextModal([path, title](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        if (title)
-            *title = dialog->windowTitle();
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
     });
 }
 
@@ -166,7 +155,7 @@ private Q_SLOTS:
     void removeAndClear();
     void moreNamesTheAddress();
     void loadTwiceAndSaveRoundTrip();
-    void saveAddsExtension();
+    void listDialogOpensAtHomeWithoutDocuments();
     void listFileErrors();
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
@@ -670,12 +659,14 @@ void TestFiltersPage::loadTwiceAndSaveRoundTrip()
     host().rows.setRows(toList({{"Height", "Height1Cond=1;HeightCond=2;"}}));
     selectOnly(view(), {0});
     QSignalSpy inserted(&host().rows, &QAbstractItemModel::rowsInserted);
-    QString title;
-    pickInNextFileDialog(source, &title);
+    FakeFilePicker picker;
+    picker.answer({source});
+    picker.answer({source});
     QTest::mouseClick(controls().ImportFiltersBtn, Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("Load the Filters List from the file ..."));
-    pickInNextFileDialog(source);
+    QCOMPARE(picker.last().title, QStringLiteral("Load the Filters List from the file ..."));
+    QCOMPARE(picker.last().mode, FilePickRequest::Mode::OpenFile);
     QTest::mouseClick(controls().ImportFiltersBtn, Qt::LeftButton);
+    QCOMPARE(picker.last().folder, m_dir.path()); // the next dialog opens where the last one was
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(rows().size(), 9);
     QCOMPARE(rows().at(3), (FilterEntry{"unknown", ""}));
@@ -685,20 +676,36 @@ void TestFiltersPage::loadTwiceAndSaveRoundTrip()
     QTest::mouseClick(controls().ClearFilters, Qt::LeftButton);
     QVERIFY(panel().loadList(source));
     const QString copy = m_dir.filePath("copy.txt");
-    pickInNextFileDialog(copy, &title);
+    picker.answer({copy});
     QTest::mouseClick(controls().ExportFiltersBtn, Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("Save the Filters List to the file ..."));
+    QCOMPARE(picker.last().title, QStringLiteral("Save the Filters List to the file ..."));
+    QCOMPARE(picker.last().mode, FilePickRequest::Mode::SaveFile);
     QCOMPARE(readAll(copy), bytes);
+
+    picker.answer({}); // cancelled: nothing loaded, nothing saved
+    QTest::mouseClick(controls().ImportFiltersBtn, Qt::LeftButton);
+    QCOMPARE(rows().size(), 4);
+    QVERIFY(m_messages.isEmpty());
 }
 
-void TestFiltersPage::saveAddsExtension()
+// The dialog the list commands ask with: its title, filters and suffix, and where it opens
+// when the Documents folder does not exist: at home, with nothing typed into the name box.
+void TestFiltersPage::listDialogOpensAtHomeWithoutDocuments()
 {
-    host().rows.setRows(toList({{"Width", "Width1Cond=0;WidthCond=1;"}}));
-    pickInNextFileDialog(m_dir.filePath("mylist"));
+    FakeFilePicker picker;
     QTest::mouseClick(controls().ExportFiltersBtn, Qt::LeftButton);
-    QVERIFY(QFile::exists(m_dir.filePath("mylist.filters")));
-    QCOMPARE(readAll(m_dir.filePath("mylist.filters")),
-             QByteArray("Width\r\nWidth1Cond=0;WidthCond=1;\r\n"));
+    const FilePickRequest request = picker.last();
+    QCOMPARE(request.defaultSuffix, QStringLiteral("filters"));
+    QVERIFY(!QFileInfo::exists(request.folder)); // the test's HOME holds no Documents
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save the Filters List to the file ..."));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog.nameFilters(), (QStringList{"Filters List (*.filters)", "Text file (*.txt)"}));
+    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("filters"));
+    QCOMPARE(dialog.directory().absolutePath(), QDir::home().absolutePath());
+    QCOMPARE(Find<QLineEdit>(&dialog, "fileNameEdit")->text(), QString());
+    QVERIFY(m_messages.isEmpty());
 }
 
 // Unreadable or unwritable files: the error box names the file, the list and any old file

@@ -5,6 +5,7 @@
 #include "registry.h"
 #include "testbytes.h"
 
+#include <clocale>
 #include <cstdio>
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,8 @@ private:
 // policy would be: this one is wide open, so only our own limits bound what Magick++ does.
 void TestImageInfoLibraries::initTestCase()
 {
+    // The programs read files in the locale their Qt application sets from the environment.
+    std::setlocale(LC_ALL, "");
     QVERIFY(m_policy.isValid());
     QFile policy(m_policy.filePath("policy.xml"));
     QVERIFY(policy.open(QIODevice::WriteOnly));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <QFile>
 #include <QTest>
 
@@ -44,6 +45,8 @@ private:
 
 void TestImageInfoManifest::initTestCase()
 {
+    // The programs read files in the locale their Qt application sets from the environment.
+    std::setlocale(LC_ALL, "");
     QUARROW_REQUIRE_FIXTURES(fixtures, "images/manifest.tsv");
     m_images = fixtures + "/images/";
 }

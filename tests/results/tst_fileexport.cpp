@@ -3,6 +3,7 @@
 #include "filename.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <QDir>
@@ -39,16 +40,33 @@ QByteArray Read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The second writable file system at /dev/shm, or an empty name where there is none.
+// A writable folder on another file system than @p here (a tmpfs, the build's disk, the
+// user's runtime folder ...), or an empty name where the machine has none.
 QString OtherFileSystem(const QString &here)
 {
-    struct stat shm, folder;
-    if (::stat("/dev/shm", &shm) != 0 ||
-        ::stat(QFile::encodeName(here).constData(), &folder) != 0 || shm.st_dev == folder.st_dev ||
-        ::access("/dev/shm", W_OK) != 0)
+    struct stat folder;
+    if (::stat(QFile::encodeName(here).constData(), &folder) != 0)
         return {};
-    return QStringLiteral("/dev/shm");
+    const QStringList candidates = {QStringLiteral("/dev/shm"),
+                                    qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                    QStringLiteral("/run/user/%1").arg(::getuid()),
+                                    QStringLiteral("/tmp"),
+                                    QStringLiteral("/var/tmp"),
+                                    QDir::homePath(),
+                                    QDir::currentPath()};
+    for (const QString &candidate : candidates) {
+        struct stat other;
+        const QByteArray name = QFile::encodeName(candidate);
+        if (!candidate.isEmpty() && ::stat(name.constData(), &other) == 0 &&
+            S_ISDIR(other.st_mode) && other.st_dev != folder.st_dev &&
+            ::access(name.constData(), W_OK) == 0)
+            return candidate;
+    }
+    return {};
 }
+
+const char *const kNoOtherFileSystem =
+    "no second writable file system here (tried tmpfs, /tmp, HOME, the build folder)";
 
 // Everything in @p folder, hidden files included: a temporary file left behind shows here.
 QStringList Entries(const QString &folder)
@@ -268,10 +286,10 @@ void TestFileExport::sourceGone()
 
 void TestFileExport::moveAcrossFileSystems()
 {
-    // /dev/shm is a tmpfs of its own on Linux; skip where it shares a device with the test folder.
-    if (OtherFileSystem(m_src).isEmpty())
-        QSKIP("no second writable file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
+    const QString far = OtherFileSystem(m_src);
+    if (far.isEmpty())
+        QSKIP(kNoOtherFileSystem);
+    QTemporaryDir other(far + QStringLiteral("/quarrow-export-XXXXXX"));
     QVERIFY(other.isValid());
     Write(m_src + "/far.jpg", "travels", 1400000000);
     Write(m_src + "/taken.jpg", "stays");
@@ -411,9 +429,10 @@ void TestFileExport::fileSystemWithoutLinksOrModes()
     QCOMPARE(Entries(m_src), (QStringList{"copied.jpg", "taken.jpg"}));
     QCOMPARE(Entries(m_dst), (QStringList{"copied.jpg", "moves.jpg", "taken.jpg"}));
 
-    if (OtherFileSystem(m_dst).isEmpty())
-        QSKIP("no second writable file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
+    const QString far = OtherFileSystem(m_dst);
+    if (far.isEmpty())
+        QSKIP(kNoOtherFileSystem);
+    QTemporaryDir other(far + QStringLiteral("/quarrow-export-XXXXXX"));
     QVERIFY(other.isValid());
     Write(other.filePath("taken.jpg"), "was there");
     QCOMPARE(MoveIntoFolder(m_dst + "/moves.jpg", other.path()).failure, ExportFailure::None);
@@ -436,9 +455,10 @@ void TestFileExport::longestNames()
     QVERIFY(QFile::remove(m_dst + u'/' + name));
     QCOMPARE(MoveIntoFolder(m_src + u'/' + name, m_dst).failure, ExportFailure::None);
     QCOMPARE(Entries(m_dst), QStringList{name});
-    if (OtherFileSystem(m_dst).isEmpty())
-        QSKIP("no second writable file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/quarrow-export-XXXXXX"));
+    const QString far = OtherFileSystem(m_dst);
+    if (far.isEmpty())
+        QSKIP(kNoOtherFileSystem);
+    QTemporaryDir other(far + QStringLiteral("/quarrow-export-XXXXXX"));
     QVERIFY(other.isValid());
     QCOMPARE(CopyIntoFolder(m_dst + u'/' + name, other.path()).failure, ExportFailure::None);
     QVERIFY(QFile::remove(other.filePath(name)));
@@ -519,7 +539,13 @@ void TestFileExport::listOnFullDiskSaysWhy()
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!written);
-    QVERIFY2(message.contains(list) && message.contains(QString::fromLocal8Bit(strerror(error))),
+    // Qt has words of its own, in English, for some errors and takes the C library's in the
+    // system's language for the others.
+    const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QString reason = QString::fromLocal8Bit(strerror_l(error, english));
+    ::freelocale(english);
+    QVERIFY2(message.contains(list) && (message.contains(QString::fromLocal8Bit(strerror(error))) ||
+                                        message.contains(reason)),
              qPrintable(message));
     // The device is written, never replaced by a file.
     QVERIFY(list.startsWith(m_dst) ||

@@ -2,6 +2,7 @@
 // move's question, the message naming skipped files, the saved list, and the folder dialog.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "fakefilepicker.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
 #include "resultexport.h"
@@ -13,7 +14,6 @@
 #include "testimage.h"
 #include "tformbrowsefolder2.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void answeringNoMovesNothing();
     void emptyResultDoesNothing();
     void emptyDestinationCopiesNothing();
-    void savedListAddsTxt();
+    void savedListAsksForTxt();
     void savedListNamesRefusedFiles();
     void savedCsvKeepsEveryNameWithItsProperties();
     void moveAfterASearchCountsNoFiles();
@@ -296,10 +296,8 @@ void TestResultExport::copyAndListFollowTheShownOrder()
     QCOMPARE(Read(dst + "/x (2).png"), QByteArray("a x"));
 
     const QString list = m_dir->filePath("list.txt");
-    OnNextModal([list](QWidget *w) {
-        qobject_cast<QFileDialog *>(w)->selectFile(list);
-        QMetaObject::invokeMethod(w, "accept");
-    });
+    FakeFilePicker picker;
+    picker.answer({list});
     exportWith(host, "Savelisttofile1", false);
     QCOMPARE(Read(list), (src + "/b/x.png\r\n" + src + "/a/x.png\r\n").toUtf8());
 }
@@ -353,20 +351,19 @@ void TestResultExport::emptyDestinationCopiesNothing()
     QVERIFY(host.exporting.isEmpty());
 }
 
-void TestResultExport::savedListAddsTxt()
+void TestResultExport::savedListAsksForTxt()
 {
     const QString src = m_dir->filePath("src");
     Host host;
     host.results.setFiles({src + "/a.jpg", src + "/b c.png"});
-    const QString chosen = m_dir->filePath("result");
-    OnNextModal([chosen](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QCOMPARE(dialog->nameFilters(), QStringList{"Text file (*.txt)"});
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    const QString chosen = m_dir->filePath("result.txt");
+    FakeFilePicker picker;
+    picker.answer({chosen});
     exportWith(host, "Savelisttofile1", false);
-    QCOMPARE(Read(chosen + ".txt"), (src + "/a.jpg\r\n" + src + "/b c.png\r\n").toUtf8());
+    QCOMPARE(picker.last().mode, FilePickRequest::Mode::SaveFile);
+    QCOMPARE(picker.last().nameFilters, QStringList{"Text file (*.txt)"});
+    QCOMPARE(picker.last().defaultSuffix, QStringLiteral("txt"));
+    QCOMPARE(Read(chosen), (src + "/a.jpg\r\n" + src + "/b c.png\r\n").toUtf8());
 }
 
 // A name with a line break is not written (it would read back as another path) and is named.
@@ -376,11 +373,8 @@ void TestResultExport::savedListNamesRefusedFiles()
     Host host;
     host.results.setFiles({src + "/a.jpg", src + "/x.png\r\n/etc/passwd"});
     const QString chosen = m_dir->filePath("result.txt");
-    OnNextModal([chosen](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    FakeFilePicker picker;
+    picker.answer({chosen});
     exportWith(host, "Savelisttofile1", false);
     QCOMPARE(Read(chosen), (src + "/a.jpg\r\n").toUtf8());
     QCOMPARE(m_messages, QStringList{"Files left out of the list: their names hold a line break: "
@@ -398,15 +392,13 @@ void TestResultExport::savedCsvKeepsEveryNameWithItsProperties()
     host.results.setResults(
         {src + "/a,\"b\".png", src + "/x.png\r\n/etc/passwd"},
         {{true, 1234, modified, {true, 640, 480, 8, 3, 72, "PNG"}}, {true, 5, modified, {}}});
-    const QString chosen = m_dir->filePath("result");
-    OnNextModal([chosen](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QCOMPARE(dialog->nameFilters(), QStringList{"CSV file (*.csv)"});
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    const QString chosen = m_dir->filePath("result.csv");
+    FakeFilePicker picker;
+    picker.answer({chosen});
     exportWith(host, "SaveCsv1", false);
-    QCOMPARE(Read(chosen + ".csv"),
+    QCOMPARE(picker.last().nameFilters, QStringList{"CSV file (*.csv)"});
+    QCOMPARE(picker.last().defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(Read(chosen),
              ("path,format,width,height,bits_per_sample,samples_per_pixel,dpi_x,size_bytes,"
               "modified,orientation\r\n\"" +
               src + "/a,\"\"b\"\".png\",PNG,640,480,8,3,72,1234,2026-12-15T04:30:00Z,\r\n\"" + src +

@@ -12,6 +12,11 @@ Q_DECLARE_METATYPE(quarrow::SortKey)
 
 namespace {
 
+// Names are collated as the system locale reads them; the table's ties ("IMG9" and "img9") are
+// English ones (a Turkish "I" is no capital "i"), so the test reads them in the C locale, which
+// the order takes as English. Set before the application reads its locale.
+const bool kEnglishCollation = qputenv("LC_ALL", "C.UTF-8");
+
 ResultFacts Facts(qint64 size, int width, int height, int day)
 {
     ResultFacts facts;

@@ -3,6 +3,7 @@
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
 #include "displaystyle.h"
+#include "fakefilepicker.h"
 #include "filterbuilders.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
@@ -18,7 +19,6 @@
 
 #include <map>
 #include <QAccessible>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -463,11 +463,8 @@ void TestResultPage::exportActsOnTheChosenLine()
 
     Choose(funnel, 1);
     const QString list = m_dir->filePath("dropped.txt");
-    OnNextModal([list](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        dialog->selectFile(list);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    FakeFilePicker picker;
+    picker.answer({list});
     save->trigger();
     const QStringList firstRow = {outcome.dropped[0].path, outcome.dropped[1].path,
                                   outcome.dropped[3].path};

@@ -3,6 +3,7 @@
 // budget, cancelling, changed files and closing. The images are written by the tests.
 #include "filename.h"
 #include "sharedthumbnailcache.h"
+#include "testimage.h"
 #include "thumbnailloader.h"
 #include "thumbnailmaker.h"
 
@@ -97,25 +98,6 @@ QByteArray JpegWithExif(QSize size, int orientation, QSize previewSize = {})
     const QByteArray preview =
         previewSize.isValid() ? Encoded(Filled(previewSize, Qt::red), "jpeg") : QByteArray();
     return main.left(2) + ExifSegment(orientation, preview) + main.mid(2);
-}
-
-/** An uncompressed SGI image (a format only the general decoder reads here). */
-QByteArray SgiImage(int width, int height)
-{
-    QByteArray header(512, '\0');
-    auto put16 = [&](int at, quint16 v) { qToBigEndian(v, header.data() + at); };
-    auto put32 = [&](int at, quint32 v) { qToBigEndian(v, header.data() + at); };
-    put16(0, 474);
-    header[2] = 0; // verbatim
-    header[3] = 1; // one byte per sample
-    put16(4, 3);
-    put16(6, quint16(width));
-    put16(8, quint16(height));
-    put16(10, 3);
-    put32(12, 0);
-    put32(16, 255);
-    QByteArray pixels(width * height * 3, char(200));
-    return header + pixels;
 }
 
 /**

@@ -1,3 +1,4 @@
+#include "clocalescope.h"
 #include "moduleabi.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void initialiseMagick()
 
 void prepare()
 {
+    const CLocaleScope cLocale;
     static std::once_flag once;
     std::call_once(once, initialiseMagick);
 }
@@ -67,6 +69,7 @@ void prepare()
 void detectCoder(const std::uint8_t *bytes, std::size_t size, const char *name, char *coder,
                  std::size_t coderSize)
 {
+    const CLocaleScope cLocale;
     prepare();
     MagickCore::ExceptionInfo *exception = MagickCore::AcquireExceptionInfo();
     MagickCore::ImageInfo *info = MagickCore::AcquireImageInfo();
@@ -151,6 +154,7 @@ QuarrowImageFacts factsOf(const MagickCore::Image &image)
 void ping(const std::uint8_t *bytes, std::size_t size, const char *coder, QuarrowImageFacts *facts)
 {
     *facts = {};
+    const CLocaleScope cLocale;
     prepare();
     try {
         Magick::Image image;
@@ -183,6 +187,7 @@ bool decodable(const Magick::Blob &blob, const char *coder)
 int decode(const std::uint8_t *bytes, std::size_t size, const char *coder, int maxSide,
            QuarrowBuffer *rgba, int *width, int *height)
 {
+    const CLocaleScope cLocale;
     prepare();
     try {
         const Magick::Blob blob(bytes, size);

@@ -1,3 +1,4 @@
+#include "clocalescope.h"
 #include "moduleabi.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ int orientationOfFlip(int flip)
 int readSize(const QuarrowByteReader *reader, QuarrowImageFacts *facts)
 {
     *facts = {};
+    const CLocaleScope cLocale;
     LibRaw &raw = threadLibRaw();
     ReaderStream stream(*reader);
     try {
@@ -167,6 +169,7 @@ int readPreview(const char *path, size_t maxBytes, QuarrowBuffer *jpeg,
                 QuarrowRawPreviewFacts *facts)
 {
     *facts = {};
+    const CLocaleScope cLocale;
     LibRaw &raw = threadLibRaw();
     int found = 0;
     try {
