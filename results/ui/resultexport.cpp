@@ -121,6 +121,12 @@ ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, Ap
             &ResultExport::Savelisttofile1Click);
     connect(AddItem(m_menu, "SaveCsv1", "Save list with properties (CSV) ..."), &QAction::triggered,
             this, &ResultExport::SaveCsv1Click);
+    m_chooseFolder = [this](const QString &caption) {
+        TFormBrowseFolder2 dialog(m_settings, m_page->window());
+        TranslateAndCentreDialog(&dialog);
+        dialog.setWindowTitle(TranslateMessage(caption));
+        return dialog.exec() == QDialog::Accepted;
+    };
     connect(m_button, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
     connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, this,
             &ResultExport::progressChanged);
@@ -153,10 +159,7 @@ void ResultExport::ExportButton1Click()
 
 bool ResultExport::chooseFolder(const QString &caption)
 {
-    TFormBrowseFolder2 dialog(m_settings, m_page->window());
-    TranslateAndCentreDialog(&dialog);
-    dialog.setWindowTitle(TranslateMessage(caption));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_chooseFolder(caption))
         return false;
     // The dialog has already said why a folder it could not create is missing.
     return !m_settings.CopyFolder.isEmpty() && QFileInfo(m_settings.CopyFolder).isDir();

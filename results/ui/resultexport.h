@@ -3,6 +3,7 @@
 #include "fileexport.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <QFutureWatcher>
 #include <QObject>
@@ -59,6 +60,13 @@ public:
     void setBlocked(bool blocked) { m_blocked = blocked; }
     /** True when a copy or move may start: none runs and no search is filling ResultList. */
     bool canRun() const { return !isRunning() && !m_blocked; }
+
+    /**
+     * Asks for the destination of a copy or move (titled @p caption, untranslated) and keeps
+     * it in CopyFolder; false when cancelled. Replaceable so tests answer without the dialog.
+     */
+    using FolderChooser = std::function<bool(const QString &caption)>;
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
     /** Copies @p files, in this order, into a folder the user chooses. */
     void copyFiles(const QStringList &files);
@@ -119,6 +127,7 @@ private:
     std::atomic<bool> m_stop{false};
     bool m_stopAsked = false; ///< stopped by the user, who is told how far it came
     bool m_blocked = false;
+    FolderChooser m_chooseFolder;
 };
 
 } // namespace quarrow

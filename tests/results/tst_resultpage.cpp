@@ -16,6 +16,7 @@
 #include "searchsession.h"
 #include "testimage.h"
 #include "thumbnailloader.h"
+#include "tformmymessagedlg.h"
 
 #include <map>
 #include <QAccessible>
@@ -406,11 +407,14 @@ void TestResultPage::choosingALineShowsItsFiles_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("heading");
     QTest::newRow("first row") << 1 << QStringList{"small.png", "broken.png", "notes.xyz"}
-                               << "Files dropped by row 1: 3";
-    QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1";
+                               << "Files dropped by row 1: 3"
+                               << "1. Width larger than 1000 pixels, 4 of 7 kept";
+    QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1"
+                                << "2. Landscape or square, 3 of 4 kept";
     QTest::newRow("unreadable") << 3 << QStringList{"broken.png", "notes.xyz"}
-                                << "Files that could not be read: 2";
+                                << "Files that could not be read: 2" << "Could not be read: 2";
 }
 
 void TestResultPage::choosingALineShowsItsFiles()
@@ -418,14 +422,17 @@ void TestResultPage::choosingALineShowsItsFiles()
     QFETCH(int, line);
     QFETCH(QStringList, files);
     QFETCH(QString, count);
+    QFETCH(QString, heading);
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     QListWidget *funnel = FunnelOf(host.page);
     host.page.showSearchEnded(funnelOutcome());
+    QCOMPARE(host.ui.LabelParsRes->text(), "Search result.");
 
     Choose(funnel, line);
     QCOMPARE(NamesOf(host.results.files()), files);
     QCOMPARE(host.ui.LabelFilesResult->text(), count);
+    QCOMPARE(host.ui.LabelParsRes->text(), heading);
     // The files that could not be read say why, in their caption and in their hint.
     const std::map<QString, Unreadable> why = {{"broken.png", Unreadable::Damaged},
                                                {"notes.xyz", Unreadable::UnknownFormat}};
@@ -445,6 +452,7 @@ void TestResultPage::choosingALineShowsItsFiles()
     Choose(funnel, 0);
     QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+    QCOMPARE(host.ui.LabelParsRes->text(), "Search result.");
     QVERIFY(host.results.factsAt(2).properties.valid);
 }
 
@@ -471,18 +479,25 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(Read(list), (firstRow.join("\r\n") + "\r\n").toUtf8());
 
     Choose(funnel, 3);
+    QCOMPARE(host.ui.LabelParsRes->text(), "Could not be read: 2");
     const QString dst = m_dir->filePath("dst");
-    OnNextModal([dst](QWidget *dialog) {
-        dialog->findChild<QLineEdit *>("DirectoryEdit1")->setText(dst);
-        OnNextModal(
-            [](QWidget *question) {
-                QTest::mouseClick(question->findChild<QPushButton *>("BitBtnYes"), Qt::LeftButton);
-            },
-            dialog);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+    QVERIFY(QDir().mkpath(dst));
+    host.page.exporter().setFolderChooser([&](const QString &) {
+        host.settings.CopyFolder = dst;
+        return true;
     });
+    // The question names the count and the folder, and Enter would answer No.
+    QString question;
+    const QuestionHandler old =
+        SetQuestionHandler([&](QWidget *, const QString &, const QString &text, MyMessageResult no) {
+            question = text;
+            return no == mrNo ? mrYes : mrNo;
+        });
+    const auto restore = qScopeGuard([&] { SetQuestionHandler(old); });
     QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
     move->trigger();
+    QCOMPARE(question, "Are you sure you want to move these files to selected folder?\n2 files to " +
+                           QDir::toNativeSeparators(dst));
     QVERIFY(!funnel->isEnabled());
     QVERIFY(finished.wait(10000));
     QVERIFY(funnel->isEnabled());
