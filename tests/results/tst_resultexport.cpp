@@ -550,7 +550,7 @@ void TestResultExport::stopKeepsWhatWasMovedAndSaysHowFar()
     QCOMPARE(m_messages, QStringList{"Stopped after 1 of 3 files\n\n3 files to " +
                                      QDir::toNativeSeparators(dst)});
     QVERIFY(!host.ui.ExportStopBtn->isVisible());
-    QVERIFY(host.exportEnded());
+    QCOMPARE(host.exporting.size(), 2);
     QCOMPARE(g_renameEntered.available(), 0);
 }
 
