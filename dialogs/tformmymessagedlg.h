@@ -69,8 +69,8 @@ int ShowMyMessageDlg(QWidget *owner, const QString &kind, const QString &message
  * Answers ShowMyMessageDlg() in place of the dialog: gets the owner, the kind, the whole
  * translated text and the default answer, returns the result.
  */
-using QuestionHandler = std::function<int(QWidget *owner, const QString &kind,
-                                          const QString &text, MyMessageResult defaultAnswer)>;
+using QuestionHandler = std::function<int(QWidget *owner, const QString &kind, const QString &text,
+                                          MyMessageResult defaultAnswer)>;
 
 /**
  * Routes every ShowMyMessageDlg() question through @p handler instead of the dialog (tests); an

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QUrl>
 #include <QSet>
+#include <QUrl>
 
 namespace quarrow {
 

@@ -49,7 +49,8 @@ ResultActions::ResultActions(QListView *view, ResultListModel &results, ResultGr
     m_menu->setObjectName(QStringLiteral("ResultPopupMenu1"));
     QAction *open = addItem("Open1", "Open");
     QAction *folder = addItem("OpenFolder1", "Open Containing Folder");
-    QAction *path = addItem("CopyPath1", "Copy Path", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QAction *path =
+        addItem("CopyPath1", "Copy Path", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     m_menu->addSeparator();
     QAction *copy = addItem("CopySelected1", "Copy Selected to Folder ...");
     QAction *move = addItem("MoveSelected1", "Move Selected to Folder ...");

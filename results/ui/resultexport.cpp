@@ -218,8 +218,7 @@ void ResultExport::moveFiles(const QStringList &files)
     const QString question =
         QStringLiteral("Are you sure you want to move these files to selected folder?");
     if (ShowMyMessageDlg(m_page->window(), QStringLiteral("Confirm"), question,
-                         ExportDestinationLine(files.size(), m_settings.CopyFolder),
-                         mrNo) != mrYes)
+                         ExportDestinationLine(files.size(), m_settings.CopyFolder), mrNo) != mrYes)
         return;
     runLoop(Kind::Move, files);
 }

@@ -6,6 +6,7 @@
 #include "namedcontrols.h"
 #include "plainmessage.h"
 #include "resultdelegate.h"
+#include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
@@ -14,6 +15,7 @@
 #include "settings.h"
 #include "settingslocations.h"
 #include "testimage.h"
+#include "tformmymessagedlg.h"
 #include "tquarrow_form1.h"
 
 #include <QMenu>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void emptyListsShowTheirMessage();
     void runShowsStatesAndSurvivors();
     void deletedAndRepeatedFiles();
+    void fileListFollowsAMove();
     void stopInTheSecondOfThreePasses();
     void rowsAddedDuringARunCount();
     void errorInAPassReturnsToIdle();
@@ -173,11 +176,37 @@ void TestSearch::deletedAndRepeatedFiles()
     TQuarrow_Form1 window;
     const QString kept = image("kept.png", 200, 100);
     const QString gone = image("gone.png", 200, 100);
-    window.fileListModel().setFiles({kept, gone, kept});
     QVERIFY(QFile::remove(gone));
+    // The file list holds a file once, so the result does too.
     runSearch(window, {kept, gone, kept}, {AnySize});
-    QCOMPARE(window.resultListModel().files(), QStringList({kept, kept}));
-    QCOMPARE(NamedControls(window).LabelFilesResult->text(), "Files: 2");
+    QCOMPARE(window.fileListModel().files(), QStringList({kept, gone}));
+    QCOMPARE(window.resultListModel().files(), QStringList({kept}));
+    QCOMPARE(NamedControls(window).LabelFilesResult->text(), "Files: 1");
+}
+
+// After a move of the result the file list names the files where they are now, so the next
+// search finds them there.
+void TestSearch::fileListFollowsAMove()
+{
+    TQuarrow_Form1 window;
+    const QString a = image("a.png", 200, 100), b = image("b.png", 20, 10);
+    runSearch(window, {a, b}, {AnySize});
+    const QString dst = m_dir->filePath("dst");
+    QVERIFY(QDir().mkpath(dst));
+    ResultExport &exporter = window.resultPage().exporter();
+    exporter.setFolderChooser([&](const QString &) {
+        window.settings().CopyFolder = dst;
+        return true;
+    });
+    const QuestionHandler old = SetQuestionHandler(
+        [](QWidget *, const QString &, const QString &, MyMessageResult) { return mrYes; });
+    const auto restore = qScopeGuard([&] { SetQuestionHandler(old); });
+    QSignalSpy finished(&exporter, &ResultExport::exportFinished);
+    exporter.moveFiles({a});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(window.fileListModel().files(), (QStringList{dst + "/a.png", b}));
+    runSearch(window, window.fileListModel().files(), {AnySize});
+    QCOMPARE(window.resultListModel().files(), (QStringList{dst + "/a.png", b}));
 }
 
 void TestSearch::stopInTheSecondOfThreePasses()

@@ -300,15 +300,14 @@ void TestFilesPage::listKeepsEachFileOnce_data()
                                << QStringList{"/p/a", "/p/b", "/p/c"} << 0;
     QTest::newRow("listed again") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b", "/p/c"}
                                   << QStringList{"/p/a", "/p/b", "/p/c"} << 1;
-    QTest::newRow("twice in one batch") << QStringList{} << QStringList{"/p/a", "/p/a"}
-                                        << QStringList{"/p/a"} << 1;
+    QTest::newRow("twice in one batch")
+        << QStringList{} << QStringList{"/p/a", "/p/a"} << QStringList{"/p/a"} << 1;
     QTest::newRow("same file, other spelling")
-        << QStringList{"/p/a"} << QStringList{"/p//a", "/p/./a", "/q/../p/a"}
-        << QStringList{"/p/a"} << 3;
+        << QStringList{"/p/a"} << QStringList{"/p//a", "/p/./a", "/q/../p/a"} << QStringList{"/p/a"}
+        << 3;
 #ifndef Q_OS_WIN
-    QTest::newRow("case tells files apart")
-        << QStringList{"/p/a.jpg"} << QStringList{"/p/A.JPG"}
-        << QStringList{"/p/a.jpg", "/p/A.JPG"} << 0;
+    QTest::newRow("case tells files apart") << QStringList{"/p/a.jpg"} << QStringList{"/p/A.JPG"}
+                                            << QStringList{"/p/a.jpg", "/p/A.JPG"} << 0;
 #endif
 }
 

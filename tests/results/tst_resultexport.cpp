@@ -2,6 +2,7 @@
 // move's question, the message naming skipped files, the saved list, and the folder dialog.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "exportcalls.h"
 #include "fakefilepicker.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
@@ -12,7 +13,6 @@
 #include "searchsession.h"
 #include "settingslocations.h"
 #include "testimage.h"
-#include "exportcalls.h"
 #include "tformbrowsefolder2.h"
 #include "tformmymessagedlg.h"
 
@@ -257,12 +257,10 @@ void TestResultExport::copyAsksOnceWhenNamesClash_data()
                                               "y.png=other y"}
                                << QStringList{"Files copied under another name: 2",
                                               "<src>/b/x.png -> x (2).png",
-                                              "<src>/b/y.png -> y (2).png", "",
-                                              "3 files to <dst>"};
+                                              "<src>/b/y.png -> y (2).png", "", "3 files to <dst>"};
     QTest::newRow("Skip") << "Skip" << QStringList{"x.png=a x", "y.png=other y"}
                           << QStringList{"Files not copied: 2 / 3", "<src>/b/x.png: target exists",
-                                         "<src>/b/y.png: target exists", "",
-                                         "3 files to <dst>"};
+                                         "<src>/b/y.png: target exists", "", "3 files to <dst>"};
     QTest::newRow("Replace") << "Replace" << QStringList{"x.png=b x", "y.png=b y"} << QStringList{};
     QTest::newRow("Escape cancels") << "Escape" << QStringList{"y.png=other y"} << QStringList{};
 }
@@ -286,10 +284,11 @@ void TestResultExport::copyAsksOnceWhenNamesClash()
     for (const QString &name : QDir(dst).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         found << name + u'=' + QString::fromUtf8(Read(dst + u'/' + name));
     QCOMPARE(found, folder);
-    QCOMPARE(m_messages, messages.isEmpty() ? QStringList()
-                                            : QStringList{messages.join(u'\n')
-                                                              .replace("<src>", QDir::toNativeSeparators(src))
-                                                              .replace("<dst>", QDir::toNativeSeparators(dst))});
+    QCOMPARE(m_messages, messages.isEmpty()
+                             ? QStringList()
+                             : QStringList{messages.join(u'\n')
+                                               .replace("<src>", QDir::toNativeSeparators(src))
+                                               .replace("<dst>", QDir::toNativeSeparators(dst))});
     QCOMPARE(host.results.rowCount(), 3);
 }
 

@@ -2,23 +2,23 @@
 // styles, zoom, opening a file, thumbnails, the names a screen reader gets and the search funnel.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "columnsheader.h"
 #include "displaystyle.h"
 #include "fakefilepicker.h"
 #include "filterbuilders.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
+#include "resultactions.h"
 #include "resultdelegate.h"
 #include "resultexport.h"
-#include "columnsheader.h"
-#include "resultactions.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
 #include "resultsortmenu.h"
 #include "searchsession.h"
 #include "testimage.h"
-#include "thumbnailloader.h"
 #include "tformmymessagedlg.h"
+#include "thumbnailloader.h"
 
 #include <map>
 #include <QAccessible>
@@ -432,7 +432,8 @@ void TestResultPage::choosingALineShowsItsFiles_data()
     QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1"
                                 << "2. Landscape or square, 3 of 4 kept";
     QTest::newRow("unreadable") << 3 << QStringList{"broken.png", "notes.xyz"}
-                                << "Files that could not be read: 2" << "Could not be read: 2";
+                                << "Files that could not be read: 2"
+                                << "Could not be read: 2";
 }
 
 void TestResultPage::choosingALineShowsItsFiles()
@@ -506,16 +507,17 @@ void TestResultPage::exportActsOnTheChosenLine()
     });
     // The question names the count and the folder, and Enter would answer No.
     QString question;
-    const QuestionHandler old =
-        SetQuestionHandler([&](QWidget *, const QString &, const QString &text, MyMessageResult no) {
+    const QuestionHandler old = SetQuestionHandler(
+        [&](QWidget *, const QString &, const QString &text, MyMessageResult no) {
             question = text;
             return no == mrNo ? mrYes : mrNo;
         });
     const auto restore = qScopeGuard([&] { SetQuestionHandler(old); });
     QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
     move->trigger();
-    QCOMPARE(question, "Are you sure you want to move these files to selected folder?\n2 files to " +
-                           QDir::toNativeSeparators(dst));
+    QCOMPARE(question,
+             "Are you sure you want to move these files to selected folder?\n2 files to " +
+                 QDir::toNativeSeparators(dst));
     QVERIFY(!funnel->isEnabled());
     QVERIFY(finished.wait(10000));
     QVERIFY(funnel->isEnabled());
@@ -729,7 +731,8 @@ void TestResultPage::dragCarriesTheFilesAsUris()
     const std::unique_ptr<QMimeData> mime(
         host.results.mimeData({host.results.index(1), host.results.index(0)}));
     QVERIFY(mime->hasFormat("text/uri-list"));
-    QCOMPARE(mime->urls(), (QList<QUrl>{QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])}));
+    QCOMPARE(mime->urls(),
+             (QList<QUrl>{QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])}));
     QCOMPARE(QString::fromLatin1(mime->data("text/uri-list")),
              QStringLiteral("file:///p/a%20b.png\r\nfile:///p/c.png\r\n"));
 }
