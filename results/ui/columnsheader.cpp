@@ -53,6 +53,8 @@ void ColumnsHeader::follow()
     m_header->setVisible(lines);
     if (!lines)
         return;
+    // One line of captions: a header's minimum size is square, as wide as its first section.
+    m_header->setFixedHeight(m_header->sizeHint().height());
     // As the cells paint their line: the thumbnail, a margin, then equal text columns.
     const int frame = m_view->frameWidth();
     const int thumbnails = m_delegate.cellSide() + 2 * TextMargin;

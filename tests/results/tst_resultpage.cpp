@@ -747,6 +747,9 @@ void TestResultPage::columnsHeaderSortsByItsColumns()
     QVERIFY(!header->isVisible());
     host.page.grid().applyStyle(3);
     QVERIFY(header->isVisible());
+    // A line of captions over the grid, which keeps the room.
+    QTRY_COMPARE(header->height(), header->sizeHint().height());
+    QVERIFY(host.ui.ImageEnMView1->height() > 5 * header->height());
     QCOMPARE(header->model()->headerData(1, Qt::Horizontal).toString(), "Name");
     QCOMPARE(header->model()->headerData(2, Qt::Horizontal).toString(), "Date");
 
