@@ -1,5 +1,5 @@
-#include "filename.h"
 #include "plainmessage.h"
+#include "programarguments.h"
 #include "quarrowapplication.h"
 #include "signalbridge.h"
 #include "tquarrow_form1.h"
@@ -8,19 +8,8 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <QStringList>
 
 namespace {
-
-// QCoreApplication::arguments() loses the bytes of names that are not UTF-8; decode argv
-// ourselves (after QApplication took its own options out) so such files can be opened.
-QStringList fileArguments(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << quarrow::DecodeFileName(argv[i]);
-    return arguments;
-}
 
 /**
  * The text --help or --version asks for, or nothing when the window is to open. Read from
@@ -54,9 +43,10 @@ int main(int argc, char *argv[])
         std::fputs(*text, stdout);
         return 0;
     }
-    quarrow::QuarrowApplication app(argc, argv);
+    quarrow::ProgramArguments arguments(argc, argv);
+    quarrow::QuarrowApplication app(arguments.qtArgc(), arguments.qtArgv());
     try {
-        quarrow::TQuarrow_Form1 form(fileArguments(argc, argv));
+        quarrow::TQuarrow_Form1 form(arguments.files());
         quarrow::CloseOnTerminationSignal(form);
         form.show();
         app.exec();

@@ -38,7 +38,8 @@ class TQuarrow_Form1 : public QWidget
 public:
     /**
      * Builds the window, loads the settings (and the default filter list when wanted) and
-     * takes @p arguments (the command line without the program name) into FileList.
+     * starts the walk that takes @p arguments (the file arguments of the command line) into
+     * FileList.
      */
     explicit TQuarrow_Form1(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TQuarrow_Form1() override;

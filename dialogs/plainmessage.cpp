@@ -23,6 +23,8 @@ void ShowBox(QWidget *parent, MessageKind kind, const QString &text)
     const QMessageBox::Icon icon =
         kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    // Messages name files, and a name can look like markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

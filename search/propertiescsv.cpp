@@ -27,10 +27,21 @@ QByteArray CsvField(QByteArrayView field)
     return '"' + quoted + '"';
 }
 
+/**
+ * @p name as a path that no spreadsheet takes for a formula: one starting with = + - @ tab or CR
+ * gets "./" in front, which names the same file (an absolute path starts with "/").
+ */
+QByteArray InertPath(QByteArrayView name)
+{
+    if (!name.isEmpty() && QByteArrayView("=+-@\t\r").contains(name.front()))
+        return "./" + name.toByteArray();
+    return name.toByteArray();
+}
+
 QByteArray propertyFields(QByteArrayView name, const FileFacts &facts)
 {
     const ImageProperties &p = facts.properties;
-    QByteArray record = CsvField(name) + ',';
+    QByteArray record = CsvField(InertPath(name)) + ',';
     if (p.format)
         record += CsvField(p.format);
     record += ',';

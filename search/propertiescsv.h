@@ -19,8 +19,9 @@ QByteArray PropertiesCsvHeader(bool withVerdict = false);
 /**
  * One record of the properties CSV (no line end) for the file @p name with @p facts. The name
  * is written as its bytes, also when they are not UTF-8, quoted where it holds a comma, a
- * quote, CR or LF. Properties that were not read are empty fields, as are the size and time
- * of a file that is gone; modified is ISO 8601 in UTC.
+ * quote, CR or LF, and with "./" in front where it would start with = + - @ tab or CR. Properties
+ * that were not read are empty fields, as are the size and time of a file that is gone; modified is
+ * ISO 8601 in UTC.
  */
 QByteArray PropertiesCsvRecord(QByteArrayView name, const FileFacts &facts);
 

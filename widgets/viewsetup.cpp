@@ -1,5 +1,7 @@
 #include "viewsetup.h"
 
+#include "plaintooltip.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -18,6 +20,7 @@ void SetUpReportView(QTableView *view)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setSectionsClickable(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShowItemToolTipsAsPlainText(view);
 }
 
 } // namespace quarrow

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unordered_set>
@@ -53,7 +52,9 @@ Kind kindOfStat(const struct stat &st)
 }
 
 // Links are followed; a dangling link is listed as a file, like any other name in the folder.
-Kind kindOf(int dirFd, const dirent *de)
+// On a kernel file system links are passed over: those of /proc lead to every process's root
+// and working folder, those of /sys round its tree again and again.
+Kind kindOf(int dirFd, const dirent *de, bool kernelFileSystem)
 {
     switch (de->d_type) {
     case DT_DIR:
@@ -61,8 +62,14 @@ Kind kindOf(int dirFd, const dirent *de)
     case DT_REG:
         return Kind::File;
     case DT_LNK:
+        if (kernelFileSystem)
+            return Kind::Skip;
+        [[fallthrough]];
     case DT_UNKNOWN: {
         struct stat st;
+        if (kernelFileSystem)
+            return fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindOfStat(st)
+                                                                             : Kind::Skip;
         if (fstatat(dirFd, de->d_name, &st, 0) == 0)
             return kindOfStat(st);
         if (fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
@@ -87,6 +94,7 @@ struct Frame
 {
     std::string path; ///< as stored, with a trailing separator
     dev_t device = 0;
+    bool kernelFileSystem = false;
     std::string names;
     std::vector<Entry> entries;
     bool ascii = true; ///< every name is ASCII
@@ -188,9 +196,9 @@ private:
         m_control.progress({shownPath(frame.path), m_folderEntries});
     }
 
-    // Opens the folder of @p frame and lists it, sorted. A sub-folder (one with a
-    // @p parentDevice) is not entered when it lies on a kernel file system.
-    bool open(Frame &frame, std::optional<dev_t> parentDevice)
+    // Opens the folder of @p frame and lists it, sorted. A sub-folder (one with a @p parent)
+    // is not entered when it lies on a kernel file system other than its parent's.
+    bool open(Frame &frame, const Frame *parent)
     {
         if (cancelled())
             return false;
@@ -201,14 +209,17 @@ private:
             return false;
         }
         struct stat st;
-        const bool enter = fstat(dirfd(dir), &st) == 0 &&
-                           !(parentDevice && st.st_dev != *parentDevice &&
-                             IsKernelFileSystem(dirfd(dir), st.st_dev)) &&
-                           m_entered.insert({st.st_dev, st.st_ino}).second;
+        bool enter = fstat(dirfd(dir), &st) == 0;
         if (enter) {
+            const bool ownDevice = !parent || st.st_dev != parent->device;
             frame.device = st.st_dev;
-            list(dir, frame);
+            frame.kernelFileSystem =
+                ownDevice ? IsKernelFileSystem(dirfd(dir), st.st_dev) : parent->kernelFileSystem;
+            enter = !(parent && ownDevice && frame.kernelFileSystem) &&
+                    m_entered.insert({st.st_dev, st.st_ino}).second;
         }
+        if (enter)
+            list(dir, frame);
         closedir(dir);
         if (enter)
             sortEntries(frame);
@@ -223,7 +234,7 @@ private:
                 ++m_folderEntries;
                 continue;
             }
-            const Kind kind = kindOf(dirfd(dir), de);
+            const Kind kind = kindOf(dirfd(dir), de, frame.kernelFileSystem);
             if (kind == Kind::Skip)
                 continue;
             const std::size_t length = std::strlen(name);
@@ -243,7 +254,7 @@ private:
     {
         std::vector<Frame> stack(1);
         stack.back().path = std::move(path);
-        if (!open(stack.back(), std::nullopt))
+        if (!open(stack.back(), nullptr))
             return;
         report(stack.back());
         while (!stack.empty() && !cancelled()) {
@@ -273,7 +284,7 @@ private:
         Frame child;
         child.path.reserve(stack.back().path.size() + name.size() + 1);
         child.path.append(stack.back().path).append(name).push_back('/');
-        if (!open(child, stack.back().device))
+        if (!open(child, &stack.back()))
             return false;
         report(child);
         stack.push_back(std::move(child));

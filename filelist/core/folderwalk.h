@@ -44,7 +44,8 @@ using FoundFile = std::function<void(std::string_view path)>;
  * Each folder's entries are taken in name order (case-insensitive, ties broken by the exact
  * name); a sub-folder's files come where its entry is met. Links to folders are
  * followed, but no folder is entered twice in one walk, nor a sub-folder on a file system the
- * kernel makes up (proc, sysfs, devtmpfs, ...; @p folder itself is always read). Folders that
+ * kernel makes up (proc, sysfs, devtmpfs, ...; @p folder itself is always read), and inside
+ * such a file system no link is followed (or listed) at all. Folders that
  * cannot be read add nothing; those whose path is too long are reported through @p control.
  * The walk keeps its own stack, so the depth of the tree is bounded by memory only. Pipes, sockets
  * and devices are never passed on. @p folder and every path are bytes as the file system stores

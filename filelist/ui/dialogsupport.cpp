@@ -17,6 +17,8 @@ void showWarning(QWidget *parent, const QString &text,
 {
     auto *box = new QMessageBox(icon, QGuiApplication::applicationDisplayName(), text,
                                 QMessageBox::Ok, parent);
+    // Warnings name files, and a name can look like markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -8,6 +8,7 @@
 #include "droppedurls.h"
 #include "filelistmodel.h"
 #include "formattables.h"
+#include "plaintooltip.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
 #include "translateandcentre.h"
@@ -113,24 +114,22 @@ void FilesPage::RefreshFileView(bool clearSelection)
 
 void FilesPage::ProcessCommandLine(const QStringList &arguments)
 {
-    if (arguments.isEmpty())
+    if (arguments.isEmpty() || m_closing)
         return;
     const MaskList masks(DropMask(m_settings.DragDropFilter));
-    QStringList found;
-    for (const QString &argument : arguments) {
 #ifdef Q_OS_WIN
-        // File names are case-insensitive only here, so only here may the case be dropped.
-        const QString path = argument.toLower();
+    // File names are case-insensitive only here, so only here may the case be dropped.
+    QStringList paths;
+    for (const QString &argument : arguments)
+        paths << argument.toLower();
 #else
-        const QString &path = argument;
+    const QStringList &paths = arguments;
 #endif
-        AddDroppedPaths({path}, masks, found);
-    }
-    const qsizetype listed = m_files.append(found);
-    if (m_files.rowCount() > 0)
-        RefreshFileView(true);
+    // Walked like a drop, so the window shows at once whatever the folders hold.
+    startJob([paths, masks](QStringList &out, const WalkControl &control) {
+        return AddDroppedPaths(paths, masks, out, control);
+    });
     ShowFilesLeftOutByMask(window(), FilesLeftOutByMask(arguments, masks));
-    ShowFilesAlreadyListed(window(), listed);
 }
 
 void FilesPage::AddBtnClick()
@@ -259,7 +258,7 @@ void FilesPage::jobProgress(ScanJob *job, const QString &folder, int position)
     if (it->folderRequest) {
         const QString shown = QDir::toNativeSeparators(folder);
         ui->LabelPath->setText(shown);
-        ui->LabelPath->setToolTip(shown);
+        ui->LabelPath->setToolTip(PlainToolTip(shown));
     }
 }
 

@@ -38,8 +38,9 @@ public:
     void acceptDropsOn(QWidget *target);
 
     /**
-     * Takes the command-line @p arguments into FileList before the window is shown: folders
-     * with all their sub-folders, files when their whole path matches the drop mask.
+     * Takes the command-line @p arguments into FileList: folders with all their sub-folders,
+     * files when their whole path matches the drop mask. Walked on the pool like a drop; the
+     * files join FileList when the walk ends (scanFinished()).
      */
     void ProcessCommandLine(const QStringList &arguments);
 

@@ -88,12 +88,40 @@ bool IsOneOf(const QByteArray &path, const FileIds &files)
            files.count({quint64(info.st_dev), quint64(info.st_ino)}) != 0;
 }
 
+// True when the folder @p folder finds a file also under its name in capitals (FAT, exFAT,
+// SMB): a file is made there and looked up so.
+bool FolderFoldsCase(const QString &folder)
+{
+    QByteArray probe = EncodeFileName(folder);
+    if (!probe.endsWith('/'))
+        probe += '/';
+    const qsizetype start = probe.size();
+    probe += ".quarrow-case-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    struct stat info;
+    const QByteArray capitals = probe.first(start) + probe.sliced(start).toUpper();
+    const bool folds = ::lstat(capitals.constData(), &info) == 0;
+    ExportSystemCalls().unlink(probe.constData());
+    return folds;
+}
+
 // File systems without hard links, the no-replace rename or permission bits (FAT, exFAT,
 // some FUSE ones) answer with one of these.
 bool Unsupported(int error)
 {
     return error == EPERM || error == EINVAL || error == ENOSYS || error == ENOTSUP ||
            error == EOPNOTSUPP;
+}
+
+// Removes @p path, keeping errno as it was: for cleaning up after a failure.
+void RemoveQuietly(const QByteArray &path)
+{
+    const int error = errno;
+    ExportSystemCalls().unlink(path.constData());
+    errno = error;
 }
 
 // The name is reserved by creating it exclusively; the rename then replaces only that empty
@@ -107,7 +135,7 @@ int RenameOntoPlaceholder(const QByteArray &from, const QByteArray &to)
     if (::rename(from.constData(), to.constData()) == 0)
         return 0;
     const int error = errno;
-    ::unlink(to.constData());
+    RemoveQuietly(to);
     return error;
 }
 
@@ -125,21 +153,44 @@ int PlaceWithoutReplacing(const QByteArray &from, const QByteArray &to)
         return errno;
     if (calls.link(from.constData(), to.constData()) != 0)
         return Unsupported(errno) ? RenameOntoPlaceholder(from, to) : errno;
-    if (::unlink(from.constData()) == 0)
+    if (calls.unlink(from.constData()) == 0)
         return 0;
     const int error = errno;
-    ::unlink(to.constData()); // never leave the file under both names
+    RemoveQuietly(to); // never leave the file under both names
     return error;
 }
 
-/** @p target with " (n)" before its extension: "x.png" -> "x (2).png", ".hidden" -> ".hidden (2)".
+// The longest file name the file systems we write to take, in bytes.
+constexpr qsizetype kNameMax = 255;
+
+// The size of the longest start of @p name of at most @p size bytes that ends between two
+// UTF-8 characters.
+qsizetype WholeCharacters(QByteArrayView name, qsizetype size)
+{
+    if (size >= name.size())
+        return name.size();
+    while (size > 0 && (uchar(name[size]) & 0xC0) == 0x80)
+        --size;
+    return size;
+}
+
+/**
+ * @p target with " (n)" before its extension: "x.png" -> "x (2).png", ".hidden" -> ".hidden (2)".
+ * The part before the extension is shortened so the name fits kNameMax bytes; an extension too
+ * long to keep is shortened as part of the name.
  */
 QByteArray NumberedName(const QByteArray &target, int n)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const qsizetype dot = target.lastIndexOf('.');
-    const qsizetype split = dot > slash + 1 ? dot : target.size();
-    return target.left(split) + " (" + QByteArray::number(n) + ')' + target.mid(split);
+    const qsizetype start = target.lastIndexOf('/') + 1;
+    const QByteArray name = target.sliced(start);
+    const QByteArray number = " (" + QByteArray::number(n) + ')';
+    qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || name.size() - dot + number.size() >= kNameMax)
+        dot = name.size();
+    const QByteArray stem = name.first(dot);
+    const qsizetype room = kNameMax - number.size() - (name.size() - dot);
+    return target.first(start) + stem.first(WholeCharacters(stem, room)) + number +
+           name.sliced(dot);
 }
 
 /**
@@ -191,6 +242,26 @@ bool CopyBytes(int from, int to)
     }
 }
 
+/**
+ * Gives the complete copy @p temporary its final name @p to as @p clash says: replacing a file
+ * of that name, never replacing one, or under the next free name. Returns 0 with @p placed set,
+ * or the error (EEXIST: the name is taken and Skip was asked).
+ */
+int PlaceCopy(const QByteArray &temporary, const QByteArray &to, NameClash clash,
+              QByteArray &placed)
+{
+    placed = to;
+    switch (clash) {
+    case NameClash::Replace:
+        return ::rename(temporary.constData(), to.constData()) == 0 ? 0 : errno;
+    case NameClash::Skip:
+        return PlaceWithoutReplacing(temporary, to);
+    case NameClash::KeepBoth:
+        break;
+    }
+    return PlaceUnderFreeName(temporary, to, placed);
+}
+
 // Like cp without -p: setuid, setgid and sticky are not copied. A file system that keeps no
 // permission bits is no reason to fail.
 bool CopyPermissions(int fd, const struct stat &info)
@@ -213,13 +284,11 @@ QByteArray CopyToTemporary(int source, const struct stat &info, const QByteArray
     Fd out(fd);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (CopyBytes(source, fd) && CopyPermissions(fd, info) && ::futimens(fd, times) == 0 &&
-        ::fsync(fd) == 0 && ::close(fd) == 0) {
+        ExportSystemCalls().fsync(fd) == 0 && ::close(fd) == 0) {
         out.fd = -1;
         return temporary;
     }
-    const int error = errno;
-    ::unlink(temporary.constData());
-    errno = error;
+    RemoveQuietly(temporary);
     return {};
 }
 
@@ -302,7 +371,7 @@ bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *erro
 
 ExportCalls &ExportSystemCalls()
 {
-    static ExportCalls calls{RenameNoReplace, ::link, ::fchmod};
+    static ExportCalls calls{RenameNoReplace, ::link, ::fchmod, ::fsync, ::unlink};
     return calls;
 }
 
@@ -329,9 +398,12 @@ QStringList ClashingFiles(const QStringList &files, const QString &folder)
 {
     QStringList clashing;
     QSet<QString> names;
+    const bool foldsCase = files.size() > 1 && FolderFoldsCase(folder);
     for (const QString &file : files) {
         const QString target = ExportTarget(file, folder);
-        const QString name = QFileInfo(target).fileName();
+        QString name = QFileInfo(target).fileName();
+        if (foldsCase)
+            name = name.toCaseFolded();
         struct stat source, existing;
         const bool inFolder = ::stat(EncodeFileName(target).constData(), &existing) == 0;
         const bool itself = inFolder && ::stat(EncodeFileName(file).constData(), &source) == 0 &&
@@ -361,23 +433,15 @@ ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const
     const QByteArray temporary = CopyToTemporary(in.fd.fd, in.info, to);
     if (temporary.isEmpty())
         return Failed(errno, to);
-    if (clash == NameClash::KeepBoth) {
-        QByteArray placed;
-        if (const int error = PlaceUnderFreeName(temporary, to, placed); error != 0) {
-            ::unlink(temporary.constData());
-            return Failed(error, to);
-        }
-        ExportOutcome outcome;
-        if (placed != to)
-            outcome.placedAs = QFileInfo(DecodeFileName(placed)).fileName();
-        return outcome;
-    }
-    if (::rename(temporary.constData(), to.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
+    QByteArray placed;
+    if (const int error = PlaceCopy(temporary, to, clash, placed); error != 0) {
+        RemoveQuietly(temporary);
         return Failed(error, to);
     }
-    return {};
+    ExportOutcome outcome;
+    if (placed != to)
+        outcome.placedAs = QFileInfo(DecodeFileName(placed)).fileName();
+    return outcome;
 }
 
 ExportOutcome MoveIntoFolder(const QString &source, const QString &folder)
@@ -403,12 +467,12 @@ ExportOutcome MoveIntoFolder(const QString &source, const QString &folder)
     if (temporary.isEmpty())
         return Failed(errno, to);
     if (const int placed = PlaceWithoutReplacing(temporary, to); placed != 0) {
-        ::unlink(temporary.constData());
+        RemoveQuietly(temporary);
         return Failed(placed, to);
     }
-    if (::unlink(from.constData()) != 0) {
+    if (ExportSystemCalls().unlink(from.constData()) != 0) {
         const int unlinkError = errno;
-        ::unlink(to.constData()); // the source stays: never leave the file twice
+        RemoveQuietly(to); // the source stays: never leave the file twice
         return Failed(unlinkError, to);
     }
     return {};

@@ -22,7 +22,10 @@ enum class ExportFailure
     Other,            ///< any other system error
 };
 
-/** What a copy does when the folder already holds a file of the result's name. */
+/**
+ * What a copy does when the folder holds a file of the result's name, also one that appears
+ * while the copy is made: the name is compared as the folder's file system compares names.
+ */
 enum class NameClash
 {
     Replace,  ///< the copy replaces it (never when it is one of the results, see CopyIntoFolder)
@@ -49,27 +52,31 @@ QString ExportTarget(const QString &source, const QString &folder);
 
 /**
  * The results of @p files whose copy into @p folder would meet a file of the same name: one
- * that is in the folder (and is not the result itself), or an earlier result of that name.
+ * that is in the folder (and is not the result itself), or an earlier result of that name, also
+ * one whose name differs only in case where the folder's file system does not tell case apart
+ * (FAT, exFAT, SMB).
  */
 QStringList ClashingFiles(const QStringList &files, const QString &folder);
 
 /**
- * Copies @p source into @p folder under its file name. A file of that name is handled as
- * @p clash says; Replace never replaces a file that is one of @p keep (then it stays and the
- * copy is skipped as KeptResult), and KeepBoth never replaces any file. The copy is
- * written to a temporary file in the folder and renamed over the target only when complete,
- * keeps the source's modification time and permission bits (without setuid, setgid and sticky),
- * and never leaves a part-written file behind. A source that already is the target (same device
- * and inode) is left alone.
+ * Copies @p source into @p folder under its file name. A file of that name, also one that
+ * appears while the copy is made, is handled as @p clash says; only Replace replaces a file, and
+ * never one that is one of @p keep (then it stays and the copy is skipped as KeptResult). Keep
+ * Both shortens the name before its number where the numbered name would be over 255 bytes. The
+ * copy is written to a temporary file in the folder, flushed to disk and named only when
+ * complete, keeps the source's modification time and permission bits (without setuid, setgid and
+ * sticky), and never leaves a part-written file behind. A source that already is the target
+ * (same device and inode) is left alone.
  */
 ExportOutcome CopyIntoFolder(const QString &source, const QString &folder, const FileIds &keep = {},
-                             NameClash clash = NameClash::Replace);
+                             NameClash clash = NameClash::Skip);
 
 /**
  * Moves @p source into @p folder under its file name, never replacing an existing file (also
  * one that appears meanwhile), also on file systems without hard links or the no-replace rename.
- * Across file systems the file is copied completely first and the source removed only then. A
- * source that already is the target is left where it is.
+ * Across file systems the file is copied completely first and the source removed only then; a
+ * source that cannot be removed stays where it was, and its copy is removed again. A source
+ * that already is the target is left where it is.
  */
 ExportOutcome MoveIntoFolder(const QString &source, const QString &folder);
 

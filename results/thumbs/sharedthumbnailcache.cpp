@@ -20,6 +20,12 @@ namespace quarrow {
 
 namespace {
 
+// Other programs may leave entries larger than their bucket. Those up to this many times its
+// side are scaled down; larger ones, or ones of more pixels than this, are passed over unread:
+// decoding them would cost more than making the thumbnail afresh.
+constexpr int MaxEntrySideFactor = 4;
+constexpr qint64 MaxEntryPixels = qint64(2048) * 2048;
+
 const QString UriKey = QStringLiteral("Thumb::URI");
 const QString MTimeKey = QStringLiteral("Thumb::MTime");
 const QString SizeKey = QStringLiteral("Thumb::Size");
@@ -92,6 +98,13 @@ QString MTimeOf(const QDateTime &modified)
     return QString::number(modified.toSecsSinceEpoch());
 }
 
+bool Decodable(QSize entry, int bucket)
+{
+    const int side = MaxEntrySideFactor * bucket;
+    return entry.isValid() && entry.width() <= side && entry.height() <= side &&
+           qint64(entry.width()) * entry.height() <= MaxEntryPixels;
+}
+
 // Thumb::Size is optional in the standard: an entry without it is judged by its time alone.
 bool Matches(const QImage &entry, const QString &file, const FileStamp &stamp)
 {
@@ -136,7 +149,7 @@ std::optional<QImage> SharedThumbnailCache::read(const QString &file, const File
         return std::nullopt;
     QImageReader reader(&entry, "png");
     reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead())
+    if (!reader.canRead() || !Decodable(reader.size(), bucket))
         return std::nullopt;
     // The reader's own text() splits keys at the first ':', so the keys are read from the image.
     QImage image = reader.read();

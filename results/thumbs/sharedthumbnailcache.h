@@ -37,7 +37,8 @@ public:
     /**
      * The thumbnail of @p file (as it is now: @p stamp) at bucket @p bucket, when there is one
      * whose URI, modification time and size (when the entry gives one) match; a stale or
-     * foreign entry answers nothing.
+     * foreign entry answers nothing. The entry may be larger than the bucket, by four times its
+     * side at most; one larger still, as its header tells, is not decoded and answers nothing.
      */
     std::optional<QImage> read(const QString &file, const FileStamp &stamp, int bucket) const;
 

@@ -27,10 +27,9 @@ QString KeyOf(const QString &path, int side)
     return QString::number(side) + u'|' + path;
 }
 
-// A failure (a null pixmap) costs one KiB, about what its key and entry take.
-int CostKiB(const QPixmap &pixmap)
+int CostKiB(const QImage &image)
 {
-    return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
+    return std::max(1, int(qint64(image.width()) * image.height() * 4 / 1024));
 }
 
 } // namespace
@@ -96,7 +95,12 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
     const QString key = KeyOf(path, made);
     if (const QPixmap *cached = m_cache.object(key)) {
         *out = *cached;
-        return cached->isNull() ? State::Failed : State::Ready;
+        return State::Ready;
+    }
+    // Asked for again, it would fail again: each paint of its cell would start a new decode.
+    if (m_failed.contains(key)) {
+        *out = QPixmap();
+        return State::Failed;
     }
     // While the right size is made, one kept at another size stands in (after a zoom).
     *out = anyKeptSize(path);
@@ -125,8 +129,7 @@ ThumbnailLoader::State ThumbnailLoader::thumbnail(const QString &path, int side,
 QPixmap ThumbnailLoader::anyKeptSize(const QString &path)
 {
     for (int side : {128, 256, 512, 1024}) {
-        const QPixmap *kept = m_cache.object(KeyOf(path, side));
-        if (kept && !kept->isNull())
+        if (const QPixmap *kept = m_cache.object(KeyOf(path, side)))
             return *kept;
     }
     return {};
@@ -135,8 +138,10 @@ QPixmap ThumbnailLoader::anyKeptSize(const QString &path)
 void ThumbnailLoader::deliver(const QString &key, const QString &path, const Thumbnail &result)
 {
     m_queued.remove(key);
-    auto *pixmap = new QPixmap(QPixmap::fromImage(result.image));
-    m_cache.insert(key, pixmap, CostKiB(*pixmap));
+    // The cache deletes a pixmap it refuses.
+    if (result.image.isNull() ||
+        !m_cache.insert(key, new QPixmap(QPixmap::fromImage(result.image)), CostKiB(result.image)))
+        m_failed.insert(key);
     Q_EMIT thumbnailReady(path);
     countDone();
 }
@@ -175,6 +180,7 @@ void ThumbnailLoader::clear()
 {
     cancelQueued();
     m_cache.clear();
+    m_failed.clear();
 }
 
 void ThumbnailLoader::setBudgetBytes(qint64 bytes)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QThreadPool>
 
 class QRunnable;
@@ -18,12 +19,13 @@ namespace quarrow {
 
 /**
  * Makes thumbnails on a thread pool and keeps the finished ones in an LRU cache with a byte
- * budget; a file that gave none is kept there too, at a KiB, so failures are bounded alike.
- * Asking for a thumbnail never waits or touches the file: a missing one is queued (once) and
- * thumbnailReady() follows when it is made. Queued work that is no longer wanted (the view
- * scrolled on) is dropped with cancelQueued(). Progress of the queued work is reported so the
- * window's progress bar can follow it. Destroying the loader waits a moment for the workers at
- * most: one still busy then is left to finish on its own and never reaches the loader again.
+ * budget. A file and size that gave no thumbnail, or one the budget cannot hold, is remembered
+ * until clear() and never queued again. Asking for a thumbnail never waits or touches the file:
+ * a missing one is queued (once) and thumbnailReady() follows when it is made. Queued work that is
+ * no longer wanted (the view scrolled on) is dropped with cancelQueued(). Progress of the queued
+ * work is reported so the window's progress bar can follow it. Destroying the loader waits a moment
+ * for the workers at most: one still busy then is left to finish on its own and never reaches the
+ * loader again.
  */
 class ThumbnailLoader : public QObject
 {
@@ -85,7 +87,8 @@ private:
     QThreadPool *m_pool;          ///< owned; left behind when a worker is stuck at the end
     std::shared_ptr<Link> m_link; ///< how workers reach the loader while it lives
     Maker m_make;
-    QCache<QString, QPixmap> m_cache; ///< a null pixmap: the file gave no thumbnail
+    QCache<QString, QPixmap> m_cache;
+    QSet<QString> m_failed; ///< keys delivered without a thumbnail the cache could keep
     struct Queued
     {
         QRunnable *task; ///< owned by the pool; valid while `started` is false

@@ -70,6 +70,29 @@ void UseOnly(QImageReader &reader, const QByteArray &format)
     reader.setAutoDetectImageFormat(false);
 }
 
+/** An EXIF orientation (1 to 8) as the transformation that shows the picture upright. */
+QImageIOHandler::Transformations TransformationOf(int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return QImageIOHandler::TransformationMirror;
+    case 3:
+        return QImageIOHandler::TransformationRotate180;
+    case 4:
+        return QImageIOHandler::TransformationFlip;
+    case 5:
+        return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6:
+        return QImageIOHandler::TransformationRotate90;
+    case 7:
+        return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8:
+        return QImageIOHandler::TransformationRotate270;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+}
+
 QImage Oriented(QImage image, QImageIOHandler::Transformations orientation)
 {
     if (orientation == QImageIOHandler::TransformationNone || image.isNull())
@@ -197,10 +220,19 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
     reader.setAutoTransform(true);
     if (!decoder.isEmpty() && reader.canRead()) {
         const QSize stored = reader.size();
-        QImage preview = EmbeddedPreview(exifPreview, stored, side, reader.transformation());
+        // The JPEG and TIFF decoders turn the picture themselves; the PNG and WebP ones ignore
+        // its EXIF block, so the orientation the probe read there is applied here.
+        const QImageIOHandler::Transformations turnedByDecoder = reader.transformation();
+        const QImageIOHandler::Transformations orientation =
+            turnedByDecoder != QImageIOHandler::TransformationNone
+                ? turnedByDecoder
+                : TransformationOf(found->orientation);
+        QImage preview = EmbeddedPreview(exifPreview, stored, side, orientation);
         if (!preview.isNull())
             return Made(preview, ThumbnailSource::EmbeddedPreview, side);
         QImage image = ScaledDecode(reader, stored, side);
+        if (turnedByDecoder == QImageIOHandler::TransformationNone)
+            image = Oriented(image, orientation);
         if (!image.isNull())
             return Made(image, ThumbnailSource::ScaledDecode, side);
     }
@@ -235,7 +267,7 @@ Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &o
     const bool shared = UsesSharedCache(path, side, options);
     if (shared) {
         if (std::optional<QImage> cached = options.cache->read(path, *stamp, side))
-            return {*cached, ThumbnailSource::SharedCache, {}, *stamp};
+            return {FitInto(*cached, side), ThumbnailSource::SharedCache, {}, *stamp};
     }
     Thumbnail made = MakeFresh(file, path, side, options);
     made.stamp = *stamp;

@@ -181,8 +181,9 @@ void ResultExport::copyFiles(const QStringList &files)
 std::optional<NameClash> ResultExport::askAboutClashes(const QStringList &files)
 {
     const QStringList clashing = ClashingFiles(files, m_settings.CopyFolder);
+    // A file that appears in the folder after this question is never replaced unasked.
     if (clashing.isEmpty())
-        return NameClash::Replace;
+        return NameClash::Skip;
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     TranslateMessage(QStringLiteral("Files with the same name")) +
                         QStringLiteral(": %1\n").arg(clashing.size()) +

@@ -77,8 +77,8 @@ public Q_SLOTS:
     /** "Export": opens the menu 2 pixels below the button. */
     void ExportButton1Click();
     /**
-     * "Copy files to Folder ...": every result copied, replacing files of the same name that
-     * are not results themselves.
+     * "Copy files to Folder ...": every result copied; where names clash, a question whether to
+     * replace files of the same name that are not results themselves, skip or keep both.
      */
     void CopyfilestoFolder1Click();
     /** "Move files to Folder ...": after a question, every result moved, never replacing. */
@@ -110,7 +110,7 @@ private:
     };
     bool chooseFolder(const QString &caption);
     std::optional<NameClash> askAboutClashes(const QStringList &files);
-    void runLoop(Kind kind, const QStringList &files, NameClash clash = NameClash::Replace);
+    void runLoop(Kind kind, const QStringList &files, NameClash clash = NameClash::Skip);
     void loopEnded();
     void setBusy(bool busy);
     void report(const ExportReport &report);

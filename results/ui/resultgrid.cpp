@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "plainmessage.h"
+#include "plaintooltip.h"
 #include "popupbelow.h"
 #include "resultdelegate.h"
 #include "resultlistmodel.h"
@@ -51,6 +52,7 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     QListView *view = m_c.ImageEnMView1;
     view->setModel(&m_results);
     view->setItemDelegate(m_delegate);
+    ShowItemToolTipsAsPlainText(view);
     view->setViewMode(QListView::IconMode);
     view->setMovement(QListView::Static);
     view->setResizeMode(QListView::Adjust);

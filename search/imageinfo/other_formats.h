@@ -23,5 +23,11 @@ ProbeResult probeXcf(const Source &src);
  * nullopt for the few headers whose properties only the general decoder gives as it always did.
  */
 ProbeResult probeMiff(const Source &src);
+/**
+ * SVG, plain or gzip-compressed: the size of the root svg element, from at most the first
+ * SvgTextLimit bytes of the document, which is never rendered and whose entities are never
+ * expanded. nullopt for other markup.
+ */
+ProbeResult probeSvg(const Source &src);
 
 } // namespace quarrow::imageinfo

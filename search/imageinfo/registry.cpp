@@ -42,7 +42,8 @@ constexpr FormatEntry Registry[] = {
     {"PICT", Tier::HeaderOnly, byContent<probePict>},
     {"XCF", Tier::HeaderOnly, byContent<probeXcf>},
     {"MIFF", Tier::HeaderOnly, byContent<probeMiff>},
-    {"Magick++", Tier::Library, readWithMagick}, // names the ImageMagick coder that read it
+    {"SVG", Tier::HeaderOnly, byContent<probeSvg>}, // also compressed (.svgz)
+    {"Magick++", Tier::Library, readWithMagick},    // names the ImageMagick coder that read it
 };
 
 // A probe that knows the signature has the last word, valid or not: a broken PNG must not

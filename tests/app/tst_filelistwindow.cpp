@@ -40,7 +40,7 @@ class TestFileListWindow : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void commandLineFillsListBeforeShow();
+    void commandLineFillsList();
     void dropOnResultPageAddsFiles();
     void closeDuringWalkStopsIt();
     void longPathKeepsWindowSize();
@@ -66,14 +66,16 @@ void TestFileListWindow::initTestCase()
     MakeFiles(m_root, many);
 }
 
-void TestFileListWindow::commandLineFillsListBeforeShow()
+void TestFileListWindow::commandLineFillsList()
 {
     TQuarrow_Form1 window({m_root + "/Pics", m_root + "/Lone.GIF", m_root + "/Pics/notes.txt",
                            m_root + "/nothing-here"});
+    QSignalSpy finished(&window.filesPage(), &FilesPage::scanFinished);
+    window.show();
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     const QStringList expected{m_root + "/Pics/a.JPG", m_root + "/Pics/B.jpg",
                                m_root + "/Pics/sub/c.png", m_root + "/Lone.GIF"};
     QCOMPARE(window.fileListModel().files(), expected);
-    window.show();
     QCOMPARE(NamedControls(window).LabelFiles->text(), QStringLiteral("Files: 4"));
     QCOMPARE(NamedControls(window).ListView1->model()->rowCount(), 4);
     QCOMPARE(NamedControls(window).ListView1->model()->index(3, 0).data().toString(),
@@ -136,8 +138,10 @@ void TestFileListWindow::longPathKeepsWindowSize()
 void TestFileListWindow::tabLeavesTheList()
 {
     TQuarrow_Form1 window({m_root + "/Pics"});
+    QSignalSpy finished(&window.filesPage(), &FilesPage::scanFinished);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
     const NamedControls ui(window);
     ui.ListView1->setFocus();
     ui.ListView1->setCurrentIndex(ui.ListView1->model()->index(0, 0));

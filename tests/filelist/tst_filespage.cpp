@@ -9,6 +9,7 @@
 #include "heldwalk.h"
 #include "modaldriver.h"
 #include "namedcontrols.h"
+#include "showntooltip.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void commandLine();
     void closingDuringWalkDiscardsIt();
     void viewFollowsModel();
+    void namesThatLookLikeMarkupStayNames();
     void modelSignals();
     void selectionAfterRemoval_data();
     void selectionAfterRemoval();
@@ -691,8 +693,12 @@ void TestFilesPage::dropKeepsNameBytes()
 void TestFilesPage::commandLine()
 {
     Host host;
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
     host.panel->ProcessCommandLine(
         {m_root + "/sub", m_root + "/A.JPG", m_root + "/notes.txt", m_root + "/missing.jpg"});
+    // Walked off the GUI thread, like a drop: a folder as large as /proc holds no window back.
+    QVERIFY(host.panel->isScanning());
+    QVERIFY(finished.wait(10000));
     // Case is kept: file names differ by case here.
     QCOMPARE(host.files.files(),
              Under(m_root, {"sub/d.jpg", "sub/deeper/f.jpg", "sub/e.gif", "A.JPG"}));
@@ -731,6 +737,25 @@ void TestFilesPage::viewFollowsModel()
     // Rows of a deep folder differ only at their end: the middle gives way, the path is a hint.
     QCOMPARE(host.view->textElideMode(), Qt::ElideMiddle);
     QCOMPARE(host.view->model()->index(2, 0).data(Qt::ToolTipRole).toString(), "three");
+}
+
+void TestFilesPage::namesThatLookLikeMarkupStayNames()
+{
+    Host host;
+    const QString picture = m_root + u'/' + MarkupName;
+    const QString text = picture.chopped(3) + "txt";
+    MakeFiles(m_root, {MarkupName, MarkupName.chopped(3) + "txt"});
+    QSignalSpy finished(host.panel, &FilesPage::scanFinished);
+    host.panel->ProcessCommandLine({picture, text});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(host.files.files(), QStringList{picture});
+    QCOMPARE(ShownToolTip(host.view, host.view->model()->index(0, 0)), picture);
+    // The name the mask left out, in a warning.
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = host.window.findChild<QMessageBox *>()) && box->isVisible());
+    QVERIFY2(box->text().endsWith(text), qPrintable(box->text()));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    box->close();
 }
 
 void TestFilesPage::modelSignals()

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void kernelFileSystemsNotEntered_data();
     void kernelFileSystemsNotEntered();
     void kernelFileSystemNamedIsWalked();
+    void linksOfKernelFileSystemsNotFollowed_data();
+    void linksOfKernelFileSystemsNotFollowed();
     void kernelFileSystemTold_data();
     void kernelFileSystemTold();
     void cancelStopsWalk();
@@ -148,11 +150,19 @@ void TestFolderWalk::orderAndDepth_data()
     // A folder with names that are not ASCII is ordered by their text: upper-cased, "\u00c9"
     // comes after every ASCII character, "\u0131" (dotless i) goes with "I".
     QTest::newRow("names beyond ASCII")
-        << QList<QByteArray>{"\xc3\xa9.jpg", "E.jpg", "f.jpg", "_.jpg", "\xc4\xb1" "b.jpg", "ia.jpg",
-                             "sub/", "sub/Z.jpg", "sub/a.jpg"}
+        << QList<QByteArray>{"\xc3\xa9.jpg",
+                             "E.jpg",
+                             "f.jpg",
+                             "_.jpg",
+                             "\xc4\xb1"
+                             "b.jpg",
+                             "ia.jpg",
+                             "sub/",
+                             "sub/Z.jpg",
+                             "sub/a.jpg"}
         << "*" << true
-        << QStringList{"E.jpg", "f.jpg", "ia.jpg", QStringLiteral("\u0131b.jpg"), "sub/a.jpg",
-                       "sub/Z.jpg", "_.jpg", QStringLiteral("\u00e9.jpg")};
+        << QStringList{"E.jpg",     "f.jpg",     "ia.jpg", QStringLiteral("\u0131b.jpg"),
+                       "sub/a.jpg", "sub/Z.jpg", "_.jpg",  QStringLiteral("\u00e9.jpg")};
     QTest::newRow("blanks kept in names")
         << QList<QByteArray>{"my photo.jpg", "trail.jpg ", " lead.jpg", "dir two/",
                              "dir two/in.jpg"}
@@ -364,6 +374,45 @@ void TestFolderWalk::kernelFileSystemNamedIsWalked()
     if (!QFileInfo(folder).isDir())
         QSKIP("no proc file system here");
     QVERIFY(!walk(folder, "*", true).isEmpty());
+}
+
+void TestFolderWalk::linksOfKernelFileSystemsNotFollowed_data()
+{
+    QTest::addColumn<QString>("folder");
+    // Among the links: "cwd" and "root", to the test's working folder and the machine's root.
+    QTest::newRow("proc") << "/proc/self";
+    // Every entry a link into /sys/devices.
+    QTest::newRow("sysfs") << "/sys/class/net";
+}
+
+// Walked itself, a kernel file system stays itself: no file is found through one of its links.
+void TestFolderWalk::linksOfKernelFileSystemsNotFollowed()
+{
+    QFETCH(QString, folder);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        QSKIP("not mounted here");
+    QTemporaryDir working;
+    makeTree(working.path(), {"a.jpg"});
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+
+    std::atomic<bool> cancel = false;
+    WalkControl control;
+    control.cancel = &cancel;
+    QStringList throughLinks;
+    WalkFolder(
+        EncodeFileName(root).toStdString(), MaskList(u"*"), true,
+        [&](std::string_view path) {
+            const QFileInfo file(DecodeFileName(path));
+            if (QFileInfo(file.path()).canonicalFilePath() != file.path()) {
+                throughLinks << file.filePath();
+                cancel = true; // one is enough, and the machine is large
+            }
+        },
+        control);
+    QCOMPARE(throughLinks, QStringList());
 }
 
 void TestFolderWalk::kernelFileSystemTold_data()

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -349,7 +350,8 @@ void TestImageInfoLibraries::noProgramRunsAndNoOtherFileIsOpened()
     QVERIFY(!file.isEmpty());
     const quarrow::ImageProperties p = quarrow::ReadImageProperties(file.toStdString());
     qputenv("PATH", path);
-    QVERIFY(!p.valid);
+    // Only our own SVG probe may read one of them, from its root element alone.
+    QVERIFY(!p.valid || std::string_view(p.format) == "SVG");
     QVERIFY2(!watchdog.opened(), "the file named inside was opened");
     QCOMPARE(QDir(started).entryList(QDir::Files), QStringList{});
 }

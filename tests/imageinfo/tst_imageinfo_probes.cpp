@@ -434,11 +434,8 @@ void TestImageInfoProbes::whyUnreadable_data()
 
     QTest::newRow("text") << "notes.txt" << QByteArray("Not an image at all.\n") << ""
                           << "unknown_format";
-    QTest::newRow("svg, which is not read")
-        << "drawing.svg"
-        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\""
-                      " width=\"4\" height=\"3\"/>\n")
-        << ""
+    QTest::newRow("xml that is no svg")
+        << "drawing.svg" << QByteArray("<?xml version=\"1.0\"?>\n<drawing width=\"4\"/>\n") << ""
         << "unknown_format";
     QTest::newRow("png cut short") << "cut.png" << png(4, 3, 8, 2).left(20) << ""
                                    << "damaged";

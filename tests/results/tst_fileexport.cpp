@@ -6,10 +6,15 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -68,17 +73,32 @@ QString OtherFileSystem(const QString &here)
 const char *const kNoOtherFileSystem =
     "no second writable file system here (tried tmpfs, /tmp, HOME, the build folder)";
 
+// A new folder on another file system than @p here, or none where the machine has none.
+std::unique_ptr<QTemporaryDir> FarFolder(const QString &here)
+{
+    const QString far = OtherFileSystem(here);
+    if (far.isEmpty())
+        return nullptr;
+    return std::make_unique<QTemporaryDir>(far + QStringLiteral("/quarrow-export-XXXXXX"));
+}
+
 // Everything in @p folder, hidden files included: a temporary file left behind shows here.
 QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Errors a test makes the export's system calls give; 0 lets the real call run.
+// What a test makes the export's system calls do; an error of 0 lets the real call run.
 struct FakeCalls
 {
     ExportCalls real;
     int renameError = 0, linkError = 0, chmodError = 0;
+    QByteArray appears; ///< a file made under this name just before the first file is placed there
+    QByteArray unremovable;         ///< unlink() of this path fails
+    QByteArray source;              ///< placings of this file are not counted below
+    std::map<ino_t, off_t> flushed; ///< the size of each file at its fsync(), by inode
+    int placed = 0;                 ///< placings of a file other than the source
+    int placedUnflushed = 0;        ///< of those, files not flushed at their present size
 };
 FakeCalls g_fake;
 
@@ -87,6 +107,116 @@ int Fail(int error)
     errno = error;
     return -1;
 }
+
+// Called as the file @p from is about to get the name @p to.
+void Placing(const char *from, const char *to)
+{
+    struct stat info;
+    if (g_fake.source != from && ::stat(from, &info) == 0) {
+        ++g_fake.placed;
+        const auto flushed = g_fake.flushed.find(info.st_ino);
+        if (flushed == g_fake.flushed.end() || flushed->second != info.st_size)
+            ++g_fake.placedUnflushed;
+    }
+    if (!g_fake.appears.isEmpty() && g_fake.appears == to) {
+        g_fake.appears.clear();
+        const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 && ::write(fd, "appeared", 8) == 8)
+            ::close(fd);
+    }
+}
+
+// Puts the fake calls of g_fake in place (with the errors and hooks @p fake asks for) until the
+// returned guard goes.
+[[nodiscard]] auto FakeSystemCalls(FakeCalls fake = {})
+{
+    ExportCalls &calls = ExportSystemCalls();
+    g_fake = std::move(fake);
+    g_fake.real = calls;
+    calls.renameNoReplace = [](const char *from, const char *to) {
+        Placing(from, to);
+        return g_fake.renameError ? Fail(g_fake.renameError)
+                                  : g_fake.real.renameNoReplace(from, to);
+    };
+    calls.link = [](const char *from, const char *to) {
+        Placing(from, to);
+        return g_fake.linkError ? Fail(g_fake.linkError) : g_fake.real.link(from, to);
+    };
+    calls.fchmod = [](int fd, mode_t mode) {
+        return g_fake.chmodError ? Fail(g_fake.chmodError) : g_fake.real.fchmod(fd, mode);
+    };
+    calls.fsync = [](int fd) {
+        struct stat info;
+        if (::fstat(fd, &info) == 0)
+            g_fake.flushed[info.st_ino] = info.st_size;
+        return g_fake.real.fsync(fd);
+    };
+    calls.unlink = [](const char *path) {
+        return g_fake.unremovable == path ? Fail(EACCES) : g_fake.real.unlink(path);
+    };
+    return qScopeGuard([] { ExportSystemCalls() = g_fake.real; });
+}
+
+QString FindProgram(const QString &name)
+{
+    return QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+}
+
+bool Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool SameDevice(const QString &a, const QString &b)
+{
+    struct stat one, two;
+    return ::stat(QFile::encodeName(a).constData(), &one) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &two) == 0 && one.st_dev == two.st_dev;
+}
+
+// A small FAT file system (names compared without case) mounted at a folder of its own, by the
+// kernel where it knows FAT, else through FUSE; unmounted when it goes.
+class FatMount
+{
+public:
+    explicit FatMount(const QString &folder) : m_mount(folder + "/mnt")
+    {
+        const QString image = folder + "/fat.img";
+        const QString mkfs = FindProgram("mkfs.vfat");
+        QDir().mkpath(m_mount);
+        if (mkfs.isEmpty()) {
+            m_reason = "mkfs.vfat (dosfstools) is not installed";
+            return;
+        }
+        if (!Run(mkfs, {"-C", image, "8192"})) {
+            m_reason = "mkfs.vfat could not make an image";
+            return;
+        }
+        const QString fusefat = FindProgram("fusefat");
+        m_mounted =
+            (::geteuid() == 0 && Run(FindProgram("mount"), {"-o", "loop", image, m_mount})) ||
+            (!fusefat.isEmpty() && Run(fusefat, {"-o", "rw+", image, m_mount}));
+        m_mounted = m_mounted && !SameDevice(m_mount, folder);
+        if (!m_mounted)
+            m_reason = "a FAT image can be mounted neither with a loop device (needs root and a "
+                       "kernel with FAT) nor with fusefat";
+    }
+    ~FatMount()
+    {
+        if (m_mounted && !Run(FindProgram("umount"), {m_mount}))
+            Run(FindProgram("fusermount"), {"-u", m_mount});
+    }
+    /** The mounted folder, empty when none could be mounted (reason() says why). */
+    QString path() const { return m_mounted ? m_mount : QString(); }
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_mount, m_reason;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -114,6 +244,13 @@ private Q_SLOTS:
     void fileSystemWithoutLinksOrModes_data();
     void fileSystemWithoutLinksOrModes();
     void longestNames();
+    void targetAppearingIsNotReplaced_data();
+    void targetAppearingIsNotReplaced();
+    void copyIsFlushedBeforeItIsNamed_data();
+    void copyIsFlushedBeforeItIsNamed();
+    void moveKeepsSourceItCannotRemove_data();
+    void moveKeepsSourceItCannotRemove();
+    void caseInsensitiveFileSystem();
     void missingDestination();
     void savedListBytes();
     void savedListRefusesLineBreaks();
@@ -142,26 +279,45 @@ void TestFileExport::keepBothTakesTheNextFreeName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("taken"); ///< names already in the folder
+    QTest::addColumn<bool>("results");      ///< the files in the folder are results too
     QTest::addColumn<QString>("placedAs");  ///< empty: the copy kept its own name
 
-    QTest::newRow("free") << "x.png" << QStringList{} << "";
-    QTest::newRow("taken") << "x.png" << QStringList{"x.png"} << "x (2).png";
-    QTest::newRow("next free") << "x.png" << QStringList{"x.png", "x (2).png"} << "x (3).png";
-    QTest::newRow("two dots") << "a.b.jpg" << QStringList{"a.b.jpg"} << "a.b (2).jpg";
-    QTest::newRow("no extension") << "notes" << QStringList{"notes"} << "notes (2)";
-    QTest::newRow("hidden file") << ".hidden" << QStringList{".hidden"} << ".hidden (2)";
+    QTest::newRow("free") << "x.png" << QStringList{} << false << "";
+    QTest::newRow("taken") << "x.png" << QStringList{"x.png"} << false << "x (2).png";
+    QTest::newRow("next free") << "x.png" << QStringList{"x.png", "x (2).png"} << false
+                               << "x (3).png";
+    QTest::newRow("taken by another result")
+        << "x.png" << QStringList{"x.png"} << true << "x (2).png";
+    QTest::newRow("two dots") << "a.b.jpg" << QStringList{"a.b.jpg"} << false << "a.b (2).jpg";
+    QTest::newRow("no extension") << "notes" << QStringList{"notes"} << false << "notes (2)";
+    QTest::newRow("hidden file") << ".hidden" << QStringList{".hidden"} << false << ".hidden (2)";
+    // Numbered names over 255 bytes are shortened before the extension, by whole characters.
+    const QString longest = QString(251, u'n') + ".jpg";
+    QTest::newRow("255 bytes") << longest << QStringList{longest} << false
+                               << QString(247, u'n') + " (2).jpg";
+    const QString wide = QString(83, u'\u65e5') + ".png"; // 253 bytes, 3 a character
+    QTest::newRow("3-byte characters")
+        << wide << QStringList{wide} << false << QString(82, u'\u65e5') + " (2).png";
+    const QString longExtension = "a." + QString(250, u'e');
+    QTest::newRow("extension too long to keep")
+        << longExtension << QStringList{longExtension} << false << longExtension.left(251) + " (2)";
 }
 
 void TestFileExport::keepBothTakesTheNextFreeName()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, taken);
+    QFETCH(bool, results);
     QFETCH(QString, placedAs);
     Write(m_src + u'/' + name, "new");
-    for (const QString &other : taken)
-        Write(m_dst + u'/' + other, "old");
+    QStringList others;
+    for (const QString &other : taken) {
+        others << m_dst + u'/' + other;
+        Write(others.last(), "old");
+    }
+    const FileIds keep = results ? IdentifyFiles(others) : FileIds{};
     const ExportOutcome outcome =
-        CopyIntoFolder(m_src + u'/' + name, m_dst, {}, NameClash::KeepBoth);
+        CopyIntoFolder(m_src + u'/' + name, m_dst, keep, NameClash::KeepBoth);
     QCOMPARE(outcome.failure, ExportFailure::None);
     QCOMPARE(outcome.placedAs, placedAs);
     QCOMPARE(Read(m_dst + u'/' + (placedAs.isEmpty() ? name : placedAs)), QByteArray("new"));
@@ -181,13 +337,20 @@ void TestFileExport::clashingFiles()
                             m_src + "/b/z.png"};
     QCOMPARE(ClashingFiles(files, m_dst), (QStringList{files[1], files[2]}));
     QCOMPARE(ClashingFiles({m_src + "/b/z.png"}, m_src + "/b"), QStringList{});
+    // Where the file system tells case apart, so do the names (FAT: caseInsensitiveFileSystem).
+    Write(m_src + "/a/Case.png", "a");
+    Write(m_src + "/b/case.png", "b");
+    if (!QFileInfo::exists(m_src + "/a/CASE.png"))
+        QCOMPARE(ClashingFiles({m_src + "/a/Case.png", m_src + "/b/case.png"}, m_dst),
+                 QStringList{});
+    QCOMPARE(Entries(m_dst), QStringList{"y.png"});
 }
 
 void TestFileExport::copyReplacesAndKeepsTime()
 {
     Write(m_src + "/a.jpg", "new picture", 1500000000);
     Write(m_dst + "/a.jpg", "old");
-    const ExportOutcome outcome = CopyIntoFolder(m_src + "/a.jpg", m_dst);
+    const ExportOutcome outcome = CopyIntoFolder(m_src + "/a.jpg", m_dst, {}, NameClash::Replace);
     QCOMPARE(outcome.failure, ExportFailure::None);
     QCOMPARE(Read(m_dst + "/a.jpg"), QByteArray("new picture"));
     QCOMPARE(QFileInfo(m_dst + "/a.jpg").lastModified().toSecsSinceEpoch(), 1500000000);
@@ -266,9 +429,13 @@ void TestFileExport::sameNameTwice()
 {
     Write(m_src + "/one/x.gif", "first");
     Write(m_src + "/two/x.gif", "second");
-    // A copy leaves the later one; a move takes the first and leaves the second.
+    // A copy that may replace leaves the later one, one that may not the first; a move takes
+    // the first and leaves the second.
     QCOMPARE(CopyIntoFolder(m_src + "/one/x.gif", m_dst).failure, ExportFailure::None);
-    QCOMPARE(CopyIntoFolder(m_src + "/two/x.gif", m_dst).failure, ExportFailure::None);
+    QCOMPARE(CopyIntoFolder(m_src + "/two/x.gif", m_dst).failure, ExportFailure::TargetExists);
+    QCOMPARE(Read(m_dst + "/x.gif"), QByteArray("first"));
+    QCOMPARE(CopyIntoFolder(m_src + "/two/x.gif", m_dst, {}, NameClash::Replace).failure,
+             ExportFailure::None);
     QCOMPARE(Read(m_dst + "/x.gif"), QByteArray("second"));
     QVERIFY(QFile::remove(m_dst + "/x.gif"));
     QCOMPARE(MoveIntoFolder(m_src + "/one/x.gif", m_dst).failure, ExportFailure::None);
@@ -317,7 +484,7 @@ void TestFileExport::fullDiskLeavesOldTargetWhole()
     struct rlimit small = before;
     small.rlim_cur = 64 * 1024;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ExportOutcome outcome = CopyIntoFolder(m_src + "/big.tif", m_dst);
+    const ExportOutcome outcome = CopyIntoFolder(m_src + "/big.tif", m_dst, {}, NameClash::Replace);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     QCOMPARE(outcome.failure, ExportFailure::DiskFull);
@@ -357,7 +524,7 @@ void TestFileExport::copyKeepsOtherResults()
                  0);
     }
     const ExportOutcome outcome =
-        CopyIntoFolder(m_src + "/IMG_0001.jpg", m_dst, IdentifyFiles(results));
+        CopyIntoFolder(m_src + "/IMG_0001.jpg", m_dst, IdentifyFiles(results), NameClash::Replace);
     QCOMPARE(outcome.failure, left == "a's" ? ExportFailure::None : ExportFailure::KeptResult);
     QCOMPARE(Read(m_dst + "/IMG_0001.jpg"), left);
     QCOMPARE(Entries(m_dst), QStringList{"IMG_0001.jpg"});
@@ -400,20 +567,11 @@ void TestFileExport::fileSystemWithoutLinksOrModes()
     QFETCH(int, renameError);
     QFETCH(int, linkError);
     QFETCH(int, chmodError);
-    ExportCalls &calls = ExportSystemCalls();
-    const ExportCalls system = calls;
-    const auto restore = qScopeGuard([&] { calls = system; });
-    g_fake = {system, renameError, linkError, chmodError};
-    calls.renameNoReplace = [](const char *from, const char *to) {
-        return g_fake.renameError ? Fail(g_fake.renameError)
-                                  : g_fake.real.renameNoReplace(from, to);
-    };
-    calls.link = [](const char *from, const char *to) {
-        return g_fake.linkError ? Fail(g_fake.linkError) : g_fake.real.link(from, to);
-    };
-    calls.fchmod = [](int fd, mode_t mode) {
-        return g_fake.chmodError ? Fail(g_fake.chmodError) : g_fake.real.fchmod(fd, mode);
-    };
+    FakeCalls fake;
+    fake.renameError = renameError;
+    fake.linkError = linkError;
+    fake.chmodError = chmodError;
+    const auto restore = FakeSystemCalls(fake);
 
     Write(m_src + "/moves.jpg", "moves", 1400000000);
     Write(m_src + "/taken.jpg", "source");
@@ -465,6 +623,142 @@ void TestFileExport::longestNames()
     QCOMPARE(MoveIntoFolder(m_dst + u'/' + name, other.path()).failure, ExportFailure::None);
     QCOMPARE(Read(other.filePath(name)), QByteArray("long"));
     QCOMPARE(Entries(other.path()), QStringList{name});
+}
+
+void TestFileExport::targetAppearingIsNotReplaced_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<NameClash>("clash");
+    QTest::addColumn<int>("renameError");  ///< errno of the no-replace rename, 0: supported
+    QTest::addColumn<int>("linkError");    ///< errno of link(), 0: supported
+    QTest::addColumn<QString>("placedAs"); ///< empty: skipped as TargetExists
+    QTest::newRow("copy, no-replace rename") << false << NameClash::Skip << 0 << 0 << "";
+    QTest::newRow("copy, hard link") << false << NameClash::Skip << EINVAL << 0 << "";
+    QTest::newRow("copy, no links") << false << NameClash::Skip << EINVAL << EPERM << "";
+    QTest::newRow("copy keeping both") << false << NameClash::KeepBoth << 0 << 0 << "x (2).png";
+    QTest::newRow("copy keeping both, no links")
+        << false << NameClash::KeepBoth << EINVAL << EPERM << "x (2).png";
+    QTest::newRow("move") << true << NameClash::Skip << 0 << 0 << "";
+    QTest::newRow("move, no links") << true << NameClash::Skip << EINVAL << EPERM << "";
+}
+
+// A file that appears under the target's name after the question (here: just before the file
+// is placed) is never replaced: the result is skipped, or numbered under Keep Both.
+void TestFileExport::targetAppearingIsNotReplaced()
+{
+    QFETCH(bool, move);
+    QFETCH(NameClash, clash);
+    QFETCH(int, renameError);
+    QFETCH(int, linkError);
+    QFETCH(QString, placedAs);
+    Write(m_src + "/x.png", "result");
+    FakeCalls fake;
+    fake.renameError = renameError;
+    fake.linkError = linkError;
+    fake.appears = QFile::encodeName(m_dst + "/x.png");
+    const auto restore = FakeSystemCalls(fake);
+    const ExportOutcome outcome = move ? MoveIntoFolder(m_src + "/x.png", m_dst)
+                                       : CopyIntoFolder(m_src + "/x.png", m_dst, {}, clash);
+    QVERIFY(g_fake.appears.isEmpty());
+    QCOMPARE(outcome.failure,
+             placedAs.isEmpty() ? ExportFailure::TargetExists : ExportFailure::None);
+    QCOMPARE(outcome.placedAs, placedAs);
+    QCOMPARE(Read(m_dst + "/x.png"), QByteArray("appeared"));
+    QCOMPARE(Read(m_src + "/x.png"), QByteArray("result"));
+    QStringList left{"x.png"};
+    if (!placedAs.isEmpty()) {
+        QCOMPARE(Read(m_dst + u'/' + placedAs), QByteArray("result"));
+        left.prepend(placedAs);
+    }
+    QCOMPARE(Entries(m_dst), left);
+}
+
+void TestFileExport::copyIsFlushedBeforeItIsNamed_data()
+{
+    QTest::addColumn<bool>("move"); ///< a move to another file system, else a copy
+    QTest::addColumn<NameClash>("clash");
+    QTest::addColumn<int>("renameError");
+    QTest::newRow("copy") << false << NameClash::Skip << 0;
+    QTest::newRow("copy keeping both") << false << NameClash::KeepBoth << 0;
+    QTest::newRow("copy without the no-replace rename") << false << NameClash::Skip << EINVAL;
+    QTest::newRow("move to another file system") << true << NameClash::Skip << 0;
+}
+
+// A power cut must not leave an empty or partial file under the final name: the copy is on
+// disk, whole, before it gets that name.
+void TestFileExport::copyIsFlushedBeforeItIsNamed()
+{
+    QFETCH(bool, move);
+    QFETCH(NameClash, clash);
+    QFETCH(int, renameError);
+    const std::unique_ptr<QTemporaryDir> far = move ? FarFolder(m_src) : nullptr;
+    if (move && !far)
+        QSKIP(kNoOtherFileSystem);
+    const QString destination = far ? far->path() : m_dst;
+    QVERIFY(QFileInfo(destination).isDir());
+    Write(m_src + "/x.png", QByteArray(100000, 'x'));
+    FakeCalls fake;
+    fake.renameError = renameError;
+    fake.source = QFile::encodeName(m_src + "/x.png");
+    const auto restore = FakeSystemCalls(fake);
+    const ExportOutcome outcome = move ? MoveIntoFolder(m_src + "/x.png", destination)
+                                       : CopyIntoFolder(m_src + "/x.png", destination, {}, clash);
+    QCOMPARE(outcome.failure, ExportFailure::None);
+    QCOMPARE(Read(destination + "/x.png"), QByteArray(100000, 'x'));
+    QVERIFY(g_fake.placed > 0);
+    QCOMPARE(g_fake.placedUnflushed, 0);
+}
+
+void TestFileExport::moveKeepsSourceItCannotRemove_data()
+{
+    QTest::addColumn<bool>("otherFileSystem"); ///< else the same one, without the no-replace rename
+    QTest::newRow("same file system, hard link") << false;
+    QTest::newRow("another file system") << true;
+}
+
+// A move whose source cannot be removed leaves the file where it was and nothing at the target.
+void TestFileExport::moveKeepsSourceItCannotRemove()
+{
+    QFETCH(bool, otherFileSystem);
+    const std::unique_ptr<QTemporaryDir> far = otherFileSystem ? FarFolder(m_src) : nullptr;
+    if (otherFileSystem && !far)
+        QSKIP(kNoOtherFileSystem);
+    const QString destination = far ? far->path() : m_dst;
+    QVERIFY(QFileInfo(destination).isDir());
+    Write(m_src + "/x.png", "stays");
+    FakeCalls fake;
+    fake.renameError = otherFileSystem ? 0 : EINVAL;
+    fake.unremovable = QFile::encodeName(m_src + "/x.png");
+    const auto restore = FakeSystemCalls(fake);
+    const ExportOutcome outcome = MoveIntoFolder(m_src + "/x.png", destination);
+    QCOMPARE(outcome.failure, ExportFailure::PermissionDenied);
+    QCOMPARE(Read(m_src + "/x.png"), QByteArray("stays"));
+    QCOMPARE(Entries(destination), QStringList{});
+}
+
+// Results a/IMG_0001.JPG and b/img_0001.jpg are one name on FAT: the second is asked about,
+// and placing it never replaces the first.
+void TestFileExport::caseInsensitiveFileSystem()
+{
+    const FatMount fat(QFileInfo(m_dst).path());
+    if (fat.path().isEmpty())
+        QSKIP(qPrintable(fat.reason()));
+    const QString dst = fat.path();
+    const QString a = m_src + "/a/IMG_0001.JPG", b = m_src + "/b/img_0001.jpg";
+    Write(a, "a");
+    Write(b, "b");
+    QCOMPARE(ClashingFiles({a, b}, dst), QStringList{b});
+    QCOMPARE(CopyIntoFolder(a, dst).failure, ExportFailure::None);
+    QCOMPARE(ClashingFiles({b}, dst), QStringList{b});
+    QCOMPARE(CopyIntoFolder(b, dst).failure, ExportFailure::TargetExists);
+    QCOMPARE(MoveIntoFolder(b, dst).failure, ExportFailure::TargetExists);
+    const ExportOutcome kept = CopyIntoFolder(b, dst, {}, NameClash::KeepBoth);
+    QCOMPARE(kept.failure, ExportFailure::None);
+    QCOMPARE(kept.placedAs, "img_0001 (2).jpg");
+    QCOMPARE(Read(dst + "/IMG_0001.JPG"), QByteArray("a"));
+    QCOMPARE(Read(dst + "/img_0001 (2).jpg"), QByteArray("b"));
+    QCOMPARE(Read(b), QByteArray("b"));
+    QCOMPARE(Entries(dst), (QStringList{"IMG_0001.JPG", "img_0001 (2).jpg"}));
 }
 
 void TestFileExport::missingDestination()

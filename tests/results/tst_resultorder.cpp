@@ -17,26 +17,32 @@ namespace {
 // the order takes as English. Set before the application reads its locale.
 const bool kEnglishCollation = qputenv("LC_ALL", "C.UTF-8");
 
-ResultFacts Facts(qint64 size, int width, int height, int day)
+ResultFacts Facts(qint64 size, int width, int height, int day, int orientation = 0)
 {
     ResultFacts facts;
     facts.known = true;
     facts.size = size;
     facts.modified = QDateTime(QDate(2026, 1, day), QTime(12, 0), QTimeZone::utc());
     facts.properties = {true, width, height, 8, 3, 72};
+    facts.properties.orientation = orientation;
     return facts;
 }
 
-// Rows in list order, with ties in every key: r3 has no facts, r4 no readable properties.
-const QStringList kFiles = {"/p/b/img10.png", "/p/a/IMG9.png", "/p/b/img9.png", "/p/a/img10.png",
-                            "/p/c/Img2.png"};
+// Rows in list order, with ties in every key: r3 has no facts, r4 no readable properties, r5
+// is stored 120 x 20 and shown turned a quarter (20 x 120).
+const QStringList kFiles = {"/p/b/img10.png", "/p/a/IMG9.png", "/p/b/img9.png",
+                            "/p/a/img10.png", "/p/c/Img2.png", "/p/c/img3.png"};
 
 QList<ResultFacts> TableFacts()
 {
     ResultFacts unreadable = Facts(50, 0, 0, 1);
     unreadable.properties = {};
-    return {Facts(300, 100, 50, 2), Facts(100, 50, 100, 1), Facts(300, 100, 20, 2), ResultFacts{},
-            unreadable};
+    return {Facts(300, 100, 50, 2),
+            Facts(100, 50, 100, 1),
+            Facts(300, 100, 20, 2),
+            ResultFacts{},
+            unreadable,
+            Facts(200, 120, 20, 3, 6)};
 }
 
 // The list rows of @p model's files, as "r<row>".
@@ -68,23 +74,25 @@ void TestResultOrder::keysAndTies_data()
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QString>("rows");
 
-    QTest::newRow("list order") << SortKey::ListOrder << false << "r0 r1 r2 r3 r4";
-    QTest::newRow("list order has no direction") << SortKey::ListOrder << true << "r0 r1 r2 r3 r4";
+    QTest::newRow("list order") << SortKey::ListOrder << false << "r0 r1 r2 r3 r4 r5";
+    QTest::newRow("list order has no direction")
+        << SortKey::ListOrder << true << "r0 r1 r2 r3 r4 r5";
     // Numbers by value, case ignored: "IMG9" and "img9" tie.
-    QTest::newRow("name") << SortKey::Name << false << "r4 r1 r2 r0 r3";
-    QTest::newRow("name descending") << SortKey::Name << true << "r0 r3 r1 r2 r4";
-    QTest::newRow("folder") << SortKey::Folder << false << "r1 r3 r0 r2 r4";
-    QTest::newRow("folder descending") << SortKey::Folder << true << "r4 r0 r2 r1 r3";
-    QTest::newRow("date") << SortKey::Date << false << "r1 r4 r0 r2 r3";
-    QTest::newRow("date descending") << SortKey::Date << true << "r0 r2 r1 r4 r3";
-    QTest::newRow("file size") << SortKey::FileSize << false << "r4 r1 r0 r2 r3";
-    QTest::newRow("file size descending") << SortKey::FileSize << true << "r0 r2 r1 r4 r3";
-    QTest::newRow("pixels") << SortKey::Pixels << false << "r2 r0 r1 r3 r4";
-    QTest::newRow("pixels descending") << SortKey::Pixels << true << "r0 r1 r2 r3 r4";
-    QTest::newRow("width") << SortKey::Width << false << "r1 r0 r2 r3 r4";
-    QTest::newRow("width descending") << SortKey::Width << true << "r0 r2 r1 r3 r4";
-    QTest::newRow("height") << SortKey::Height << false << "r2 r0 r1 r3 r4";
-    QTest::newRow("height descending") << SortKey::Height << true << "r1 r0 r2 r3 r4";
+    QTest::newRow("name") << SortKey::Name << false << "r4 r5 r1 r2 r0 r3";
+    QTest::newRow("name descending") << SortKey::Name << true << "r0 r3 r1 r2 r5 r4";
+    QTest::newRow("folder") << SortKey::Folder << false << "r1 r3 r0 r2 r4 r5";
+    QTest::newRow("folder descending") << SortKey::Folder << true << "r4 r5 r0 r2 r1 r3";
+    QTest::newRow("date") << SortKey::Date << false << "r1 r4 r0 r2 r5 r3";
+    QTest::newRow("date descending") << SortKey::Date << true << "r5 r0 r2 r1 r4 r3";
+    QTest::newRow("file size") << SortKey::FileSize << false << "r4 r1 r5 r0 r2 r3";
+    QTest::newRow("file size descending") << SortKey::FileSize << true << "r0 r2 r5 r1 r4 r3";
+    QTest::newRow("pixels") << SortKey::Pixels << false << "r2 r5 r0 r1 r3 r4";
+    QTest::newRow("pixels descending") << SortKey::Pixels << true << "r0 r1 r5 r2 r3 r4";
+    // Sides as shown: r5 is the narrowest and the tallest.
+    QTest::newRow("width") << SortKey::Width << false << "r5 r1 r0 r2 r3 r4";
+    QTest::newRow("width descending") << SortKey::Width << true << "r0 r2 r1 r5 r3 r4";
+    QTest::newRow("height") << SortKey::Height << false << "r2 r0 r1 r5 r3 r4";
+    QTest::newRow("height descending") << SortKey::Height << true << "r5 r1 r0 r2 r3 r4";
 }
 
 // The same order whether it is chosen for the shown list or was chosen before the list came,
@@ -163,7 +171,7 @@ void TestResultOrder::reorderKeepsSelectionAndListOrder()
 
     model.removeFiles({kFiles[0], kFiles[2]});
     model.setOrder({});
-    QCOMPARE(model.files(), (QStringList{kFiles[1], kFiles[3], kFiles[4]}));
+    QCOMPARE(model.files(), (QStringList{kFiles[1], kFiles[3], kFiles[4], kFiles[5]}));
 }
 
 QTEST_GUILESS_MAIN(TestResultOrder)

@@ -16,6 +16,7 @@
 #include "resultpage.h"
 #include "resultsortmenu.h"
 #include "searchsession.h"
+#include "showntooltip.h"
 #include "testimage.h"
 #include "tformmymessagedlg.h"
 #include "thumbnailloader.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
     void resultsNamedForScreenReaders();
+    void hintsShowNamesAsTheyAre();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
     void funnelCountsEachRowAndTheUnreadable();
     void choosingALineShowsItsFiles_data();
@@ -331,6 +333,23 @@ void TestResultPage::resultsNamedForScreenReaders()
     QCOMPARE(list->child(0)->text(QAccessible::Description), "1920 x 1080, 1.5 kB");
     QCOMPARE(list->child(1)->text(QAccessible::Name), "second.png");
     QCOMPARE(list->child(1)->text(QAccessible::Description), QString());
+}
+
+void TestResultPage::hintsShowNamesAsTheyAre()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const QString path = m_dir->filePath(MarkupName);
+    ResultFacts facts;
+    facts.known = true;
+    facts.size = 1500;
+    facts.properties = {true, 1920, 1080, 8, 3, 72};
+    host.results.setResults({path}, {facts});
+    QListView *view = host.ui.ImageEnMView1;
+    QTRY_VERIFY(view->visualRect(host.results.index(0)).isValid());
+    const QString shown = ShownToolTip(view, host.results.index(0));
+    QVERIFY2(shown.startsWith(QFileInfo(path).fileName()), qPrintable(shown));
+    QCOMPARE(shown, host.results.index(0).data(Qt::ToolTipRole).toString());
 }
 
 void TestResultPage::thumbnailsArriveAndBrokenFilesSayCannotShow()

@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QSemaphore>
@@ -67,8 +69,8 @@ void PutEntry(QByteArray &out, quint16 tag, quint16 type, quint32 value)
     }
 }
 
-/** An APP1 "Exif" segment with the orientation in IFD0 and @p preview (JPEG) in IFD1. */
-QByteArray ExifSegment(int orientation, const QByteArray &preview)
+/** An EXIF block (a TIFF stream) with the orientation in IFD0 and @p preview (JPEG) in IFD1. */
+QByteArray ExifTiff(int orientation, const QByteArray &preview = {})
 {
     QByteArray tiff("II*\0", 4);
     Put32(tiff, 8);
@@ -84,6 +86,13 @@ QByteArray ExifSegment(int orientation, const QByteArray &preview)
         Put32(tiff, 0);
         tiff += preview;
     }
+    return tiff;
+}
+
+/** An APP1 "Exif" segment holding ExifTiff(). */
+QByteArray ExifSegment(int orientation, const QByteArray &preview)
+{
+    const QByteArray tiff = ExifTiff(orientation, preview);
     QByteArray segment("\xFF\xE1", 2);
     const quint16 length = quint16(2 + 6 + tiff.size());
     segment.append(char(length >> 8)).append(char(length & 0xFF));
@@ -91,13 +100,111 @@ QByteArray ExifSegment(int orientation, const QByteArray &preview)
     return segment;
 }
 
+/** @p main as a JPEG with an EXIF block (orientation, optional red preview). */
+QByteArray JpegWithExif(const QImage &main, int orientation, QSize previewSize = {})
+{
+    const QByteArray jpeg = Encoded(main, "jpeg");
+    const QByteArray preview =
+        previewSize.isValid() ? Encoded(Filled(previewSize, Qt::red), "jpeg") : QByteArray();
+    return jpeg.left(2) + ExifSegment(orientation, preview) + jpeg.mid(2);
+}
+
 /** A JPEG of @p size in blue with an EXIF block (orientation, optional red preview). */
 QByteArray JpegWithExif(QSize size, int orientation, QSize previewSize = {})
 {
-    const QByteArray main = Encoded(Filled(size, Qt::blue), "jpeg");
-    const QByteArray preview =
-        previewSize.isValid() ? Encoded(Filled(previewSize, Qt::red), "jpeg") : QByteArray();
-    return main.left(2) + ExifSegment(orientation, preview) + main.mid(2);
+    return JpegWithExif(Filled(size, Qt::blue), orientation, previewSize);
+}
+
+quint32 Crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
+    }
+    return ~crc;
+}
+
+/** @p image as a PNG with an eXIf chunk after its header giving @p orientation. */
+QByteArray PngWithExif(const QImage &image, int orientation)
+{
+    const QByteArray png = Encoded(image, "png");
+    const QByteArray typeAndData = "eXIf" + ExifTiff(orientation);
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(typeAndData.size() - 4), chunk.data());
+    chunk += typeAndData;
+    QByteArray crc(4, '\0');
+    qToBigEndian(Crc32(typeAndData), crc.data());
+    constexpr int AfterHeader = 8 + 25; // signature, IHDR chunk
+    return png.left(AfterHeader) + chunk + crc + png.mid(AfterHeader);
+}
+
+/** @p image as an extended WebP (VP8X) with an EXIF chunk after the image giving @p orientation. */
+QByteArray WebpWithExif(const QImage &image, int orientation)
+{
+    const QByteArray picture = Encoded(image, "webp").mid(12); // its one image chunk
+    const auto put24 = [](QByteArray &out, int value) {
+        for (int byte = 0; byte < 3; ++byte)
+            out.append(char(value >> 8 * byte & 0xFF));
+    };
+    QByteArray header("VP8X");
+    Put32(header, 10);
+    header += QByteArray("\x08\0\0\0", 4); // an EXIF chunk follows
+    put24(header, image.width() - 1);
+    put24(header, image.height() - 1);
+    QByteArray exif("EXIF");
+    const QByteArray tiff = ExifTiff(orientation);
+    Put32(exif, quint32(tiff.size()));
+    exif += tiff;
+    if (exif.size() % 2)
+        exif.append('\0');
+    const QByteArray chunks = header + picture + exif;
+    QByteArray riff("RIFF");
+    Put32(riff, quint32(4 + chunks.size()));
+    return riff + "WEBP" + chunks;
+}
+
+/** @p image as a TIFF whose Orientation tag its writer sets from @p transformation. */
+QByteArray TiffTurned(const QImage &image, QImageIOHandler::Transformations transformation)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setTransformation(transformation);
+    writer.write(image);
+    return bytes;
+}
+
+/** A picture red on its left half and blue on its right one. */
+QImage RedLeftBlueRight(QSize size)
+{
+    QImage image = Filled(size, Qt::blue);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    return image;
+}
+
+/** Which side of @p image is red ("left", "right", "top", "bottom" or "all"), by its quarters. */
+QString RedSide(const QImage &image)
+{
+    const auto redAt = [&image](int x, int y) {
+        const QColor c = image.pixelColor(image.width() * x / 4, image.height() * y / 4);
+        return c.red() > 200 && c.blue() < 60;
+    };
+    const bool topLeft = redAt(1, 1), topRight = redAt(3, 1);
+    const bool bottomLeft = redAt(1, 3), bottomRight = redAt(3, 3);
+    if (topLeft && topRight && bottomLeft && bottomRight)
+        return "all";
+    if (topLeft && bottomLeft && !topRight && !bottomRight)
+        return "left";
+    if (topRight && bottomRight && !topLeft && !bottomLeft)
+        return "right";
+    if (topLeft && topRight && !bottomLeft && !bottomRight)
+        return "top";
+    if (bottomLeft && bottomRight && !topLeft && !topRight)
+        return "bottom";
+    return "mixed";
 }
 
 /**
@@ -283,6 +390,8 @@ private Q_SLOTS:
     void pngOfEveryColourType();
     void sharedCacheMissThenHit();
     void staleAndForeignEntriesAreRemade();
+    void largerEntriesFittedToTheirBucket_data();
+    void largerEntriesFittedToTheirBucket();
     void brokenFilesGiveNoThumbnail_data();
     void brokenFilesGiveNoThumbnail();
     void pathsThatAreNoFileGiveNoThumbnail();
@@ -298,7 +407,7 @@ private Q_SLOTS:
     void rawFixturesNeverCrash();
     void loaderOpensEachFileOnce();
     void loaderKeepsItsBudget();
-    void loaderBoundsItsFailures();
+    void loaderNeverAsksAgainAfterAFailure();
     void changedFileIsMadeAgain_data();
     void changedFileIsMadeAgain();
     void loaderDropsQueuedWork();
@@ -368,23 +477,48 @@ void TestThumbnails::sourceChoice()
     QCOMPARE(IsRed(t.image), source == int(ThumbnailSource::EmbeddedPreview));
 }
 
+// Stored 800 x 400, red on the left: shown as the orientation says, whichever decoder reads it
+// and whether or not it turns the picture itself.
 void TestThumbnails::uprightByOrientation_data()
 {
-    QTest::addColumn<QSize>("preview");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("source");
-    QTest::newRow("decoded") << QSize() << int(ThumbnailSource::ScaledDecode);
-    QTest::newRow("embedded preview") << QSize(400, 200) << int(ThumbnailSource::EmbeddedPreview);
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("redSide");
+    const QImage stored = RedLeftBlueRight({800, 400});
+    const auto decode = int(ThumbnailSource::ScaledDecode);
+    const QSize upright(128, 64), turned(64, 128);
+    QTest::newRow("jpeg, 6") << "a.jpg" << JpegWithExif(stored, 6) << decode << turned << "top";
+    QTest::newRow("jpeg, 3") << "b.jpg" << JpegWithExif(stored, 3) << decode << upright << "right";
+    QTest::newRow("jpeg, embedded preview, 6")
+        << "c.jpg" << JpegWithExif(stored, 6, {400, 200}) << int(ThumbnailSource::EmbeddedPreview)
+        << turned << "all";
+    QTest::newRow("tiff, 6") << "d.tif"
+                             << TiffTurned(stored, QImageIOHandler::TransformationRotate90)
+                             << decode << turned << "top";
+    QTest::newRow("png eXIf, 6") << "e.png" << PngWithExif(stored, 6) << decode << turned << "top";
+    QTest::newRow("png eXIf, 8") << "f.png" << PngWithExif(stored, 8) << decode << turned
+                                 << "bottom";
+    QTest::newRow("png eXIf, 3") << "g.png" << PngWithExif(stored, 3) << decode << upright
+                                 << "right";
+    QTest::newRow("png eXIf, 1") << "h.png" << PngWithExif(stored, 1) << decode << upright
+                                 << "left";
+    QTest::newRow("webp EXIF, 6") << "i.webp" << WebpWithExif(stored, 6) << decode << turned
+                                  << "top";
 }
 
 void TestThumbnails::uprightByOrientation()
 {
-    QFETCH(QSize, preview);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     QFETCH(int, source);
-    // Stored 800 x 400, orientation 6: shown turned a quarter, so taller than wide.
-    const QString path = write("turned.jpg", JpegWithExif({800, 400}, 6, preview));
-    const Thumbnail t = MakeThumbnail(path, 128, {});
+    QFETCH(QSize, size);
+    QFETCH(QString, redSide);
+    const Thumbnail t = MakeThumbnail(write(name, bytes), 128, {});
     QCOMPARE(int(t.source), source);
-    QCOMPARE(t.image.size(), QSize(64, 128));
+    QCOMPARE(t.image.size(), size);
+    QCOMPARE(RedSide(t.image), redSide);
 }
 
 void TestThumbnails::pngOfEveryColourType_data()
@@ -554,6 +688,49 @@ void TestThumbnails::staleAndForeignEntriesAreRemade()
     }
 }
 
+// Entries other programs left larger than their bucket: scaled down when a little larger,
+// passed over unread, and made afresh, when far larger or of too many pixels.
+void TestThumbnails::largerEntriesFittedToTheirBucket_data()
+{
+    QTest::addColumn<int>("bucket");
+    QTest::addColumn<QSize>("entry");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("its size") << 128 << QSize(128, 64) << QSize(128, 64) << true;
+    QTest::newRow("four times its side") << 128 << QSize(512, 256) << QSize(128, 64) << true;
+    QTest::newRow("beyond four times its side")
+        << 128 << QSize(1024, 512) << QSize(128, 64) << false;
+    QTest::newRow("largest bucket, twice its side")
+        << 1024 << QSize(2048, 1024) << QSize(1024, 512) << true;
+    QTest::newRow("largest bucket, too many pixels")
+        << 1024 << QSize(4096, 2048) << QSize(600, 300) << false;
+}
+
+void TestThumbnails::largerEntriesFittedToTheirBucket()
+{
+    QFETCH(int, bucket);
+    QFETCH(QSize, entry);
+    QFETCH(QSize, size);
+    QFETCH(bool, taken);
+    const SharedThumbnailCache cache(m_dir->filePath("thumbnails"));
+    const QString path = write("photo.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
+    QImage planted = Filled(entry, Qt::red);
+    planted.setText("Thumb::URI", QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    planted.setText("Thumb::MTime",
+                    QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    const QString entryPath = cache.thumbnailPath(path, bucket);
+    QVERIFY(QDir().mkpath(QFileInfo(entryPath).path()));
+    QVERIFY(planted.save(entryPath, "png"));
+
+    const Thumbnail t = MakeThumbnail(path, bucket, {&cache, true});
+    QCOMPARE(t.source == ThumbnailSource::SharedCache, taken);
+    QCOMPARE(IsRed(t.image), taken);
+    QCOMPARE(t.image.size(), size);
+    // An entry passed over is replaced by one that fits.
+    const QSize kept = QImageReader(entryPath).size();
+    QCOMPARE(kept, taken ? entry : size);
+}
+
 void TestThumbnails::brokenFilesGiveNoThumbnail_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -658,6 +835,10 @@ void TestThumbnails::nameThatIsNotUtf8()
         paths << path;
     }
     QVERIFY(cache.thumbnailPath(paths[0], 128) != cache.thumbnailPath(paths[1], 128));
+    // Other programs find the entry by the name's own bytes, percent-encoded in its URI.
+    const QByteArray uri = QUrl::fromLocalFile(m_dir->path()).toEncoded() + "/a%80.png";
+    QCOMPARE(QFileInfo(cache.thumbnailPath(paths[0], 128)).fileName(),
+             QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png");
     for (const QString &path : paths) {
         const Thumbnail t = MakeThumbnail(path, 128, {&cache, true});
         QCOMPARE(int(t.source), int(ThumbnailSource::SharedCache));
@@ -838,10 +1019,19 @@ void TestThumbnails::loaderDropsQueuedWork()
     loader.cancelQueued();
     QTRY_COMPARE(done.size(), 1);
     QVERIFY2(ready.size() < count, "queued work was made after it was dropped");
-    // A dropped request is made when it is asked for again.
+    // A dropped request is made when it is asked for again (which ones were made before the
+    // drop depends on the machine's speed).
+    QSet<QString> made;
+    for (const QList<QVariant> &signal : ready)
+        made.insert(signal.at(0).toString());
+    QString dropped;
+    for (int i = count - 1; i >= 0 && dropped.isEmpty(); --i) {
+        if (const QString path = m_dir->filePath(QStringLiteral("q%1.jpg").arg(i));
+            !made.contains(path))
+            dropped = path;
+    }
     ready.clear();
-    QCOMPARE(loader.thumbnail(m_dir->filePath("q199.jpg"), 120, &pixmap),
-             ThumbnailLoader::State::Pending);
+    QCOMPARE(loader.thumbnail(dropped, 120, &pixmap), ThumbnailLoader::State::Pending);
     QTRY_COMPARE(ready.size(), 1);
 }
 
@@ -889,27 +1079,38 @@ void TestThumbnails::closingLeavesAStuckWorkerBehind()
     QTRY_VERIFY(worker.expired());
 }
 
-void TestThumbnails::loaderBoundsItsFailures()
+// A file that gave no thumbnail, or gave one the budget cannot hold, is not made again each
+// time its cell is painted; a new list asks again.
+void TestThumbnails::loaderNeverAsksAgainAfterAFailure()
 {
-    ThumbnailLoader loader;
+    std::atomic<int> made = 0;
+    ThumbnailLoader loader(nullptr,
+                           [&made](const QString &path, int side, const ThumbnailOptions &options) {
+                               ++made;
+                               return MakeThumbnail(path, side, options);
+                           });
     loader.setOptions({nullptr, true});
-    loader.setBudgetBytes(3 << 10); // three failures, a KiB each
+    loader.setBudgetBytes(2 << 10); // two failures would fit, a 128 x 64 thumbnail (32 KiB) not
     QStringList paths;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         paths << write(QStringLiteral("broken%1.png").arg(i), QByteArray(100, 'x'));
+    paths << write("photo.png", Encoded(Filled({600, 300}, Qt::blue), "png"));
     QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
     QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
     QPixmap pixmap;
     for (const QString &path : paths)
         loader.thumbnail(path, 120, &pixmap);
     QTRY_COMPARE(done.size(), 1);
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &path : paths)
+            QCOMPARE(loader.thumbnail(path, 120, &pixmap), ThumbnailLoader::State::Failed);
+    }
+    QCOMPARE(made.load(), paths.size());
     QCOMPARE(ready.size(), paths.size());
-    // Two failures were dropped to keep three; those two are tried again when asked for.
-    int failed = 0;
-    for (const QString &path : paths)
-        failed += loader.thumbnail(path, 120, &pixmap) == ThumbnailLoader::State::Failed;
-    QCOMPARE(failed, 3);
-    QTRY_COMPARE(ready.size(), paths.size() + 2);
+
+    loader.clear();
+    QCOMPARE(loader.thumbnail(paths.last(), 120, &pixmap), ThumbnailLoader::State::Pending);
+    QTRY_COMPARE(made.load(), paths.size() + 1);
 }
 
 void TestThumbnails::changedFileIsMadeAgain_data()
