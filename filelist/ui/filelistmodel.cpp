@@ -70,7 +70,6 @@ void FileListModel::rebuildKeys()
 void FileListModel::setFiles(QStringList files)
 {
     beginResetModel();
-    m_files.clear();
     m_keys.clear();
     m_files = unique(files);
     rebuildKeys();

@@ -4,6 +4,7 @@
 #include "resultsortmenu.h"
 #include "translatemessage.h"
 
+#include <iterator>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QListView>
@@ -18,6 +19,12 @@ constexpr SortKey kColumnKeys[] = {SortKey::Name, SortKey::Date, SortKey::Pixels
 constexpr const char *kColumnCaptions[] = {"Name", "Date", "Dimensions"};
 constexpr int kColumns = int(std::size(kColumnKeys));
 
+/** The key the text column @p section sorts by; list order for the thumbnails' section. */
+SortKey KeyOfSection(int section)
+{
+    return section >= 1 && section <= kColumns ? kColumnKeys[section - 1] : SortKey::ListOrder;
+}
+
 } // namespace
 
 ColumnsHeader::ColumnsHeader(QListView *view, QBoxLayout *column, const ResultDelegate &delegate,
@@ -27,7 +34,6 @@ ColumnsHeader::ColumnsHeader(QListView *view, QBoxLayout *column, const ResultDe
       m_header(new QHeaderView(Qt::Horizontal, view->parentWidget()))
 {
     m_header->setObjectName(QStringLiteral("ColumnsHeader1"));
-    m_header->setAccessibleName(TranslateMessage(QStringLiteral("Sort the result")));
     m_header->setModel(m_captions);
     m_header->setSectionsClickable(true);
     m_header->setHighlightSections(false);
@@ -40,11 +46,6 @@ ColumnsHeader::ColumnsHeader(QListView *view, QBoxLayout *column, const ResultDe
     retranslate();
     showOrder(m_sort.order());
     follow();
-}
-
-SortKey ColumnsHeader::keyOfSection(int section)
-{
-    return section >= 1 && section <= kColumns ? kColumnKeys[section - 1] : SortKey::ListOrder;
 }
 
 void ColumnsHeader::follow()
@@ -68,7 +69,7 @@ void ColumnsHeader::follow()
 void ColumnsHeader::showOrder(const ResultOrder &order)
 {
     for (int section = 1; section <= kColumns; ++section) {
-        if (keyOfSection(section) == order.key) {
+        if (KeyOfSection(section) == order.key) {
             m_header->setSortIndicator(section,
                                        order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
             return;
@@ -79,6 +80,7 @@ void ColumnsHeader::showOrder(const ResultOrder &order)
 
 void ColumnsHeader::retranslate()
 {
+    m_header->setAccessibleName(TranslateMessage(QStringLiteral("Sort the result")));
     m_captions->setHorizontalHeaderItem(0, new QStandardItem());
     for (int i = 0; i < kColumns; ++i)
         m_captions->setHorizontalHeaderItem(
@@ -87,7 +89,7 @@ void ColumnsHeader::retranslate()
 
 void ColumnsHeader::sortBy(int section)
 {
-    const SortKey key = keyOfSection(section);
+    const SortKey key = KeyOfSection(section);
     if (key != SortKey::ListOrder)
         m_sort.sortBy(key);
 }

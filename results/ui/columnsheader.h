@@ -30,8 +30,6 @@ public:
                   ResultSortMenu &sort, QObject *parent = nullptr);
 
     QHeaderView *header() const { return m_header; }
-    /** The key the text column @p section sorts by; ListOrder for the thumbnails' section. */
-    static SortKey keyOfSection(int section);
 
 public Q_SLOTS:
     /** Shown in the line style only, its sections as wide as the cells' columns. */

@@ -57,7 +57,13 @@ ResultActions::ResultActions(QListView *view, ResultListModel &results, ResultGr
     QAction *trash = addItem("MoveToTrash1", "Move to Trash", QKeySequence::Delete);
     m_menu->addSeparator();
     QAction *all = addItem("SelectAll1", "Select All", QKeySequence::SelectAll);
-    m_fileItems = {open, folder, path, copy, move, trash};
+    m_fileItems = {open, folder, path};
+    m_exportItems = {copy, move, trash};
+    // The menu shows what can be done now; the keys are always live and their slots check.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        for (QAction *action : m_fileItems + m_exportItems)
+            action->setEnabled(true);
+    });
     connect(open, &QAction::triggered, &grid, &ResultGrid::openCurrentFile);
     connect(folder, &QAction::triggered, &grid, &ResultGrid::openCurrentFolder);
     connect(path, &QAction::triggered, this, &ResultActions::CopyPath1Click);
@@ -112,6 +118,8 @@ void ResultActions::enableItems()
 {
     const bool files = m_view->selectionModel()->hasSelection();
     for (QAction *action : std::as_const(m_fileItems))
+        action->setEnabled(files);
+    for (QAction *action : std::as_const(m_exportItems))
         action->setEnabled(files && m_export.canRun());
 }
 

@@ -58,7 +58,8 @@ private:
     ResultListModel &m_results;
     ResultExport &m_export;
     QMenu *m_menu;
-    QList<QAction *> m_fileItems; ///< the items that need a selected file
+    QList<QAction *> m_fileItems;   ///< the items that need a selected file
+    QList<QAction *> m_exportItems; ///< those that also need no copy, move or search running
 };
 
 } // namespace quarrow

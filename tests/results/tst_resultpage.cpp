@@ -671,8 +671,11 @@ void TestResultPage::contextMenuActsOnTheSelectionOrTheFileUnderIt()
     host.results.setFiles(files);
     RightClick(view, 0);
     QVERIFY(!menu->findChild<QAction *>("MoveToTrash1")->isEnabled());
+    QVERIFY(menu->findChild<QAction *>("CopyPath1")->isEnabled());
     QVERIFY(menu->findChild<QAction *>("SelectAll1")->isEnabled());
     menu->close();
+    // Its keys work again once the search has ended.
+    QVERIFY(menu->findChild<QAction *>("MoveToTrash1")->isEnabled());
 }
 
 void TestResultPage::moveToTrashAsksFirst_data()
