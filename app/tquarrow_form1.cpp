@@ -199,9 +199,9 @@ void TQuarrow_Form1::FormClose()
         return;
     if (tooLarge)
         ShowPlainMessage(this, TranslateMessage(kSettingsFileTooLarge)
-                                   .arg(QDir::toNativeSeparators(UserSettingsFilePath()))
-                                   .arg(kMaxRegFileEntries)
-                                   .arg(kMaxRegFileValueBytes));
+                                   .arg(QDir::toNativeSeparators(UserSettingsFilePath()),
+                                        QString::number(kMaxRegFileEntries),
+                                        QString::number(kMaxRegFileValueBytes)));
     else
         ShowPlainMessage(this, TranslateMessage(QStringLiteral("Error saving settings!")));
 }

@@ -10,9 +10,11 @@ _quarrow_find()
     # The format names the reader gives, one a line: "JPEG 2000" holds a space.
     local formats='JPEG
 PNG
+JNG
 GIF
 TIFF
 WebP
+DCX
 PSD
 JPEG 2000
 HEIF

@@ -67,9 +67,11 @@ QString conditionHint(const QString &option, const QString &value)
     const std::optional<int> n =
         wholeNumber(text.sliced(std::min<qsizetype>(2, text.size())).trimmed());
     if (text.startsWith(u">=") && n && *n > 0)
-        return QStringLiteral("; %1 '%2' means %1 '>%3'").arg(option, text).arg(*n - 1);
+        return QStringLiteral("; %1 '%2' means %1 '>%3'")
+            .arg(option, text, QString::number(*n - 1));
     if (text.startsWith(u"<=") && n && *n < MaxValue)
-        return QStringLiteral("; %1 '%2' means %1 '<%3'").arg(option, text).arg(*n + 1);
+        return QStringLiteral("; %1 '%2' means %1 '<%3'")
+            .arg(option, text, QString::number(*n + 1));
     return QString();
 }
 
@@ -150,8 +152,7 @@ ShortFilter aspectRow(const QString &option, const QString &value)
                 refused(option, value,
                         QStringLiteral("expected >, < or = and W:H, each from %1 to %2 "
                                        "(e.g. '=16:9')")
-                            .arg(range.lowest)
-                            .arg(range.highest))};
+                            .arg(QString::number(range.lowest), QString::number(range.highest)))};
     return {AspectRatioRow(c->condition, *w, *h, DefaultAspectTolerance), {}};
 }
 

@@ -45,8 +45,7 @@ void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files)
     if (files.size() > kListedFiles)
         shown << QStringLiteral("...");
     showWarning(parent, TranslateMessage(QStringLiteral("%1 files left out by the mask: %2"))
-                            .arg(files.size())
-                            .arg(shown.join(QStringLiteral(", "))));
+                            .arg(QString::number(files.size()), shown.join(QStringLiteral(", "))));
 }
 
 void ShowFilesAlreadyListed(QWidget *parent, qsizetype count)

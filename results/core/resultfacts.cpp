@@ -17,16 +17,18 @@ ResultFacts ResultFactsOf(const FileFacts &facts)
         return unknown;
     }
     // In UTC: a local time costs a time-zone lookup per file, and is made where it is shown.
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000, Qt::UTC);
+    const QDateTime modified =
+        QDateTime::fromMSecsSinceEpoch(facts.modified.milliseconds(), Qt::UTC);
     return {true, facts.size, modified, facts.properties};
 }
 
 FileFacts FileFactsOf(const ResultFacts &facts)
 {
     const ImageProperties &p = facts.properties;
-    const qint64 modifiedNs =
-        facts.modified.isValid() ? facts.modified.toMSecsSinceEpoch() * 1000000 : 0;
-    return {facts.known, facts.size, modifiedNs, p, p.valid || p.unreadable != Unreadable::None};
+    const FileTime modified = facts.modified.isValid()
+                                  ? FileTime::fromMilliseconds(facts.modified.toMSecsSinceEpoch())
+                                  : FileTime{};
+    return {facts.known, facts.size, modified, p, p.valid || p.unreadable != Unreadable::None};
 }
 
 namespace {

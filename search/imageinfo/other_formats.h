@@ -20,7 +20,8 @@ ProbeResult probePcd(const Source &src);
 ProbeResult probeXcf(const Source &src);
 /**
  * MIFF: the key=value text header of the first image, read up to its ":" (at most 64 KiB).
- * nullopt for the few headers whose properties only the general decoder gives as it always did.
+ * nullopt for a longer header, and for the few headers whose properties only the general
+ * decoder gives as it always did.
  */
 ProbeResult probeMiff(const Source &src);
 /**

@@ -237,6 +237,9 @@ ProbeResult probeMiff(const Source &src)
             return unreadable();
         h = MiffHeader{};
         result = HeaderText(std::string_view(more.data(), more.size())).scan(h);
+        // A header longer than this (a long comment or label) is left to the general decoder.
+        if (result == Scan::Cut && src.size() > MaxHeader)
+            return std::nullopt;
     }
     if (result != Scan::Complete)
         return unreadable();

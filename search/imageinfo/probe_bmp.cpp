@@ -1,6 +1,9 @@
 #include "probes.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace quarrow::imageinfo {
@@ -48,6 +51,41 @@ std::pair<int, int> layoutOf(int bitCount)
     }
 }
 
+constexpr std::uint32_t BitFields = 3, AlphaBitFields = 6;
+
+/** Whether a header of @p size has Windows' compression field and bit masks (OS/2's do not). */
+bool hasMasks(std::uint32_t size)
+{
+    return size >= 40 && size != 64;
+}
+
+/**
+ * A 16-bit layout from its bit masks, which follow a 40-byte header and are part of the
+ * longer ones: the bits of the widest channel, 4 samples with an alpha mask. Without masks
+ * (or with none set) the pixels are 5-5-5.
+ */
+std::pair<int, int> layoutOf16(const Source &src, std::uint64_t pos, const std::uint8_t *h,
+                               std::uint32_t size)
+{
+    const std::uint32_t compression = le32(h + 16);
+    if (compression != BitFields && compression != AlphaBitFields)
+        return {5, 3};
+    std::uint8_t masks[16] = {};
+    int count = compression == AlphaBitFields ? 4 : 3;
+    if (size >= 52) {
+        count = size >= 56 ? 4 : 3;
+        std::memcpy(masks, h + 40, std::size_t(count) * 4);
+    } else if (size != 40 || !src.read(pos + size, masks, std::size_t(count) * 4)) {
+        return {5, 3};
+    }
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, std::popcount(le32(masks + 4 * i)));
+    if (widest == 0)
+        return {5, 3};
+    return {widest, le32(masks + 12) != 0 ? 4 : 3};
+}
+
 } // namespace
 
 ProbeResult readDibHeader(const Source &src, std::uint64_t pos)
@@ -70,7 +108,8 @@ ProbeResult readDibHeader(const Source &src, std::uint64_t pos)
         bitCount = le16(h + 14);
     }
     height = std::abs(height); // negative: rows stored top-down
-    const auto [bits, samples] = layoutOf(bitCount);
+    const auto [bits, samples] =
+        bitCount == 16 && hasMasks(size) ? layoutOf16(src, pos, h, size) : layoutOf(bitCount);
     if (width <= 0 || height == 0 || bits == 0)
         return unreadable();
     if (width > MaxDimension || height > MaxDimension)

@@ -44,7 +44,7 @@ struct ImageInfo
     std::uint32_t width = 0, height = 0;
     int bits = 0, samples = 0;       // 0: not told by the properties seen so far
     std::optional<int> quarterTurns; ///< irot: counter-clockwise quarter turns
-    std::optional<int> mirrorAxis;   ///< imir: 0 vertical axis (left-right), 1 horizontal axis
+    std::optional<int> mirrorAxis;   ///< imir: 0 top-bottom flip, 1 left-right flip
     bool mirrorFirst = false;        ///< imir comes before irot in the item's associations
 };
 
@@ -52,15 +52,26 @@ struct ImageInfo
 // quarter turns (the row), then mirrored: not, about the vertical axis, about the horizontal.
 constexpr int RotateThenMirror[4][3] = {{1, 2, 4}, {8, 7, 5}, {3, 4, 2}, {6, 5, 7}};
 
+// The column of RotateThenMirror for an imir axis: axis 0 flips top and bottom (a mirror
+// about the horizontal axis), axis 1 left and right, as decoders apply them.
+int mirrorColumn(std::optional<int> axis)
+{
+    if (!axis)
+        return 0;
+    return *axis == 0 ? 2 : 1;
+}
+
 // The transformative properties decide how the picture is shown (players ignore the EXIF
-// orientation of a HEIF file). Without them it is shown as stored: 1, not "none given".
+// orientation of a HEIF file). Without either the file gives none: 0.
 int orientationOf(const ImageInfo &info)
 {
+    if (!info.quarterTurns && !info.mirrorAxis)
+        return 0;
     int turns = info.quarterTurns.value_or(0);
     // A mirror then a turn shows the same as the opposite turn then the mirror.
     if (info.mirrorFirst)
         turns = (4 - turns) % 4;
-    return RotateThenMirror[turns][info.mirrorAxis ? *info.mirrorAxis + 1 : 0];
+    return RotateThenMirror[turns][mirrorColumn(info.mirrorAxis)];
 }
 
 // Only the first irot and imir count; both are one byte with the value in its low bits.

@@ -36,17 +36,21 @@ ProbeResult probePcxAt(const Source &src, std::uint64_t base)
 
 ProbeResult probePcx(const Source &src)
 {
-    const auto head = src.head();
-    if (head.size() >= 4 && le32(head.data()) == DcxMagic) {
-        // DCX: a table of page offsets; the first page is the image described.
-        const auto first = src.u32(4, Endian::Little);
-        if (!first || *first < 8)
-            return unreadable();
-        if (auto page = probePcxAt(src, *first))
-            return page;
-        return unreadable();
-    }
     return probePcxAt(src, 0);
+}
+
+ProbeResult probeDcx(const Source &src)
+{
+    const auto head = src.head();
+    if (head.size() < 4 || le32(head.data()) != DcxMagic)
+        return std::nullopt;
+    // A table of page offsets; the first page is the image described.
+    const auto first = src.u32(4, Endian::Little);
+    if (!first || *first < 8)
+        return unreadable();
+    if (auto page = probePcxAt(src, *first))
+        return page;
+    return unreadable();
 }
 
 } // namespace quarrow::imageinfo

@@ -20,12 +20,14 @@ int resolutionDpi(const Source &src, std::uint64_t data, std::uint32_t size)
     return int((std::uint64_t(*fixed) + 0x8000) >> 16);
 }
 
-// Walks the image resources section [@p pos, @p end) for ResolutionInfo.
+// Walks the image resources section [@p pos, @p end) for ResolutionInfo. Programs write
+// resources under signatures of their own ("AgHg", "PHUT", ...); those are skipped by their
+// length like any other, and only "8BIM" gives the resolution.
 int findResolution(const Source &src, std::uint64_t pos, std::uint64_t end)
 {
     for (int i = 0; i < MaxResources && pos < end && end - pos >= 12; ++i) {
         std::uint8_t b[7];
-        if (!src.read(pos, b, sizeof b) || std::memcmp(b, "8BIM", 4) != 0)
+        if (!src.read(pos, b, sizeof b))
             return 0;
         const std::uint16_t id = be16(b + 4);
         // A Pascal name, padded so that length byte and text fill an even count.
@@ -35,7 +37,7 @@ int findResolution(const Source &src, std::uint64_t pos, std::uint64_t end)
         if (!size)
             return 0;
         const std::uint64_t data = sizePos + 4;
-        if (id == ResolutionInfoId)
+        if (id == ResolutionInfoId && std::memcmp(b, "8BIM", 4) == 0)
             return resolutionDpi(src, data, *size);
         const std::uint64_t padded = (std::uint64_t(*size) + 1) & ~std::uint64_t(1);
         if (padded > end - data)
@@ -45,12 +47,18 @@ int findResolution(const Source &src, std::uint64_t pos, std::uint64_t end)
     return 0;
 }
 
+constexpr std::uint16_t Multichannel = 7;
+constexpr std::uint16_t MaxColourChannels = 56;
+
+// The format allows 56 channels, but programs store alpha channels beyond that; only a
+// multichannel image, whose channels are all colour, is held to the limit.
 bool validHeader(std::uint16_t version, std::uint16_t channels, std::uint16_t depth,
                  std::uint16_t mode)
 {
     const bool depthOk = depth == 1 || depth == 8 || depth == 16 || depth == 32;
-    return (version == 1 || version == 2) && channels >= 1 && channels <= 56 && depthOk &&
-           mode <= 9;
+    const bool channelsOk =
+        channels >= 1 && (mode != Multichannel || channels <= MaxColourChannels);
+    return (version == 1 || version == 2) && channelsOk && depthOk && mode <= 9;
 }
 
 } // namespace

@@ -59,7 +59,9 @@ ProbeResult probeGif(const Source &src);
 ProbeResult probeBmp(const Source &src);
 ProbeResult probeTiff(const Source &src);
 ProbeResult probeWebp(const Source &src);
-ProbeResult probePcx(const Source &src); ///< PCX and DCX (first page)
+ProbeResult probePcx(const Source &src);
+ProbeResult probeDcx(const Source &src); ///< DCX: its first page, a PCX image
+ProbeResult probeJng(const Source &src);
 ProbeResult probeIco(const Source &src); ///< ICO and CUR (first directory entry)
 ProbeResult probeTga(const Source &src);
 ProbeResult probePnm(const Source &src); ///< PBM, PGM, PPM, PAM

@@ -97,6 +97,15 @@ int rawDpi(const Source &src)
     return exif ? tiff::readIfd0Dpi(src, *exif).value_or(0) : 0;
 }
 
+// LibRaw reports an upright picture also for files that keep no orientation at all (CRW,
+// RAF, MRW and the other containers without a TIFF structure); only the TIFF-based ones and
+// CR3 carry an EXIF orientation.
+bool keepsExifOrientation(const Source &src)
+{
+    using namespace std::string_view_literals;
+    return tiff::readHeader(src, 0, true) || headStartsWith(src.head(), 4, "ftypcrx "sv);
+}
+
 } // namespace
 
 bool hasRawExtension(const std::filesystem::path &path)
@@ -119,8 +128,11 @@ ProbeResult readLibRaw(const Source &src, const std::filesystem::path &path)
         return withoutLibRaw(src);
     auto p = readWithLibRaw(*module, src);
     // TIFF-based RAW files carry their resolution in IFD0; the others have none.
-    if (p && p->valid)
+    if (p && p->valid) {
         p->dpiX = rawDpi(src);
+        if (p->orientation == 1 && !keepsExifOrientation(src))
+            p->orientation = 0;
+    }
     return p;
 }
 

@@ -21,9 +21,11 @@ ProbeResult byContent(const Source &src, const std::filesystem::path &)
 constexpr FormatEntry Registry[] = {
     {"JPEG", Tier::Content, byContent<probeJpeg>},
     {"PNG", Tier::Content, byContent<probePng>},
+    {"JNG", Tier::Content, byContent<probeJng>},
     {"GIF", Tier::Content, byContent<probeGif>},
     {"TIFF", Tier::Content, byContent<probeTiff>},
     {"WebP", Tier::Content, byContent<probeWebp>},
+    {"DCX", Tier::Content, byContent<probeDcx>},
     {"PSD", Tier::Content, byContent<probePsd>},
     {"JPEG 2000", Tier::Content, byContent<probeJpeg2000>},
     {"HEIF", Tier::Content, byContent<probeHeif>},

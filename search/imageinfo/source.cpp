@@ -14,7 +14,7 @@ namespace {
 FileStatus statusOf(const struct stat &st)
 {
     return {std::uint64_t(st.st_size),
-            std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+            {std::int64_t(st.st_mtim.tv_sec), std::int32_t(st.st_mtim.tv_nsec)}};
 }
 
 } // namespace
@@ -77,6 +77,7 @@ Source &Source::operator=(Source &&other) noexcept
         m_headLen = other.m_headLen;
         std::memcpy(m_head, other.m_head, m_headLen);
         m_windowLen = 0;
+        m_structureBytesLeft = other.m_structureBytesLeft;
     }
     return *this;
 }
@@ -156,6 +157,14 @@ bool Source::readFile(std::uint64_t offset, std::uint8_t *dst, std::size_t n) co
             return false;
         done += std::size_t(got);
     }
+    return true;
+}
+
+bool Source::spendStructureBytes(std::uint64_t n) const
+{
+    if (n > m_structureBytesLeft)
+        return false;
+    m_structureBytesLeft -= n;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +20,7 @@ enum class Endian
 struct FileStatus
 {
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    FileTime modified; ///< last modification
 };
 
 /** The status of @p path (links followed) when it names a regular file. */
@@ -67,6 +69,16 @@ public:
     std::optional<std::uint32_t> u32(std::uint64_t offset, Endian e) const;
     std::optional<std::uint64_t> u64(std::uint64_t offset, Endian e) const;
 
+    /** Bytes the walks of linked structures (TIFF IFDs) may read from one file, all together. */
+    static constexpr std::uint64_t StructureBudget = 1u << 20;
+    /**
+     * Takes @p n bytes from what the walks of linked structures may still read from this file;
+     * false, taking nothing, once that is less. Every reader of the file shares the budget, so
+     * structures that point at each other, or a thousand copies of one, cost no more than
+     * StructureBudget bytes of reads in all.
+     */
+    bool spendStructureBytes(std::uint64_t n) const;
+
 private:
     Source() = default;
     void loadHead();
@@ -82,6 +94,7 @@ private:
     mutable std::uint8_t m_window[WindowSize];
     mutable std::uint64_t m_windowOffset = 0;
     mutable std::size_t m_windowLen = 0;
+    mutable std::uint64_t m_structureBytesLeft = StructureBudget;
 };
 
 /** Unchecked readers for bytes a probe has already bounds-checked. */

@@ -61,6 +61,7 @@ struct Entry
     std::uint16_t type = 0;
     std::uint64_t count = 0;
     std::uint64_t valuePos = 0; ///< file offset of the first value
+    bool outOfLine = false;     ///< the values lie elsewhere in the file, not in the entry
 };
 
 template <typename T> std::optional<std::uint64_t> widen(std::optional<T> v)
@@ -68,6 +69,14 @@ template <typename T> std::optional<std::uint64_t> widen(std::optional<T> v)
     if (!v)
         return std::nullopt;
     return std::uint64_t(*v);
+}
+
+/** @p v read as the signed type @p Signed; nullopt when missing or negative. */
+template <typename Signed, typename T> std::optional<std::uint64_t> nonNegative(std::optional<T> v)
+{
+    if (!v || Signed(*v) < 0)
+        return std::nullopt;
+    return std::uint64_t(Signed(*v));
 }
 
 class IfdReader
@@ -90,28 +99,20 @@ public:
             if (!offset || *offset > m_src.size())
                 return std::nullopt;
             e.valuePos = m_h.base + *offset;
+            e.outOfLine = true;
         }
         return e;
     }
 
+    /** The first value of an entry of any integer type; nullopt when negative or missing. */
     std::optional<std::uint64_t> unsignedValue(const Entry &e) const
     {
         if (e.count == 0)
             return std::nullopt;
-        switch (e.type) {
-        case Byte:
-            return widen(m_src.u8(e.valuePos));
-        case Short:
-            return widen(m_src.u16(e.valuePos, m_h.endian));
-        case Long:
-            return widen(m_src.u32(e.valuePos, m_h.endian));
-        case Long8:
-            return m_src.u64(e.valuePos, m_h.endian);
-        default:
-            return std::nullopt;
-        }
+        return integerAt(e);
     }
 
+    /** The first value of a rational, floating-point or integer entry. */
     std::optional<double> realValue(const Entry &e) const
     {
         if (e.count == 0)
@@ -135,11 +136,45 @@ public:
                 return std::bit_cast<double>(*bits);
             return std::nullopt;
         }
-        // An integer here is not a resolution: RW2 files reuse the tag number for their own.
+        // RW2 files reuse the resolution's tag number for an integer of their own.
+        if (m_h.rw2)
+            return std::nullopt;
+        if (const auto integer = integerAt(e))
+            return double(*integer);
         return std::nullopt;
     }
 
+    /** Takes the cost of reading the entry's values, when they lie elsewhere, from the budget. */
+    bool affordable(const Entry &e) const
+    {
+        return !e.outOfLine || m_src.spendStructureBytes(Source::WindowSize);
+    }
+
 private:
+    std::optional<std::uint64_t> integerAt(const Entry &e) const
+    {
+        switch (e.type) {
+        case Byte:
+            return widen(m_src.u8(e.valuePos));
+        case Short:
+            return widen(m_src.u16(e.valuePos, m_h.endian));
+        case Long:
+            return widen(m_src.u32(e.valuePos, m_h.endian));
+        case Long8:
+            return m_src.u64(e.valuePos, m_h.endian);
+        case SByte:
+            return nonNegative<std::int8_t>(m_src.u8(e.valuePos));
+        case SShort:
+            return nonNegative<std::int16_t>(m_src.u16(e.valuePos, m_h.endian));
+        case SLong:
+            return nonNegative<std::int32_t>(m_src.u32(e.valuePos, m_h.endian));
+        case SLong8:
+            return nonNegative<std::int64_t>(m_src.u64(e.valuePos, m_h.endian));
+        default:
+            return std::nullopt;
+        }
+    }
+
     /** A count or offset field: 4 bytes in classic TIFF, 8 in BigTIFF. */
     std::optional<std::uint64_t> offsetAt(std::uint64_t pos) const
     {
@@ -152,33 +187,41 @@ private:
     const Header &m_h;
 };
 
-void take(ImageFields &f, const IfdReader &r, const Entry &e)
+// The field an integer tag fills; nullptr for the tags not read.
+std::optional<std::uint64_t> *integerField(ImageFields &f, std::uint16_t tag)
 {
-    switch (e.tag) {
+    switch (tag) {
     case 256:
-        f.width = r.unsignedValue(e);
-        break;
+        return &f.width;
     case 257:
-        f.height = r.unsignedValue(e);
-        break;
+        return &f.height;
     case 258:
-        f.bitsPerSample = r.unsignedValue(e);
-        break;
+        return &f.bitsPerSample;
     case 274:
-        f.orientation = r.unsignedValue(e);
-        break;
+        return &f.orientation;
     case 277:
-        f.samplesPerPixel = r.unsignedValue(e);
-        break;
-    case 282:
-        f.xResolution = r.realValue(e);
-        break;
+        return &f.samplesPerPixel;
     case 296:
-        f.resolutionUnit = r.unsignedValue(e);
-        break;
+        return &f.resolutionUnit;
     default:
-        break;
+        return nullptr;
     }
+}
+
+// Reads the value of an entry the fields hold; false, ending the walk, once the file's budget
+// does not cover the read.
+bool take(ImageFields &f, const IfdReader &r, const Entry &e)
+{
+    std::optional<std::uint64_t> *integer = integerField(f, e.tag);
+    if (!integer && e.tag != 282)
+        return true;
+    if (!r.affordable(e))
+        return false;
+    if (integer)
+        *integer = r.unsignedValue(e);
+    else
+        f.xResolution = r.realValue(e);
+    return true;
 }
 
 // Calls @p fn with the entries of the IFD at @p ifdPos until it returns false. False when the
@@ -199,7 +242,7 @@ bool forEachEntry(const Source &src, const Header &header, std::uint64_t ifdPos,
     if (first > src.size() || n * entrySize > src.size() - first)
         return false;
     const IfdReader reader(src, header);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    for (std::uint64_t i = 0; i < n && src.spendStructureBytes(entrySize); ++i) {
         const auto e = reader.entry(first + i * entrySize);
         if (e && !fn(*e))
             break;
@@ -226,6 +269,7 @@ std::optional<Header> readHeader(const Source &src, std::uint64_t base, bool raw
     const std::uint16_t version = little ? le16(b + 2) : be16(b + 2);
     const bool rawVersion = version == 0x55 || version == 0x4f52 || version == 0x5352;
     if (version == 42 || (rawVariants && rawVersion)) {
+        h.rw2 = version == 0x55;
         h.firstIfd = base + (little ? le32(b + 4) : be32(b + 4));
         return h;
     }
@@ -246,10 +290,8 @@ std::optional<ImageFields> readIfd(const Source &src, const Header &header, std:
 {
     const IfdReader reader(src, header);
     ImageFields fields;
-    const bool read = forEachEntry(src, header, ifdPos, [&](const Entry &e) {
-        take(fields, reader, e);
-        return true;
-    });
+    const bool read =
+        forEachEntry(src, header, ifdPos, [&](const Entry &e) { return take(fields, reader, e); });
     if (!read)
         return std::nullopt;
     return fields;

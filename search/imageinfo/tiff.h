@@ -13,6 +13,7 @@ struct Header
     std::uint64_t base = 0; ///< file offset every offset inside the structure counts from
     Endian endian = Endian::Little;
     bool big = false;           ///< BigTIFF: 8-byte offsets and counts
+    bool rw2 = false;           ///< Panasonic RW2 (version word 0x55): tags of its own
     std::uint64_t firstIfd = 0; ///< file offset of IFD0 (base already added)
 };
 
@@ -24,7 +25,12 @@ struct Header
  */
 std::optional<Header> readHeader(const Source &src, std::uint64_t base, bool rawVariants = false);
 
-/** The fields of one IFD the image probes use; a tag the IFD does not carry stays empty. */
+/**
+ * The fields of one IFD the image probes use; a tag the IFD does not carry stays empty, as does
+ * one with a negative value. Integers may be stored in any integer type, resolutions as any
+ * rational or integer (except in RW2, whose IFD0 uses the resolution's tag number for
+ * something else).
+ */
 struct ImageFields
 {
     std::optional<std::uint64_t> width;           ///< ImageWidth (256)
@@ -38,8 +44,10 @@ struct ImageFields
 
 /**
  * Reads the IFD at file offset @p ifdPos. nullopt when its entry table is not all inside
- * the file or it has no entries. Only the first entries of a huge table are looked at, and
- * no other IFD is followed, so the cost is bounded whatever the file claims.
+ * the file or it has no entries. Only the first entries of a huge table are looked at, no
+ * other IFD is followed, and every entry and out-of-line value read is taken from the file's
+ * budget for structures (Source::spendStructureBytes), so the cost is bounded whatever the
+ * file claims, over all the IFDs read from it.
  */
 std::optional<ImageFields> readIfd(const Source &src, const Header &header, std::uint64_t ifdPos);
 

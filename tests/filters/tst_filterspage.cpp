@@ -157,6 +157,7 @@ private Q_SLOTS:
     void loadTwiceAndSaveRoundTrip();
     void listDialogOpensAtHomeWithoutDocuments();
     void listFileErrors();
+    void longLineIsRefusedNamingIt();
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
 
@@ -727,6 +728,19 @@ void TestFiltersPage::listFileErrors()
     QVERIFY(!panel().saveList(m_dir.filePath("no/such/folder/list.filters")));
     QCOMPARE(m_messages.size(), 3);
     QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(rows(), before);
+}
+
+// The error box names the list and the line as they are: a "%1" in the name stays text.
+void TestFiltersPage::longLineIsRefusedNamingIt()
+{
+    const FilterList before = toList({{"Width", "Width1Cond=0;WidthCond=1;"}});
+    host().rows.setRows(before);
+    const QString path = m_dir.filePath("%1 %2 list.filters");
+    writeBytes(path, "Width\r\nWidth1Cond=0;" + QByteArray(64 * 1024, '9') + "\r\n");
+    QVERIFY(!panel().loadList(path));
+    QCOMPARE(m_messages, QStringList{"Cannot open file \"" + QDir::toNativeSeparators(path) +
+                                     "\". Line 2 holds more than 65536 characters."});
     QCOMPARE(rows(), before);
 }
 

@@ -254,10 +254,11 @@ void TestImageInfoContainers::heifOrientation_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("orientation");
 
-    // Turned counter-clockwise by the row's quarter turns, then mirrored: not, about the
-    // vertical axis (left-right), about the horizontal axis (top-bottom).
+    // Turned counter-clockwise by the row's quarter turns, then mirrored: not, left-right,
+    // top-bottom. imir's axis 0 flips top and bottom, axis 1 left and right.
     const int rotateThenMirror[4][3] = {{1, 2, 4}, {8, 7, 5}, {3, 4, 2}, {6, 5, 7}};
-    // Mirrored first, then turned.
+    const int column[2] = {2, 1};
+    // Mirrored first (left-right, top-bottom), then turned.
     const int mirrorThenRotate[4][2] = {{2, 4}, {5, 7}, {4, 2}, {7, 5}};
     const QString size = "40x30 8x3 dpi 0";
     for (int turns = 0; turns < 4; ++turns) {
@@ -269,26 +270,26 @@ void TestImageInfoContainers::heifOrientation_data()
             const QByteArray props = ispe(40, 30) + turn + imir(axis);
             QTest::addRow("irot %d then imir axis %d", turns * 90, axis)
                 << heifFile(props, ipma({{1, "\x01\x82\x83"}})) << size
-                << rotateThenMirror[turns][axis + 1];
+                << rotateThenMirror[turns][column[axis]];
             QTest::addRow("imir axis %d then irot %d", axis, turns * 90)
                 << heifFile(props, ipma({{1, "\x01\x83\x82"}})) << size
-                << mirrorThenRotate[turns][axis];
+                << mirrorThenRotate[turns][column[axis] - 1];
         }
     }
-    QTest::newRow("neither: shown as stored")
-        << heifFile(ispe(40, 30), ipma({{1, "\x01"}})) << size << 1;
+    QTest::newRow("neither: the file gives none")
+        << heifFile(ispe(40, 30), ipma({{1, "\x01"}})) << size << 0;
     QTest::newRow("imir alone, listed before ispe")
-        << heifFile(imir(1) + ispe(40, 30), ipma({{1, "\x02\x81"}})) << size << 4;
+        << heifFile(imir(1) + ispe(40, 30), ipma({{1, "\x02\x81"}})) << size << 2;
     QTest::newRow("reserved bits of irot and imir ignored")
         << heifFile(ispe(40, 30) + irot(0xfd) + imir(0xfe), ipma({{1, "\x01\x82\x83"}})) << size
-        << 7;
+        << 5;
     QTest::newRow("irot of another item")
-        << heifFile(ispe(40, 30) + irot(1), ipma({{1, "\x01"}, {2, "\x01\x02"}})) << size << 1;
+        << heifFile(ispe(40, 30) + irot(1), ipma({{1, "\x01"}, {2, "\x01\x02"}})) << size << 0;
     QTest::newRow("only the first irot counts")
         << heifFile(ispe(40, 30) + irot(3) + irot(1), ipma({{1, "\x01\x82\x83"}})) << size << 6;
     QTest::newRow("irot cut short")
         << heifFile(ispe(40, 30) + box("irot", {}) + imir(0), ipma({{1, "\x01\x82\x83"}})) << size
-        << 2;
+        << 4;
     QTest::newRow("imir cut short")
         << heifFile(ispe(40, 30) + irot(1) + box("imir", {}), ipma({{1, "\x01\x82\x83"}})) << size
         << 8;

@@ -57,12 +57,13 @@ QByteArray resolutionInfo(quint32 fixed)
     return B32(fixed) + B16(1) + B16(1) + B32(fixed) + B16(1) + B16(1);
 }
 
-QByteArray resource(quint16 id, const QByteArray &name, const QByteArray &data)
+QByteArray resource(quint16 id, const QByteArray &name, const QByteArray &data,
+                    const QByteArray &signature = "8BIM")
 {
     QByteArray pascal = char(name.size()) + name;
     if (pascal.size() % 2)
         pascal += '\0';
-    QByteArray r = "8BIM" + B16(id) + pascal + B32(quint32(data.size())) + data;
+    QByteArray r = signature + B16(id) + pascal + B32(quint32(data.size())) + data;
     if (data.size() % 2)
         r += '\0';
     return r;
@@ -248,6 +249,15 @@ void TestImageInfoHeaders::psd_data()
     QTest::newRow("resolution after another resource with an odd size")
         << psdFile(3, 40, 30, 8, 3, other + resource(0x03ed, "", resolutionInfo(300u << 16)))
         << "40x30 8x3 dpi 300";
+    QTest::newRow("resolution after resources of other programs' signatures")
+        << psdFile(3, 40, 30, 8, 3,
+                   resource(0x0404, "", QByteArray(5, 'x'), "PHUT") +
+                       resource(0x0001, "n", QByteArray(8, 'y'), "AgHg") +
+                       resource(0x03ed, "", resolutionInfo(300u << 16)))
+        << "40x30 8x3 dpi 300";
+    QTest::newRow("resolution's id under another signature is not it")
+        << psdFile(3, 40, 30, 8, 3, resource(0x03ed, "", resolutionInfo(300u << 16), "MeSa"))
+        << "40x30 8x3 dpi 0";
     QTest::newRow("resource with a name")
         << psdFile(3, 40, 30, 8, 3, resource(0x03ed, "abc", resolutionInfo(72u << 16)))
         << "40x30 8x3 dpi 72";
@@ -269,6 +279,11 @@ void TestImageInfoHeaders::psd_data()
         << "40x30 8x1 dpi 0";
     QTest::newRow("large document format") << psdFile(4, 40, 30, 8, 4, {}, 2) << "40x30 8x4 dpi 0";
     QTest::newRow("no channels") << psdFile(0, 40, 30, 8, 3, {}) << "damaged";
+    QTest::newRow("RGB with 57 alpha channels")
+        << psdFile(60, 40, 30, 8, 3, {}) << "40x30 8x60 dpi 0";
+    QTest::newRow("multichannel with 56 channels")
+        << psdFile(56, 40, 30, 8, 7, {}) << "40x30 8x56 dpi 0";
+    QTest::newRow("multichannel with 57 channels") << psdFile(57, 40, 30, 8, 7, {}) << "damaged";
     QTest::newRow("depth 12") << psdFile(3, 40, 30, 12, 3, {}) << "damaged";
     QTest::newRow("unknown colour mode") << psdFile(3, 40, 30, 8, 10, {}) << "damaged";
     QTest::newRow("zero height") << psdFile(3, 40, 0, 8, 3, {}) << "damaged";
@@ -505,7 +520,12 @@ void TestImageInfoHeaders::otherHeaders_data()
     QTest::newRow("MIFF cut in the header")
         << QByteArray("id=ImageMagick columns=8 rows=6 title={ab") << 4 << "damaged";
     QTest::newRow("MIFF header that never ends")
-        << "id=ImageMagick columns=8 rows=6 " + QByteArray(100000, 'a') << 4 << "damaged";
+        << "id=ImageMagick columns=8 rows=6 " + QByteArray(60000, 'a') << 4 << "damaged";
+    // Past 64 KiB the header is the general decoder's to read: not read on, nor refused.
+    QTest::newRow("MIFF header that ends after 64 KiB, left to the general decoder")
+        << miffFile("columns=8 rows=6 comment={" + QByteArray(70000, 'a') + "}") << 4 << "not mine";
+    QTest::newRow("MIFF header that has not ended by 64 KiB, left to the general decoder")
+        << "id=ImageMagick columns=8 rows=6 " + QByteArray(100000, 'a') << 4 << "not mine";
     QTest::newRow("MIFF header ended without 0x1A")
         << QByteArray("id=ImageMagick columns=8 rows=6\n:\n") << 4 << "damaged";
     QTest::newRow("MIFF of another id") << miffFile("id=Other columns=8 rows=6") << 4 << "damaged";

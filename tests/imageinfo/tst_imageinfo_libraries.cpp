@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "hangcheck.h"
 #include "imageproperties.h"
+#include "magickpixels.h"
 #include "registry.h"
 #include "testbytes.h"
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void magick_data();
     void magick();
     void magickOwnLimitsUnderOpenPolicy();
+    void heifMirrorAsTheDecoderShowsIt_data();
+    void heifMirrorAsTheDecoderShowsIt();
     void noProgramRunsAndNoOtherFileIsOpened_data();
     void noProgramRunsAndNoOtherFileIsOpened();
     void concurrentReadsAgree();
@@ -165,11 +168,13 @@ void TestImageInfoLibraries::rawOrientation_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("written"); // the EXIF orientation written over the file's; 0: none
     QTest::addColumn<int>("orientation");
-    // All taken upright: LibRaw gives flip 0 (the CR2 has no raw data left to read).
+    // All taken upright: LibRaw gives flip 0 (the CR2 has no raw data left to read). That is
+    // orientation 1 where the file keeps an EXIF one, and none in the other containers.
     for (const char *name :
-         {"CanonRaw.cr3", "CanonRaw.crw", "DNG.dng", "FujiFilm.raf", "KyoceraRaw.raw",
-          "Minolta.mrw", "Nikon.nef", "Panasonic.rw2", "PhaseOne.iiq"})
+         {"CanonRaw.cr3", "DNG.dng", "Nikon.nef", "Panasonic.rw2", "PhaseOne.iiq"})
         QTest::newRow(name) << QString("raw/exiftool-") + name << 0 << 1;
+    for (const char *name : {"CanonRaw.crw", "FujiFilm.raf", "KyoceraRaw.raw", "Minolta.mrw"})
+        QTest::newRow(name) << QString("raw/exiftool-") + name << 0 << 0;
     QTest::newRow("Sigma.x3f") << "raw/exiftool-Sigma.x3f" << 0 << 0;
     const QString dng = "raw/exiftool-DNG.dng";
     QTest::newRow("DNG.dng turned 180") << dng << 3 << 3;
@@ -240,6 +245,11 @@ void TestImageInfoLibraries::magick_data()
         << "drawing.svg"
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")
         << "not mine";
+    QTest::newRow("MIFF whose header runs past 64 KiB")
+        << "long.miff"
+        << "id=ImageMagick\nclass=DirectClass columns=2 rows=2 depth=8\ncomment={" +
+               QByteArray(70000, 'a') + "}\n\f\n:\x1a" + QByteArray(12, '\x7f')
+        << "2x2 8x3 dpi 0";
     QTest::newRow("plain text") << "readme.txt" << QByteArray("hello\n") << "not mine";
     QTest::newRow("empty file") << "nothing.xbm" << QByteArray() << "not mine";
     QTest::newRow("cut XBM header") << "cut.xbm" << xbm.left(20) << "damaged";
@@ -283,6 +293,94 @@ void TestImageInfoLibraries::magickOwnLimitsUnderOpenPolicy()
     });
     QVERIFY2(finished, "Magick++ worked on the huge canvas");
     QVERIFY2(!*result || !(*result)->valid, qPrintable(describe(*result)));
+}
+
+namespace {
+
+std::optional<DecodedPixels> decodeHeif(const QByteArray &bytes)
+{
+    return decodeWithMagick(
+        std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()), bytes.size()), "heic",
+        4096);
+}
+
+/** @p pixels flipped top to bottom, or left to right. */
+DecodedPixels flipped(const DecodedPixels &pixels, bool topBottom)
+{
+    DecodedPixels out = pixels;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const int from = topBottom ? (pixels.height - 1 - y) * pixels.width + x
+                                       : y * pixels.width + (pixels.width - 1 - x);
+            std::copy_n(pixels.rgba.begin() + 4 * from, 4,
+                        out.rgba.begin() + 4 * (y * pixels.width + x));
+        }
+    }
+    return out;
+}
+
+/**
+ * The median of the differences of two pictures' samples, of the same size: a few samples
+ * decoded wrong (the decoder gives a few different pixels from one decode of a file to the
+ * next) do not move it.
+ */
+int medianDifference(const DecodedPixels &a, const DecodedPixels &b)
+{
+    std::vector<int> differences(a.rgba.size());
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        differences[i] = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    if (differences.empty())
+        return 0;
+    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
+                     differences.end());
+    return differences[differences.size() / 2];
+}
+
+} // namespace
+
+void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("axis 0: top-bottom") << 0 << 4;
+    QTest::newRow("axis 1: left-right") << 1 << 2;
+}
+
+// The fixture's primary item with an imir in place of its pixi (same size: the rest of the
+// file stays where it was): the orientation the probe gives, applied to the picture as
+// stored, is what the decoder used for thumbnails shows. (The fixture looks nearly the same
+// mirrored left to right, but not top to bottom.)
+void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt()
+{
+    QFETCH(int, axis);
+    QFETCH(int, orientation);
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/heif/rgb.heic");
+    QFile file(fixtures + "/images/heif/rgb.heic");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    const auto asStored = decodeHeif(stored);
+    if (!asStored)
+        QSKIP("the general decoder cannot decode HEIF on this system");
+    QByteArray mirrored = stored;
+    const qsizetype pixi = mirrored.indexOf("pixi");
+    QVERIFY(pixi > 4 && mirrored.indexOf("pixi", pixi + 1) < 0);
+    mirrored.replace(pixi, 4, "imir");
+    mirrored[pixi + 4] = char(axis);
+
+    const auto probed = probe(probeHeif, mirrored);
+    QVERIFY2(probed && probed->valid, qPrintable(describe(probed)));
+    QCOMPARE(probed->orientation, orientation);
+    const auto shown = decodeHeif(mirrored);
+    QVERIFY(shown);
+    QCOMPARE(shown->width, asStored->width);
+    QCOMPARE(shown->height, asStored->height);
+    // The decoder mirrors before it turns subsampled chroma into RGB, so the pixels differ
+    // somewhat from the stored picture's mirrored after decoding; the other mirror differs
+    // several times as much.
+    const bool topBottom = orientation == 4;
+    const int right = medianDifference(*shown, flipped(*asStored, topBottom));
+    const int wrong = medianDifference(*shown, flipped(*asStored, !topBottom));
+    QVERIFY2(3 * right < wrong, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
 }
 
 // Content for the coders left out of the allow-list, under image names: ImageMagick would

@@ -20,7 +20,7 @@ QString formatName(const QString &manifestFormat)
         {"webp", "WebP"}, {"psd", "PSD"},   {"jp2", "JPEG 2000"}, {"j2k", "JPEG 2000"},
         {"heic", "HEIF"}, {"avif", "HEIF"}, {"bmp", "BMP"},       {"ico", "ICO"},
         {"cur", "ICO"},   {"ppm", "PNM"},   {"pgm", "PNM"},       {"pbm", "PNM"},
-        {"pcx", "PCX"},   {"dcx", "PCX"},   {"tga", "TGA"},       {"wbmp", "WBMP"},
+        {"pcx", "PCX"},   {"dcx", "DCX"},   {"tga", "TGA"},       {"wbmp", "WBMP"},
         {"dcm", "DCM"},   {"dpx", "DPX"},   {"pcd", "PCD"},       {"pict", "PICT"},
         {"xcf", "XCF"},   {"miff", "MIFF"}};
     return names.value(manifestFormat, QStringLiteral("RAW"));

@@ -1,5 +1,7 @@
+#include "formatnames.h"
 #include "imageproperties.h"
 #include "probes.h"
+#include "registry.h"
 #include "testbytes.h"
 
 #include <QDir>
@@ -129,6 +131,34 @@ QByteArray extendedWebp(bool exifFlag, const QByteArray &chunks)
     return webp("VP8X", vp8x) + chunks;
 }
 
+// A 16-bit BMP with the given compression and bit masks, in the header when it is longer
+// than 40 bytes, else after it.
+QByteArray bmp16(quint32 headerSize, quint32 compression, const QList<quint32> &masks)
+{
+    QByteArray b = bmp(4, 3, 16, headerSize);
+    b.replace(14 + 16, 4, L32(compression));
+    QByteArray packed;
+    for (quint32 mask : masks)
+        packed += L32(mask);
+    if (headerSize > 40)
+        b.replace(14 + 40, packed.size(), packed);
+    else
+        b += packed;
+    return b;
+}
+
+// JNG: signature, JHDR (size, colour type, depth, JPEG compression), then @p after.
+QByteArray jng(quint32 width, quint32 height, int colourType, int depth,
+               const QByteArray &after = {})
+{
+    QByteArray jhdr = B32(width) + B32(height);
+    jhdr += char(colourType);
+    jhdr += char(depth);
+    jhdr += char(8);
+    jhdr += QByteArray(5, 0);
+    return QByteArray("\x8bJNG\r\n\x1a\n", 8) + pngChunk("JHDR", jhdr) + after;
+}
+
 QByteArray riffChunk(const char *id, const QByteArray &data)
 {
     return id + L32(quint32(data.size())) + data + QByteArray(data.size() % 2, 0);
@@ -145,6 +175,8 @@ private Q_SLOTS:
     void hostileLayouts();
     void orientation_data();
     void orientation();
+    void formatNames_data();
+    void formatNames();
     void icoNeedsAnImageBehindItsDirectory_data();
     void icoNeedsAnImageBehindItsDirectory();
     void nothingCarriesOverBetweenFiles();
@@ -202,6 +234,22 @@ void TestImageInfoProbes::hostileLayouts_data()
         << tiff({width, height, {282, 5, 1, 8 + 2 + 3 * 12 + 4 + 8000}},
                 QByteArray(8000, 0) + L32(600) + L32(2))
         << "40x30 1x1 dpi 300";
+    // Resolutions in any integer or rational type; zero and negative values are none.
+    const quint32 valuePos = 8 + 2 + 3 * 12 + 4;
+    QTest::newRow("tiff XResolution as a SHORT")
+        << tiff({width, height, {282, 3, 1, 72}}) << "40x30 1x1 dpi 72";
+    QTest::newRow("tiff XResolution as a LONG, unit cm as an SLONG")
+        << tiff({width, height, {282, 4, 1, 118}, {296, 9, 1, 3}}) << "40x30 1x1 dpi 300";
+    QTest::newRow("tiff XResolution as a negative SLONG")
+        << tiff({width, height, {282, 9, 1, quint32(-300)}}) << "40x30 1x1 dpi 0";
+    QTest::newRow("tiff XResolution as an SRATIONAL")
+        << tiff({width, height, {282, 10, 1, valuePos}}, L32(600) + L32(2)) << "40x30 1x1 dpi 300";
+    QTest::newRow("tiff XResolution as a negative SRATIONAL")
+        << tiff({width, height, {282, 10, 1, valuePos}}, L32(quint32(-600)) + L32(2))
+        << "40x30 1x1 dpi 0";
+    QTest::newRow("tiff width as an SSHORT")
+        << tiff({{256, 8, 1, 40}, height}) << "40x30 1x1 dpi 0";
+    QTest::newRow("tiff negative width") << tiff({{256, 9, 1, quint32(-40)}, height}) << "damaged";
     QTest::newRow("tiff width beyond the limit")
         << tiff({{256, 4, 1, 0xffffffff}, height}) << "too_large";
     QTest::newRow("tiff zero bits per sample")
@@ -230,6 +278,8 @@ void TestImageInfoProbes::hostileLayouts_data()
         << jpeg(exifSegment(
                tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(150) + L32(1) + QByteArray(40000, 0))))
         << "16x8 8x3 dpi 150";
+    QTest::newRow("jpeg EXIF resolution as a SHORT")
+        << jpeg(exifSegment(tiff({{282, 3, 1, 72}}))) << "16x8 8x3 dpi 72";
     QTest::newRow("jpeg second EXIF block ignored")
         << jpeg(exif150 + exifSegment(tiff({{282, 5, 1, 8 + 2 + 12 + 4}}, L32(99) + L32(1))))
         << "16x8 8x3 dpi 150";
@@ -257,6 +307,16 @@ void TestImageInfoProbes::hostileLayouts_data()
     QTest::newRow("bmp negative width") << bmp(-4, 3, 24) << "damaged";
     QTest::newRow("bmp most negative height") << bmp(4, INT_MIN, 24) << "too_large";
     QTest::newRow("bmp 16 bit") << bmp(4, 3, 16) << "4x3 5x3 dpi 0";
+    QTest::newRow("bmp 16 bit 5-6-5, masks after the header")
+        << bmp16(40, 3, {0xf800, 0x7e0, 0x1f}) << "4x3 6x3 dpi 0";
+    QTest::newRow("bmp 16 bit 1-5-5-5, alpha masks after the header")
+        << bmp16(40, 6, {0x7c00, 0x3e0, 0x1f, 0x8000}) << "4x3 5x4 dpi 0";
+    QTest::newRow("bmp 16 bit 4-4-4-4, masks in a V5 header")
+        << bmp16(124, 3, {0xf00, 0xf0, 0xf, 0xf000}) << "4x3 4x4 dpi 0";
+    QTest::newRow("bmp 16 bit masks in a V5 header, compression none")
+        << bmp16(124, 0, {0xf00, 0xf0, 0xf, 0xf000}) << "4x3 5x3 dpi 0";
+    QTest::newRow("bmp 16 bit masks cut off after the header")
+        << bmp16(40, 3, {}) << "4x3 5x3 dpi 0";
     QTest::newRow("bmp unknown bit count") << bmp(4, 3, 7) << "damaged";
 
     QByteArray vp8x(10, 0);
@@ -279,6 +339,18 @@ void TestImageInfoProbes::hostileLayouts_data()
         << L32(987654321) + L32(0x7ffffff0) + L32(0) << "damaged";
     QTest::newRow("dcx first page")
         << L32(987654321) + L32(12) + L32(0) + pcx(9, 4, 8, 3) << "10x5 8x3 dpi 72";
+
+    QTest::newRow("jng colour, pHYs before the JPEG data")
+        << jng(40, 30, 10, 8, phys300 + pngChunk("JDAT", "data")) << "40x30 8x3 dpi 300";
+    QTest::newRow("jng grey with alpha, 12 bits") << jng(40, 30, 12, 12) << "40x30 12x2 dpi 0";
+    QTest::newRow("jng 8 and 12 bits, of which the 8-bit image shows")
+        << jng(40, 30, 14, 20) << "40x30 8x4 dpi 0";
+    QTest::newRow("jng unknown colour type") << jng(40, 30, 9, 8) << "damaged";
+    QTest::newRow("jng zero width") << jng(0, 30, 10, 8) << "damaged";
+    QByteArray badJhdr = jng(40, 30, 10, 8);
+    badJhdr[badJhdr.size() - 1] = char(badJhdr[badJhdr.size() - 1] ^ 1);
+    QTest::newRow("jng JHDR with a wrong checksum") << badJhdr << "damaged";
+    QTest::newRow("jng cut inside JHDR") << jng(40, 30, 10, 8).left(20) << "damaged";
 }
 
 void TestImageInfoProbes::hostileLayouts()
@@ -316,6 +388,16 @@ void TestImageInfoProbes::orientation_data()
         << jpeg(exifSegment(
                tiff({{274, 3, 1, 3}, {282, 5, 1, 8 + 2 + 2 * 12 + 4}}, L32(150) + L32(1))))
         << "16x8 8x3 dpi 150" << 3;
+    QTest::newRow("jpeg orientation as an SLONG")
+        << jpeg(exifSegment(tiff({{274, 9, 1, 6}}))) << "16x8 8x3 dpi 0" << 6;
+    QTest::newRow("jpeg orientation as an SSHORT")
+        << jpeg(exifSegment(tiff({{274, 8, 1, 8}}))) << "16x8 8x3 dpi 0" << 8;
+    QTest::newRow("jpeg orientation as an SBYTE")
+        << jpeg(exifSegment(tiff({{274, 6, 1, 3}}))) << "16x8 8x3 dpi 0" << 3;
+    QTest::newRow("jpeg negative orientation")
+        << jpeg(exifSegment(tiff({{274, 9, 1, quint32(-6)}}))) << "16x8 8x3 dpi 0" << 0;
+    QTest::newRow("jpeg orientation as ASCII is none")
+        << jpeg(exifSegment(tiff({{274, 2, 1, '6'}}))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation 9 out of range")
         << jpeg(exifSegment(turned(9))) << "16x8 8x3 dpi 0" << 0;
     QTest::newRow("jpeg orientation 0 out of range")
@@ -334,6 +416,20 @@ void TestImageInfoProbes::orientation_data()
         << tiff(size + QList<TiffEntry>{{274, 3, 1, 65535}}) << "20x10 1x1 dpi 0" << 0;
     QTest::newRow("tiff orientation values past the end")
         << tiff(size + QList<TiffEntry>{{274, 3, 3, 0x7ffffff0}}) << "20x10 1x1 dpi 0" << 0;
+    // Every far value costs a window of reads: the file's budget ends the walk long before
+    // the 4000th, so the Orientation behind them is never reached.
+    const auto farValuesThenOrientation = [&size](int count) {
+        QList<TiffEntry> entries = size;
+        const quint32 rational = 8 + 2 + quint32(count + 3) * 12 + 4;
+        for (int i = 0; i < count; ++i)
+            entries.append({282, 5, 1, rational});
+        entries.append({274, 3, 1, 6});
+        return tiff(entries, L32(72) + L32(1));
+    };
+    QTest::newRow("tiff orientation behind 3999 far values, past the file's budget")
+        << farValuesThenOrientation(3999) << "20x10 1x1 dpi 72" << 0;
+    QTest::newRow("tiff orientation behind 100 far values")
+        << farValuesThenOrientation(100) << "20x10 1x1 dpi 72" << 6;
 
     QTest::newRow("webp EXIF chunk after the image")
         << extendedWebp(true, riffChunk("VP8L", QByteArray(5, 0)) + riffChunk("EXIF", turned(6)))
@@ -356,8 +452,53 @@ void TestImageInfoProbes::orientation_data()
                pngChunk("pHYs", B32(3780) + B32(3780) + char(1)) +
                    pngChunk("eXIf", bigEndianOrientation(6)) + idat)
         << "4x3 8x3 dpi 96" << 6;
+    const QByteArray iend = pngChunk("IEND", {});
     QTest::newRow("png eXIf after the image data")
-        << png(4, 3, 8, 2, idat + pngChunk("eXIf", turned(3))) << "4x3 8x3 dpi 0" << 0;
+        << png(4, 3, 8, 2, idat + idat + pngChunk("eXIf", turned(3)) + iend) << "4x3 8x3 dpi 0"
+        << 3;
+    // Chunks of one size and a shorter last one, as encoders write them, show where the image
+    // data ends; chunks of other sizes leave the eXIf to the search of the file's tail.
+    const auto imageData = [](QList<int> sizes) {
+        QByteArray chunks;
+        for (int size : sizes)
+            chunks += pngChunk("IDAT", QByteArray(size, 'i'));
+        return chunks;
+    };
+    const QByteArray text = pngChunk("tEXt", "Comment\0made by hand");
+    QTest::newRow("png eXIf after image data in chunks of one size")
+        << png(4, 3, 8, 2,
+               imageData({5000, 5000, 5000, 1000}) + text + pngChunk("eXIf", turned(6)) + iend)
+        << "4x3 8x3 dpi 0" << 6;
+    QTest::newRow("png eXIf after image data in chunks of any size")
+        << png(4, 3, 8, 2,
+               imageData({3000, 5000, 700, 1000}) + text + pngChunk("eXIf", turned(6)) + iend)
+        << "4x3 8x3 dpi 0" << 6;
+    QByteArray inData = QByteArray(100, 'i') + pngChunk("eXIf", turned(6));
+    inData += QByteArray(5000 - inData.size(), 'i');
+    QTest::newRow("png eXIf bytes inside image data in chunks of one size")
+        << png(4, 3, 8, 2, imageData({5000}) + pngChunk("IDAT", inData) + imageData({1000}) + iend)
+        << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png no eXIf after image data in chunks of one size")
+        << png(4, 3, 8, 2, imageData({5000, 5000, 1000}) + text + iend) << "4x3 8x3 dpi 0" << 0;
+    QByteArray badCrc = pngChunk("eXIf", turned(3));
+    badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 1);
+    QTest::newRow("png eXIf after the image data with a wrong checksum")
+        << png(4, 3, 8, 2, idat + badCrc + iend) << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png eXIf after the image data, then 70 KiB of text")
+        << png(4, 3, 8, 2,
+               idat + pngChunk("eXIf", turned(3)) + pngChunk("tEXt", QByteArray(70000, 'x')) + iend)
+        << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png eXIf before the image data wins over one after it")
+        << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)) + idat + pngChunk("eXIf", turned(6)) + iend)
+        << "4x3 8x3 dpi 0" << 3;
+    QTest::newRow("png only the first eXIf counts")
+        << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)) + pngChunk("eXIf", turned(6)) + idat)
+        << "4x3 8x3 dpi 0" << 3;
+    QTest::newRow("png a broken first eXIf still counts as the one")
+        << png(4, 3, 8, 2,
+               pngChunk("eXIf", QByteArray("II*\0", 4) + L32(0x7ffffff0)) +
+                   pngChunk("eXIf", turned(6)) + idat)
+        << "4x3 8x3 dpi 0" << 0;
     QTest::newRow("png eXIf cut short")
         << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)).left(8 + 12)) << "4x3 8x3 dpi 0" << 0;
 }
@@ -372,6 +513,30 @@ void TestImageInfoProbes::orientation()
     const auto result = probe(probeContent, bytes);
     QCOMPARE(describe(result), expected);
     QCOMPARE(result->orientation, orientation);
+}
+
+void TestImageInfoProbes::formatNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("pcx") << pcx(9, 4, 8, 3) << "PCX";
+    QTest::newRow("dcx") << L32(987654321) + L32(12) + L32(0) + pcx(9, 4, 8, 3) << "DCX";
+    QTest::newRow("broken dcx") << L32(987654321) + L32(2) << "DCX";
+    QTest::newRow("jng") << jng(40, 30, 10, 8) << "JNG";
+}
+
+// The name the reader gives a format is one the Format filter offers.
+void TestImageInfoProbes::formatNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    const Source src{std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                               std::size_t(bytes.size()))};
+    const Dispatched found = dispatch(src, {});
+    QVERIFY(found.result);
+    QCOMPARE(QString::fromLatin1(found.result->format), format);
+    const auto &known = quarrow::KnownFormatNames();
+    QVERIFY(std::find(known.begin(), known.end(), format.toStdString()) != known.end());
 }
 
 // The icon signature is weak; without a bitmap header or PNG stream behind the first entry

@@ -41,7 +41,7 @@ const FilterEntry WiderThan50{"Width", "Width1Cond=0;WidthCond=50;"};
 
 FileFacts FactsOf(const QString &path, ImageProperties properties)
 {
-    return {true, QFileInfo(path).size(), 0, properties};
+    return {true, QFileInfo(path).size(), {}, properties};
 }
 
 FileFacts ImageFacts(const QString &path, int width, int height)
@@ -138,6 +138,7 @@ private Q_SLOTS:
     void hintsShowNamesAsTheyAre();
     void thumbnailsArriveAndBrokenFilesSayCannotShow();
     void funnelCountsEachRowAndTheUnreadable();
+    void unreadableSurvivorsAreOnTheUnreadableLine();
     void choosingALineShowsItsFiles_data();
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
@@ -437,6 +438,29 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     host.page.showSearchEnded(stopped);
     QCOMPARE(funnel->count(), 0);
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
+}
+
+// A size row reads no properties, so a file it keeps may turn out unreadable only when the
+// result's facts are read: it is still one of the files that could not be read.
+void TestResultPage::unreadableSurvivorsAreOnTheUnreadableLine()
+{
+    const QString broken = Write(m_dir->filePath("broken.png"), "\x89PNG\r\n\x1A\nbroken"),
+                  wide = image("wide.png", 16, 9),
+                  text = Write(m_dir->filePath("notes.xyz"), "plain words");
+    SessionOutcome outcome;
+    outcome.status = SessionOutcome::Status::Finished;
+    outcome.survivors = {broken, wide};
+    outcome.facts = {UnreadableFacts(broken, Unreadable::Damaged), ImageFacts(wide, 1600, 900)};
+    outcome.funnel = {{FileSizeRow(1, 1000), 3, 2}};
+    outcome.dropped = {{text, 0, UnreadableFacts(text, Unreadable::UnknownFormat)}};
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.page.showSearchEnded(outcome);
+    QListWidget *funnel = FunnelOf(host.page);
+    QCOMPARE(funnel->count(), 3);
+    QCOMPARE(funnel->item(2)->text(), "Could not be read: 2");
+    Choose(funnel, 2);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"broken.png", "notes.xyz"}));
 }
 
 void TestResultPage::choosingALineShowsItsFiles_data()

@@ -243,6 +243,12 @@ void TestFilterRejects::sizesAsShown_data()
         << "LandscapePortrait" << landscape << 3 << false << false;
     QTest::newRow("no orientation stays landscape")
         << "LandscapePortrait" << portrait << 0 << true << true;
+    // 2 and 4 mirror, 3 turns half: the sides stay; 5 to 8 swap them.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const bool swapped = orientation >= 5;
+        QTest::addRow("landscape photo in orientation %d", orientation)
+            << "LandscapePortrait" << landscape << orientation << swapped << false;
+    }
     QTest::newRow("width of the turned photo")
         << "Width"
         << "Width1Cond=2;WidthCond=3000;" << 7 << false << true;
