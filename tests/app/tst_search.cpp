@@ -5,6 +5,7 @@
 #include "filterlistmodel.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
+#include "resultactions.h"
 #include "resultdelegate.h"
 #include "resultexport.h"
 #include "resultgrid.h"
@@ -18,6 +19,7 @@
 #include "tformmymessagedlg.h"
 #include "tquarrow_form1.h"
 
+#include <QListView>
 #include <QMenu>
 #include <QtTest>
 
@@ -49,7 +51,7 @@ private Q_SLOTS:
     void emptyListsShowTheirMessage();
     void runShowsStatesAndSurvivors();
     void deletedAndRepeatedFiles();
-    void fileListFollowsAMove();
+    void fileListFollowsAMoveAndTheTrash();
     void stopInTheSecondOfThreePasses();
     void rowsAddedDuringARunCount();
     void errorInAPassReturnsToIdle();
@@ -185,14 +187,16 @@ void TestSearch::deletedAndRepeatedFiles()
 }
 
 // After a move of the result the file list names the files where they are now, so the next
-// search finds them there.
-void TestSearch::fileListFollowsAMove()
+// search finds them there; a file put in the trash leaves it.
+void TestSearch::fileListFollowsAMoveAndTheTrash()
 {
     TQuarrow_Form1 window;
     const QString a = image("a.png", 200, 100), b = image("b.png", 20, 10);
     runSearch(window, {a, b}, {AnySize});
-    const QString dst = m_dir->filePath("dst");
-    QVERIFY(QDir().mkpath(dst));
+    const QString dst = m_dir->filePath("dst"), data = m_dir->filePath("data");
+    QVERIFY(QDir().mkpath(dst) && QDir().mkpath(data));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
     ResultExport &exporter = window.resultPage().exporter();
     exporter.setFolderChooser([&](const QString &) {
         window.settings().CopyFolder = dst;
@@ -200,13 +204,21 @@ void TestSearch::fileListFollowsAMove()
     });
     const QuestionHandler old = SetQuestionHandler(
         [](QWidget *, const QString &, const QString &, MyMessageResult) { return mrYes; });
-    const auto restore = qScopeGuard([&] { SetQuestionHandler(old); });
+    const auto restore = qScopeGuard([&] {
+        SetQuestionHandler(old);
+        qputenv("XDG_DATA_HOME", oldData);
+    });
     QSignalSpy finished(&exporter, &ResultExport::exportFinished);
     exporter.moveFiles({a});
     QVERIFY(finished.wait(10000));
     QCOMPARE(window.fileListModel().files(), (QStringList{dst + "/a.png", b}));
     runSearch(window, window.fileListModel().files(), {AnySize});
     QCOMPARE(window.resultListModel().files(), (QStringList{dst + "/a.png", b}));
+
+    QListView *grid = NamedControls(window).ImageEnMView1;
+    grid->selectionModel()->select(window.resultListModel().index(1), QItemSelectionModel::Select);
+    window.resultPage().actions().MoveToTrash1Click();
+    QCOMPARE(window.fileListModel().files(), QStringList{dst + "/a.png"});
 }
 
 void TestSearch::stopInTheSecondOfThreePasses()
