@@ -31,7 +31,6 @@ public:
     ResultActions(QListView *view, ResultListModel &results, ResultGrid &grid,
                   ResultExport &exporter, QWidget *page);
 
-    QMenu *menu() const { return m_menu; }
     /** The selected files in grid order. */
     QStringList selectedFiles() const;
 
