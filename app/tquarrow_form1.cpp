@@ -93,6 +93,9 @@ void TQuarrow_Form1::addPages()
     m_search =
         new SearchControl(*m_fileList, *m_filterList, m_settings,
                           {ui->PageControl1, m_filesPage, m_filtersPage, m_resultPage}, this);
+    // The file list follows the files the result page moved or put in the trash.
+    connect(m_resultPage, &ResultPage::filesMoved, m_fileList, &FileListModel::renameFiles);
+    connect(m_resultPage, &ResultPage::filesTrashed, m_fileList, &FileListModel::removeFiles);
     reportProgressOf(m_filesPage);
     reportProgressOf(m_resultPage);
     reportProgressOf(m_search);

@@ -284,7 +284,7 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     const JobInfo info = *it;
     m_jobs.erase(it);
     job->deleteLater();
-    m_files.append(files);
+    const qsizetype listed = m_files.append(files);
     if (info.folderRequest) {
         if (--m_folderScans == 0)
             ui->LabelWait->hide();
@@ -295,6 +295,7 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     if (info.busyShown)
         showBusy(false);
     RefreshFileView(true);
+    ShowFilesAlreadyListed(window(), listed);
     if (info.onlyInSubFolders && *info.onlyInSubFolders)
         ShowPlainMessage(window(), TranslateMessage(kOnlyInSubFolders));
     Q_EMIT scanFinished();

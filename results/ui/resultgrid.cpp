@@ -63,6 +63,8 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     view->setSpacing(0);
     view->setMouseTracking(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setDefaultDropAction(Qt::CopyAction);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
@@ -184,6 +186,7 @@ void ResultGrid::relayout()
     view->setFlow(layout == CellLayout::Rows ? QListView::TopToBottom : QListView::LeftToRight);
     view->doItemsLayout();
     view->viewport()->update();
+    Q_EMIT laidOut();
 }
 
 void ResultGrid::ViewButton1Click()
@@ -199,16 +202,32 @@ void ResultGrid::markCurrentStyle()
         actions[i]->setChecked(DisplayStyles()[i].number == m_settings.DisplayStyle);
 }
 
+QString ResultGrid::currentFile() const
+{
+    return m_c.ImageEnMView1->currentIndex().data(ResultListModel::PathRole).toString();
+}
+
 void ResultGrid::openCurrentFile()
 {
-    const QModelIndex current = m_c.ImageEnMView1->currentIndex();
-    const QString path = current.data(ResultListModel::PathRole).toString();
+    const QString path = currentFile();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     if (!m_opener(QUrl::fromLocalFile(path)))
         ShowPlainMessage(m_c.ImageEnMView1->window(),
                          TranslateMessage(QStringLiteral("No program is set to open this file")) +
                              QStringLiteral(":\n") + QDir::toNativeSeparators(path));
+}
+
+void ResultGrid::openCurrentFolder()
+{
+    const QString path = currentFile();
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !m_opener(QUrl::fromLocalFile(folder)))
+        ShowPlainMessage(m_c.ImageEnMView1->window(),
+                         TranslateMessage(QStringLiteral("No program is set to open this file")) +
+                             QStringLiteral(":\n") + QDir::toNativeSeparators(folder));
 }
 
 bool ResultGrid::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,8 @@
 #include "resultpage.h"
 
 #include "appicons.h"
+#include "columnsheader.h"
+#include "resultactions.h"
 #include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
@@ -21,6 +23,14 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
     m_export = new ResultExport(ui->ExportButton1, m_results, settings, this);
     m_funnel = new SearchFunnel(ui->ListFunnel, m_results, this);
     m_sort = new ResultSortMenu(ui->SortButton1, m_results, settings, this);
+    m_actions = new ResultActions(ui->ImageEnMView1, m_results, *m_grid, *m_export, this);
+    m_columns = new ColumnsHeader(ui->ImageEnMView1, ui->GridColumnLayout, m_grid->delegate(),
+                                  *m_sort, this);
+    connect(m_grid, &ResultGrid::laidOut, m_columns, &ColumnsHeader::follow);
+    connect(m_export, &ResultExport::filesMoved, this, &ResultPage::filesMoved);
+    connect(m_actions, &ResultActions::filesTrashed, this, &ResultPage::filesTrashed);
+    connect(m_export, &ResultExport::busyChanged, ui->ExportStopBtn, &QWidget::setVisible);
+    connect(ui->ExportStopBtn, &QAbstractButton::clicked, m_export, &ResultExport::stop);
     connect(m_grid, &ResultGrid::busyChanged, this, &ResultPage::busyChanged);
     connect(m_grid, &ResultGrid::progressChanged, this, &ResultPage::progressChanged);
     connect(m_export, &ResultExport::busyChanged, this, &ResultPage::busyChanged);
@@ -45,6 +55,7 @@ ResultPage::~ResultPage() = default;
 void ResultPage::setUpControls()
 {
     showStop(false);
+    ui->ExportStopBtn->hide();
     QFont bold = ui->StopBtn->font();
     bold.setBold(true);
     ui->StopBtn->setFont(bold);
@@ -94,6 +105,8 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFile
 void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());
+    ui->LabelParsRes->setText(m_funnel->headingText());
+    m_columns->retranslate();
     m_funnel->retranslate();
     // The cells' texts (sizes with the language's decimal separator) are painted anew.
     ui->ImageEnMView1->viewport()->update();

@@ -12,6 +12,8 @@ namespace quarrow {
 
 struct AppSettings;
 struct SessionOutcome;
+class ColumnsHeader;
+class ResultActions;
 class ResultExport;
 class ResultGrid;
 class ResultListModel;
@@ -37,6 +39,8 @@ public:
     ResultGrid &grid() { return *m_grid; }
     ResultExport &exporter() { return *m_export; }
     ResultSortMenu &sortMenu() { return *m_sort; }
+    ResultActions &actions() { return *m_actions; }
+    ColumnsHeader &columnsHeader() { return *m_columns; }
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
@@ -67,6 +71,10 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     /** Progress of what the page shows, 0 to 100. */
     void progressChanged(int percent);
+    /** A move took the files @p from to the paths @p to (one for each). */
+    void filesMoved(const QStringList &from, const QStringList &to);
+    /** @p files went to the trash. */
+    void filesTrashed(const QStringList &files);
 
 private:
     void setUpControls();
@@ -77,6 +85,8 @@ private:
     ResultGrid *m_grid = nullptr;
     ResultExport *m_export = nullptr;
     SearchFunnel *m_funnel = nullptr;
+    ResultActions *m_actions = nullptr;
+    ColumnsHeader *m_columns = nullptr;
     ResultSortMenu *m_sort = nullptr;
 };
 

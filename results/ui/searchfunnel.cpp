@@ -128,6 +128,14 @@ QString SearchFunnel::countText() const
     return TranslateMessage(QStringLiteral("Files dropped by row %1: %2")).arg(line).arg(count);
 }
 
+QString SearchFunnel::headingText() const
+{
+    const int line = m_list->currentRow();
+    if (line <= 0 || line >= m_lines.size())
+        return TranslateMessage(QStringLiteral("Search result."));
+    return lineText(line).replace(u'\n', QStringLiteral(", "));
+}
+
 QString SearchFunnel::lineText(int line) const
 {
     const QLocale numbers = MessageLocale();

@@ -54,6 +54,8 @@ public:
 
     /** What the grid shows, counted: "Files: 12", "Files dropped by row 2: 5", ... */
     QString countText() const;
+    /** What the grid shows, named: "Search result." or the text of the chosen line. */
+    QString headingText() const;
     /** Rewrites the lines in the current language. */
     void retranslate();
 

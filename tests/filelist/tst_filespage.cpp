@@ -127,7 +127,10 @@ private Q_SLOTS:
     void addFolderCancelStoresNothing();
     void folderWithImagesOnlyBelowSaysSo_data();
     void folderWithImagesOnlyBelowSaysSo();
-    void addFolderTwiceDoublesEntries();
+    void addFolderTwiceKeepsEachFileOnce();
+    void listKeepsEachFileOnce_data();
+    void listKeepsEachFileOnce();
+    void listFollowsMovedFiles();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
     void oldStyleTypedFolder();
@@ -315,7 +318,8 @@ void TestFilesPage::folderWithImagesOnlyBelowSaysSo()
         QVERIFY2(messages.first().contains("Include sub-folders"), qPrintable(messages.first()));
 }
 
-void TestFilesPage::addFolderTwiceDoublesEntries()
+// The second walk of the same folder adds nothing and says how many files were already there.
+void TestFilesPage::addFolderTwiceKeepsEachFileOnce()
 {
     Host host;
     host.settings.AddFolderPath = m_root;
@@ -326,9 +330,66 @@ void TestFilesPage::addFolderTwiceDoublesEntries()
         });
         ClickAndWaitForScan(host, host.folder);
     }
-    const QStringList once = Under(m_root, {"A.JPG", "b.jpg"});
-    QCOMPARE(host.files.files(), once + once);
-    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(host.files.files(), Under(m_root, {"A.JPG", "b.jpg"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 2"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = host.window.findChild<QMessageBox *>()) && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("Files already in the list, not added again: 2"));
+    box->close();
+}
+
+void TestFilesPage::listKeepsEachFileOnce_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<int>("listed"); ///< how many added files append() says were there
+
+    QTest::newRow("new files") << QStringList{"/p/a"} << QStringList{"/p/b", "/p/c"}
+                               << QStringList{"/p/a", "/p/b", "/p/c"} << 0;
+    QTest::newRow("listed again") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b", "/p/c"}
+                                  << QStringList{"/p/a", "/p/b", "/p/c"} << 1;
+    QTest::newRow("twice in one batch")
+        << QStringList{} << QStringList{"/p/a", "/p/a"} << QStringList{"/p/a"} << 1;
+    QTest::newRow("same file, other spelling")
+        << QStringList{"/p/a"} << QStringList{"/p//a", "/p/./a", "/q/../p/a"} << QStringList{"/p/a"}
+        << 3;
+#ifndef Q_OS_WIN
+    QTest::newRow("case tells files apart") << QStringList{"/p/a.jpg"} << QStringList{"/p/A.JPG"}
+                                            << QStringList{"/p/a.jpg", "/p/A.JPG"} << 0;
+#endif
+}
+
+void TestFilesPage::listKeepsEachFileOnce()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, list);
+    QFETCH(int, listed);
+    FileListModel model;
+    model.setFiles(first + first);
+    QCOMPARE(model.files(), first);
+    QCOMPARE(model.append(added), qsizetype(listed));
+    QCOMPARE(model.files(), list);
+    // A removed file can be added again.
+    model.removeRowList({0});
+    QCOMPARE(model.append({list.first()}), qsizetype(0));
+    QCOMPARE(model.rowCount(), list.size());
+}
+
+// After a move the list names the new paths; one moved onto a listed path stays once; a file
+// put in the trash leaves the list.
+void TestFilesPage::listFollowsMovedFiles()
+{
+    FileListModel model;
+    model.setFiles({"/p/a", "/p/b", "/p/c", "/q/c", "/p/d"});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.renameFiles({"/p/a", "/p/c", "/p/x"}, {"/q/a", "/q/c", "/q/x"});
+    QCOMPARE(model.files(), (QStringList{"/q/a", "/p/b", "/q/c", "/p/d"}));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.append({"/p/a", "/q/a"}), qsizetype(1));
+    model.removeFiles({"/p/b", "/p/a", "/nowhere"});
+    QCOMPARE(model.files(), (QStringList{"/q/a", "/q/c", "/p/d"}));
 }
 
 void TestFilesPage::addFolderIgnoredWhileItsRequestRuns()
