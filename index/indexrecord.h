@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filetime.h"
 #include "imageproperties.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ struct FileValidators
     std::int64_t device = 0;
     std::int64_t inode = 0;
     std::int64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
-    std::int64_t changedNs = 0;  ///< last status change, nanoseconds since the epoch
+    FileTime modified; ///< last modification
+    FileTime changed;  ///< last status change
 
     friend bool operator==(const FileValidators &, const FileValidators &) = default;
 };
@@ -32,9 +33,9 @@ struct IndexRecord
 
 /** The columns of a record, in the order RecordFromRow() reads and the writer binds them. */
 inline constexpr const char *kRecordColumns =
-    "device, inode, size, mtime, ctime, reader, seen, valid, width, height, bits, samples, dpi, "
-    "format, unreadable, orientation";
-inline constexpr int kRecordColumnCount = 16;
+    "device, inode, size, mtime, mtime_ns, ctime, ctime_ns, reader, seen, valid, width, height, "
+    "bits, samples, dpi, format, unreadable, orientation";
+inline constexpr int kRecordColumnCount = 18;
 
 /**
  * The record in the current row of @p stmt, from column 0 on; nothing when a value is not one

@@ -64,7 +64,7 @@ bool IndexWriter::prepare()
     m_store =
         Statement(db, std::string("INSERT OR REPLACE INTO files(folder, name, ") + kRecordColumns +
                           ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                          "?13, ?14, ?15, ?16, ?17, ?18)");
+                          "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
     m_seen = Statement(db, "UPDATE files SET seen = ?3 WHERE folder = ?1 AND name = ?2");
     if (m_addFolder.isValid() && m_findFolder.isValid() && m_store.isValid() && m_seen.isValid())
         return true;

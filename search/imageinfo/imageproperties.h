@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -71,11 +73,11 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path);
 struct ImageFile
 {
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    FileTime modified; ///< last modification
     ImageProperties properties;
     std::uint64_t device = 0; ///< with the inode, which file this is
     std::uint64_t inode = 0;
-    std::int64_t changedNs = 0; ///< last status change, nanoseconds since the epoch
+    FileTime changed; ///< last status change
 };
 
 /**

@@ -67,14 +67,14 @@ std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path)
     imageinfo::FileStatus status;
     int error = 0;
     if (const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, &status, &error))
-        return ImageFile{status.size,   status.modifiedNs, readFrom(*src, path),
-                         status.device, status.inode,      status.changedNs};
+        return ImageFile{status.size,   status.modified, readFrom(*src, path),
+                         status.device, status.inode,    status.changed};
     // Not opened: only a file that is there but may not be read still counts as a file.
     const std::optional<imageinfo::FileStatus> unread = imageinfo::regularFileStatus(path);
     if (!unread)
         return std::nullopt;
-    return ImageFile{unread->size,   unread->modifiedNs, imageinfo::unreadable(openFailure(error)),
-                     unread->device, unread->inode,      unread->changedNs};
+    return ImageFile{unread->size,   unread->modified, imageinfo::unreadable(openFailure(error)),
+                     unread->device, unread->inode,    unread->changed};
 }
 
 } // namespace quarrow

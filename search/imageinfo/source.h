@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +20,10 @@ enum class Endian
 struct FileStatus
 {
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    FileTime modified; ///< last modification
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::int64_t changedNs = 0; ///< last status change, nanoseconds since the epoch
+    FileTime changed; ///< last status change
 };
 
 /** The status of @p path (links followed) when it names a regular file. */

@@ -141,7 +141,7 @@ void TestPropertyIndex::freshAnswersAreRemembered()
     QVERIFY(remembered && fresh);
     QCOMPARE(remembered->properties, fresh->properties);
     QCOMPARE(remembered->size, fresh->size);
-    QCOMPARE(remembered->modifiedNs, fresh->modifiedNs);
+    QCOMPARE(remembered->modified, fresh->modified);
     QCOMPARE(index.fault(), Fault::None);
 }
 
