@@ -6,6 +6,7 @@
 #include "probes.h"
 #include "rawpreview.h"
 #include "regularfile.h"
+#include "svgthumbnail.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -202,6 +203,25 @@ Thumbnail Made(QImage image, ThumbnailSource source, int side)
     return {FitInto(image, side), source, {}, {}};
 }
 
+bool IsSvg(const imageinfo::ProbeResult &found)
+{
+    return found && qstrcmp(found->format, "SVG") == 0;
+}
+
+/** An SVG drawn at the largest size of the aspect its root gives that fits the thumbnail. */
+Thumbnail SvgThumbnail(QFile &file, const ImageProperties &found, int side)
+{
+    if (!found.valid)
+        return {{}, ThumbnailSource::None, QStringLiteral("damaged or too large to show"), {}};
+    QSize size = QSize(found.width, found.height).scaled(side, side, Qt::KeepAspectRatio);
+    size = size.expandedTo({1, 1});
+    QString error;
+    QImage image = RenderSvg(file, size, &error);
+    if (image.isNull())
+        return {{}, ThumbnailSource::None, error, {}};
+    return {image, ThumbnailSource::ScaledDecode, {}, {}};
+}
+
 Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailOptions &options)
 {
     if (options.embeddedPreviews) {
@@ -212,6 +232,8 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
     // Read before the decoder starts, which keeps its place in the file between calls.
     const QByteArray exifPreview = options.embeddedPreviews ? ExifPreviewBytes(file) : QByteArray();
     const imageinfo::ProbeResult found = Probed(file);
+    if (IsSvg(found))
+        return SvgThumbnail(file, *found, side);
     const QByteArray decoder = found ? QtDecoderOf(found->format) : QByteArray();
     QImageReader::setAllocationLimit(AllocationLimitMiB);
     file.seek(0);
