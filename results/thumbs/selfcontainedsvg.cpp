@@ -19,6 +19,11 @@ constexpr qint64 MaxDrawnElements = 1'000'000;
 constexpr qsizetype MaxRewrittenBytes = 64 << 20;
 // Pixels of all embedded pictures together.
 constexpr qint64 MaxEmbeddedPixels = qint64(32) << 20;
+// Characters all entity references of a document may expand to together. The parser holds a
+// whole text node in memory, each reference expanded (up to its own limit per reference).
+constexpr qint64 MaxExpandedCharacters = 8 << 20;
+constexpr qint64 ParserLimitPerReference = 4096;
+constexpr int MaxEntityNesting = 16;
 
 /** Whether a `url(...)` in @p text names anything but a fragment of this document. */
 bool NamesOutsideUrl(QStringView text)
@@ -58,6 +63,33 @@ qint64 EmbeddedPicturePixels(QStringView uri)
     if (!found || !found->valid)
         return -1;
     return qint64(found->width) * found->height;
+}
+
+using EntityValues = QHash<QString, QString>;
+
+/** The characters entity @p name expands to, up to the parser's limit per reference. */
+qint64 ExpandedLength(const QString &name, const EntityValues &values,
+                      QHash<QString, qint64> &lengths, int nesting)
+{
+    if (const auto known = lengths.constFind(name); known != lengths.cend())
+        return *known;
+    if (nesting > MaxEntityNesting)
+        return ParserLimitPerReference;
+    const QString value = values.value(name);
+    qint64 length = 0;
+    for (qsizetype at = 0; at < value.size() && length < ParserLimitPerReference; ++at) {
+        const qsizetype end = value[at] == u'&' ? value.indexOf(u';', at) : -1;
+        const QString inner = end > at ? value.mid(at + 1, end - at - 1) : QString();
+        if (values.contains(inner)) {
+            length += ExpandedLength(inner, values, lengths, nesting + 1);
+            at = end;
+        } else {
+            ++length;
+        }
+    }
+    length = std::min(length, ParserLimitPerReference);
+    lengths.insert(name, length);
+    return length;
 }
 
 /** The references between elements: each one's parent and the ids it names with `href`. */
@@ -130,7 +162,8 @@ qint64 ReferenceGraph::drawnElements()
 class Rewriter
 {
 public:
-    explicit Rewriter(const QByteArray &document) : m_reader(document), m_writer(&m_rewritten)
+    explicit Rewriter(const QByteArray &document)
+        : m_document(document), m_reader(document), m_writer(&m_rewritten)
     {
         // Names stay as written (prefix included), the namespace declarations plain attributes:
         // the rewritten document reads as the original did.
@@ -141,6 +174,7 @@ public:
 
 private:
     bool readToken();
+    bool entitiesFit();
     bool startElement();
     bool endElement();
     bool keepAttribute(QStringView element, const QXmlStreamAttribute &attribute, int node);
@@ -150,6 +184,7 @@ private:
         return false;
     }
 
+    const QByteArray &m_document;
     QXmlStreamReader m_reader;
     QByteArray m_rewritten;
     QXmlStreamWriter m_writer;
@@ -197,12 +232,31 @@ bool Rewriter::readToken()
             m_styleSheet += m_reader.text();
         m_writer.writeCharacters(m_reader.text().toString());
         return true;
-    case QXmlStreamReader::EntityReference:
-        return fail(QStringLiteral("names an outside entity"));
+    case QXmlStreamReader::DTD:
+        return entitiesFit();
     default:
-        // The document type, processing instructions and comments are left out.
+        // The document type (its entities are expanded where used), processing instructions,
+        // comments and references to entities the parser does not read are left out.
         return true;
     }
+}
+
+// Judged before the parser reads on: the references it would expand, each as long as the
+// longest entity, must fit.
+bool Rewriter::entitiesFit()
+{
+    EntityValues values;
+    for (const QXmlStreamEntityDeclaration &declaration : m_reader.entityDeclarations()) {
+        if (!values.contains(declaration.name().toString()))
+            values.insert(declaration.name().toString(), declaration.value().toString());
+    }
+    QHash<QString, qint64> lengths;
+    qint64 longest = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        longest = std::max(longest, ExpandedLength(it.key(), values, lengths, 0));
+    if (longest * m_document.count('&') > MaxExpandedCharacters)
+        return fail(QStringLiteral("entities that expand too far to show"));
+    return true;
 }
 
 bool Rewriter::startElement()

@@ -3,6 +3,7 @@
 #include "exifpreview.h"
 #include "filename.h"
 #include "magickdecode.h"
+#include "other_formats.h"
 #include "probes.h"
 #include "rawpreview.h"
 #include "regularfile.h"
@@ -47,7 +48,10 @@ QByteArray QtDecoderOf(const char *format)
     return {};
 }
 
-/** What the probes find in the first bytes of @p file: its format, and its size when read. */
+/**
+ * What the probes find in the first bytes of @p file: its format, and its size when read. An
+ * SVG (for the general decoder a format it never takes) is looked for after the others.
+ */
 imageinfo::ProbeResult Probed(QFile &file)
 {
     if (!file.seek(0))
@@ -55,7 +59,13 @@ imageinfo::ProbeResult Probed(QFile &file)
     const QByteArray head = file.read(ProbedBytes);
     const imageinfo::Source source(
         {reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())});
-    return imageinfo::probeContent(source);
+    imageinfo::ProbeResult found = imageinfo::probeContent(source);
+    if (!found) {
+        found = imageinfo::probeSvg(source);
+        if (found)
+            found->format = "SVG";
+    }
+    return found;
 }
 
 /** Whether the header's size is beyond what one decode may hold, whichever decoder it takes. */
