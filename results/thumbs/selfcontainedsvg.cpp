@@ -31,9 +31,8 @@ bool NamesOutsideUrl(QStringView text)
     for (qsizetype at = text.indexOf(u"url(", 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(u"url(", at + 4, Qt::CaseInsensitive)) {
         const QStringView rest = text.mid(at + 4).trimmed();
-        const QStringView unquoted = rest.startsWith(u'"') || rest.startsWith(u'\'')
-                                         ? rest.mid(1).trimmed()
-                                         : rest;
+        const QStringView unquoted =
+            rest.startsWith(u'"') || rest.startsWith(u'\'') ? rest.mid(1).trimmed() : rest;
         if (!unquoted.startsWith(u'#'))
             return true;
     }
@@ -107,7 +106,8 @@ public:
     void setId(int element, const QString &id) { m_elementsWithId[id].push_back(element); }
     void addReference(int element, const QString &id) { m_references.push_back({element, id}); }
 
-    /** The elements drawn from the first one, each counted as often as it is named; -1 on a loop. */
+    /** The elements drawn from the first one, each counted as often as it is named; -1 on a loop.
+     */
     qint64 drawnElements();
 
 private:

@@ -259,7 +259,8 @@ QByteArray SvgNaming(const QString &target)
 }
 
 /** An SVG document of @p body inside a root with @p rootAttributes. */
-QByteArray Svg(const QByteArray &body, const QByteArray &rootAttributes = "width=\"16\" height=\"16\"")
+QByteArray Svg(const QByteArray &body,
+               const QByteArray &rootAttributes = "width=\"16\" height=\"16\"")
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
@@ -903,18 +904,20 @@ void TestThumbnails::svgReachingOutOpensNothing_data()
     QTest::newRow("style sheet instruction")
         << "<?xml-stylesheet type=\"text/css\" href=\"%1\"?>\n" + Svg(rect) << false << true;
     QTest::newRow("external entity")
-        << "<!DOCTYPE svg [<!ENTITY e SYSTEM \"%1\">]>\n" + Svg("<text>&e;</text>" + rect)
-        << false << true;
+        << "<!DOCTYPE svg [<!ENTITY e SYSTEM \"%1\">]>\n" + Svg("<text>&e;</text>" + rect) << false
+        << true;
     QTest::newRow("entity holding the name")
         << "<!DOCTYPE svg [<!ENTITY e \"%1\">]>\n" +
                Svg("<image width=\"16\" height=\"16\" xlink:href=\"&e;\"/>")
         << false << false;
-    QTest::newRow("use of another file") << Svg("<use xlink:href=\"%1#r\"/>" + rect) << false << false;
+    QTest::newRow("use of another file")
+        << Svg("<use xlink:href=\"%1#r\"/>" + rect) << false << false;
     QTest::newRow("font") << Svg("<font-face font-family=\"f\"><font-face-src><font-face-uri "
                                  "xlink:href=\"%1#f\"/></font-face-src></font-face>" +
                                  rect)
                           << false << false;
-    QTest::newRow("css import") << Svg("<style>@import url(\"%1\");</style>" + rect) << false << false;
+    QTest::newRow("css import") << Svg("<style>@import url(\"%1\");</style>" + rect) << false
+                                << false;
     QTest::newRow("css url") << Svg("<style><![CDATA[rect { fill: url(%1#g) }]]></style>" + rect)
                              << false << false;
     QTest::newRow("style attribute url")
@@ -964,16 +967,16 @@ void TestThumbnails::hostileSvgsAreRefused_data()
             laughs += "&a" + QByteArray::number(i - 1) + ";";
         laughs += "\">";
     }
-    QTest::newRow("billion laughs") << "laughs.svg" << laughs + "]>" + Svg("<text>&a9;</text>")
-                                    << qint64(0);
+    QTest::newRow("billion laughs")
+        << "laughs.svg" << laughs + "]>" + Svg("<text>&a9;</text>") << qint64(0);
     QTest::newRow("entity repeated up to the bound")
         << "repeated.svg"
         << "<!DOCTYPE svg [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>" +
                Svg("<text>" + QByteArray("&a;").repeated(200000) + "</text>")
         << qint64(0);
     QTest::newRow("nested a million times")
-        << "nested.svg" << Svg(QByteArray("<g>").repeated(1000000) +
-                               QByteArray("</g>").repeated(1000000))
+        << "nested.svg"
+        << Svg(QByteArray("<g>").repeated(1000000) + QByteArray("</g>").repeated(1000000))
         << qint64(0);
     QByteArray uses = "<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>";
     for (int i = 1; i <= 30; ++i) {
