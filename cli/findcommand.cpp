@@ -78,7 +78,8 @@ std::optional<QList<SourcedRow>> readRows(const FindOptions &options, const Find
         }
         for (qsizetype i = 0; i < fileRows.size(); ++i)
             rows.append(
-                {fileRows[i], QStringLiteral("%1 line %2").arg(shown(file)).arg(2 * i + 1)});
+                {fileRows[i],
+                 QStringLiteral("%1 line %2").arg(shown(file), QString::number(2 * i + 1))});
     }
     for (const CommandRow &row : options.commandRows)
         rows.append({row.row, row.source});
@@ -144,8 +145,8 @@ RowVerdict checkRows(const QList<SourcedRow> &rows, const FindOptions &options,
         if (++faulty <= kListedRowProblems)
             reportRow(check,
                       QStringLiteral("filter %1 (%2 '%3', from %4)")
-                          .arg(i + 1)
-                          .arg(shown(rows[i].row.kind), shown(rows[i].row.params), rows[i].source),
+                          .arg(QString::number(i + 1), shown(rows[i].row.kind),
+                               shown(rows[i].row.params), rows[i].source),
                       verdict, streams);
         worst = std::max(worst, verdict);
     }
@@ -153,8 +154,8 @@ RowVerdict checkRows(const QList<SourcedRow> &rows, const FindOptions &options,
         report(streams,
                QStringLiteral("%1%2 more filter rows have problems like those above; "
                               "they are not listed.")
-                   .arg(worst == RowVerdict::Usable ? QStringLiteral("warning: ") : QString())
-                   .arg(faulty - kListedRowProblems));
+                   .arg(worst == RowVerdict::Usable ? QStringLiteral("warning: ") : QString(),
+                        QString::number(faulty - kListedRowProblems)));
     return worst;
 }
 
@@ -276,11 +277,10 @@ void printFunnel(const std::vector<FunnelStep> &funnel, const QList<SourcedRow> 
 {
     for (qsizetype i = 0; i < qsizetype(funnel.size()); ++i) {
         const FunnelStep &step = funnel[std::size_t(i)];
-        write(streams.err, QStringLiteral("filter %1 (%2, from %3): %4 of %5 kept\n")
-                               .arg(i + 1)
-                               .arg(shown(FilterRowSentence(step.row)), rows.at(i).source)
-                               .arg(step.kept)
-                               .arg(step.met));
+        write(streams.err,
+              QStringLiteral("filter %1 (%2, from %3): %4 of %5 kept\n")
+                  .arg(QString::number(i + 1), shown(FilterRowSentence(step.row)),
+                       rows.at(i).source, QString::number(step.kept), QString::number(step.met)));
     }
 }
 
@@ -313,8 +313,8 @@ qsizetype printExplained(SearchRun &run, const QList<SourcedRow> &rows, FindPrin
     std::fflush(streams.out);
     printFunnel(run.funnel(), rows, streams);
     write(streams.err, QStringLiteral("%1 of %2 files could not be read\n")
-                           .arg(unreadable)
-                           .arg(qsizetype(files.kept.size() + files.dropped.size())));
+                           .arg(QString::number(unreadable),
+                                QString::number(files.kept.size() + files.dropped.size())));
     return qsizetype(files.kept.size());
 }
 
@@ -355,8 +355,8 @@ std::optional<qsizetype> findAndPrint(const QList<SourcedRow> &sourcedRows,
     if (outcome.status == SearchOutcome::Status::Failed) {
         report(streams,
                QStringLiteral("filter %1 (%2 '%3'), testing %4: %5")
-                   .arg(outcome.failedRow + 1)
-                   .arg(shown(outcome.failedEntry.kind), shown(outcome.failedEntry.params),
+                   .arg(QString::number(outcome.failedRow + 1), shown(outcome.failedEntry.kind),
+                        shown(outcome.failedEntry.params),
                         shown(DecodeFileName(nameBytes(outcome.failedPath))), outcome.message));
         return std::nullopt;
     }

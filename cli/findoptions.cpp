@@ -6,6 +6,9 @@ namespace quarrow {
 
 namespace {
 
+// More readers than this only add memory: each holds its file's buffers and a stack.
+constexpr int kMaxJobs = 256;
+
 class ArgumentReader
 {
 public:
@@ -38,7 +41,8 @@ QString optionName(const QString &arg)
 
 QString missingValue(const QString &name)
 {
-    return QStringLiteral("option %1 needs a value").arg(name);
+    return QStringLiteral("option %1 needs a value").arg(name) +
+           ShellRedirectionHint(name, QString());
 }
 
 /** Sets the switch named @p arg; false when @p arg is no switch. */
@@ -80,8 +84,9 @@ QString takeValue(const QString &name, const QString &value, FindOptions &o)
     } else if (name == u"--jobs") {
         bool ok = false;
         o.jobs = value.toInt(&ok);
-        if (!ok || o.jobs < 1)
-            return QStringLiteral("--jobs needs a whole number above 0, not '%1'").arg(value);
+        if (!ok || o.jobs < 1 || o.jobs > kMaxJobs)
+            return QStringLiteral("--jobs needs a whole number from 1 to %1, not '%2'")
+                .arg(QString::number(kMaxJobs), value);
     } else {
         const ShortFilter built = BuildShortFilter(name, value);
         if (!built.error.isEmpty())

@@ -193,17 +193,22 @@ void FindPrinter::printVerdict(QByteArrayView name, const FileFacts &facts,
         writeRecord(PropertiesCsvRecord(shownName(name), facts, verdict.failedRow));
         return;
     }
-    writeName(name);
+    // Fields end at a tab and records at a newline, so a name holding either is shown escaped;
+    // with NUL ends the name is kept as it is and every dropped record has all five fields.
+    const bool nulEnds = terminator_ == '\0';
+    const char separator = nulEnds ? '\0' : '\t';
+    QByteArray record = nulEnds ? shownName(name) : TerminalSafeName(name);
     if (!verdict.failedRow) {
-        std::fputs("\tkept", out_);
+        record += separator + QByteArray("kept");
     } else {
-        std::fprintf(out_, "\tdropped\t%d\t", *verdict.failedRow + 1);
         // Only a row of a known kind drops files, so the kind is plain text.
-        std::fputs(verdict.kind.toUtf8().constData(), out_);
-        if (const std::optional<const char *> reason = UnreadableReason(facts))
-            std::fprintf(out_, "\t%s", *reason);
+        record += separator + QByteArray("dropped") + separator +
+                  QByteArray::number(*verdict.failedRow + 1) + separator + verdict.kind.toUtf8();
+        const std::optional<const char *> reason = UnreadableReason(facts);
+        if (reason || nulEnds)
+            record += separator + QByteArray(reason.value_or(""));
     }
-    endRecord();
+    writeRecord(record);
 }
 
 QByteArray FindPrinter::shownName(QByteArrayView name) const

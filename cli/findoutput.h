@@ -51,7 +51,12 @@ public:
     void printHeader();
     void printPath(QByteArrayView name);
     void printFacts(QByteArrayView name, const FileFacts &facts);
-    /** A record of --explain: the file's facts (as --json or --csv asks) and its verdict. */
+    /**
+     * A record of --explain: the file's facts (as --json or --csv asks) and its verdict. The
+     * plain record is "NAME<TAB>kept" or "NAME<TAB>dropped<TAB>ROW<TAB>KIND[<TAB>WHY]" with the
+     * name escaped as TerminalSafeName() does; with -0 every field ends with a NUL instead, the
+     * name is written as for printPath() and a dropped record always has WHY (maybe empty).
+     */
     void printVerdict(QByteArrayView name, const FileFacts &facts, const FindVerdict &verdict);
 
     /** The number of files printed so far. */

@@ -1,5 +1,6 @@
 #include "filename.h"
 #include "findcommand.h"
+#include "findoutput.h"
 
 #include <cstring>
 #include <QCoreApplication>
@@ -19,8 +20,9 @@ int main(int argc, char **argv)
 
     const quarrow::ParsedFindArguments parsed = quarrow::ParseFindArguments(arguments);
     if (!parsed.error.isEmpty()) {
+        // The error quotes arguments, which may hold terminal controls.
         std::fprintf(stderr, "quarrow-find: %s\nTry 'quarrow-find --help'.\n",
-                     quarrow::EncodeFileName(parsed.error).constData());
+                     quarrow::TerminalSafeName(quarrow::EncodeFileName(parsed.error)).constData());
         return quarrow::FindTrouble;
     }
     quarrow::FindStreams streams;

@@ -2,6 +2,7 @@
 
 #include "textfile.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,14 @@ qsizetype lineCount(QStringView text)
     return text.isEmpty() || endsWithBreak ? breaks : breaks + 1;
 }
 
+/** The index of the first line longer than kMaxFilterLineLength, or -1. */
+qsizetype firstLongLine(const QStringList &lines)
+{
+    const auto isLong = [](const QString &line) { return line.size() > kMaxFilterLineLength; };
+    const auto found = std::ranges::find_if(lines, isLong);
+    return found == lines.cend() ? -1 : qsizetype(found - lines.cbegin());
+}
+
 } // namespace
 
 QByteArray FilterListFileBytes(const FilterList &rows)
@@ -119,6 +128,11 @@ bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error)
                                      QStringLiteral("The file holds more than %1 filter rows.")
                                          .arg(kMaxFilterListRows)));
     const QStringList lines = SplitLines(text);
+    if (const qsizetype line = firstLongLine(lines); line >= 0)
+        return fail(error, fileError(kCannotOpen, path,
+                                     QStringLiteral("Line %1 holds more than %2 characters.")
+                                         .arg(QString::number(line + 1),
+                                              QString::number(kMaxFilterLineLength))));
     for (qsizetype i = 0; i < lines.size(); i += 2)
         rows.append({lines[i], i + 1 < lines.size() ? lines[i + 1] : QString()});
     return true;

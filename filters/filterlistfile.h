@@ -11,13 +11,17 @@ namespace quarrow {
 /** The most rows a filter list file may hold; a longer file is refused whole. */
 constexpr qsizetype kMaxFilterListRows = 100000;
 
+/** The most characters one line of a filter list file may hold; a longer line is refused. */
+constexpr qsizetype kMaxFilterLineLength = 64 * 1024;
+
 /**
  * Reads a filter list file and appends its rows to @p rows: lines taken in pairs, the first of
  * each pair a row's kind, the second its parameter string; no validation. Byte-order marks
  * (UTF-8, UTF-16 LE and BE) are honoured, otherwise the system code page; CR LF, LF or CR end
  * lines. A last line without a partner becomes a row with an empty parameter string. A file
- * of more than kMaxFilterListRows rows is not read. On failure returns false, leaves @p rows
- * unchanged and sets @p error to a text naming the file.
+ * of more than kMaxFilterListRows rows, or with a line (kind or parameter string) of more than
+ * kMaxFilterLineLength characters, is not read. On failure returns false, leaves @p rows
+ * unchanged and sets @p error to a text naming the file (and the line, for a long one).
  */
 bool ReadFilterListFile(const QString &path, FilterList &rows, QString *error = nullptr);
 

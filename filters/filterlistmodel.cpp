@@ -4,6 +4,21 @@
 
 namespace quarrow {
 
+namespace {
+
+// A cell or tooltip never shows more than a few hundred characters; laying out a whole line of
+// a list file for every repaint would stall the window.
+constexpr qsizetype kShownLength = 1000;
+
+QString shown(const QString &text)
+{
+    if (text.size() <= kShownLength)
+        return text;
+    return text.first(kShownLength) + u'\u2026';
+}
+
+} // namespace
+
 FilterListModel::FilterListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void FilterListModel::setRows(FilterList rows)
@@ -90,16 +105,16 @@ QVariant FilterListModel::data(const QModelIndex &index, int role) const
         return {};
     const FilterEntry &entry = m_rows.at(index.row());
     if (role == Qt::ToolTipRole)
-        return FilterRowSentence(entry);
+        return shown(index.column() == ParamsColumn ? entry.params : FilterRowSentence(entry));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
     case KindColumn:
-        return entry.kind;
+        return shown(entry.kind);
     case ParamsColumn:
-        return entry.params;
+        return shown(entry.params);
     default:
-        return FilterRowSentence(entry);
+        return shown(FilterRowSentence(entry));
     }
 }
 

@@ -10,7 +10,8 @@ namespace quarrow {
 /**
  * The filter list: its FilterEntry rows in order, shown in three columns (the kind, the
  * parameter string exactly as stored, and the row read as a sentence, which is also every
- * cell's tooltip) and never edited in place. Every change goes through the model with the exact
+ * cell's tooltip) and never edited in place. A text longer than a cell can show is cut short
+ * after 1,000 characters, with an ellipsis. Every change goes through the model with the exact
  * signals; a search takes a copy of rows().
  */
 class FilterListModel : public QAbstractTableModel

@@ -11,6 +11,16 @@ namespace quarrow {
 namespace {
 
 /**
+ * @p text from a row, cut short after 100 characters: a sentence is shown whole in tooltips and
+ * in the search funnel, and a row's line may hold 64 KiB.
+ */
+QString excerpt(const QString &text)
+{
+    constexpr qsizetype kLength = 100;
+    return text.size() <= kLength ? text : text.first(kLength) + u'\u2026';
+}
+
+/**
  * @p kilobytes (of 1024 bytes, as the row compares them) in the largest unit of 1024 that
  * holds the number whole, so the boundary stays exactly where the row puts it.
  */
@@ -100,7 +110,8 @@ QString judgingSentence(FilterKind kind, const QList<int> &values)
     case FilterKind::FileSize:
         return thresholdSentence(kind, code).arg(kilobytesText(values[1]));
     case FilterKind::Megapixels:
-        return thresholdSentence(kind, code).arg(QString::number(values[1] / 10.0, 'f', 1));
+        return thresholdSentence(kind, code)
+            .arg(MessageLocale().toString(values[1] / 10.0, 'f', 1));
     case FilterKind::AspectRatio:
         return aspectSentence(code).arg(QString::number(std::max(values[1], values[2])),
                                         QString::number(std::min(values[1], values[2])),
@@ -129,9 +140,10 @@ QString formatSentence(const QString &params)
     if (names->isEmpty())
         return TranslateMessage(QStringLiteral("Lets every file pass: no format is named"));
     if (names->size() == 1)
-        return TranslateMessage(QStringLiteral("Format: %1")).arg(names->first());
+        return TranslateMessage(QStringLiteral("Format: %1")).arg(excerpt(names->first()));
     return TranslateMessage(QStringLiteral("Format: %1 or %2"))
-        .arg(names->first(names->size() - 1).join(QStringLiteral(", ")), names->last());
+        .arg(excerpt(names->first(names->size() - 1).join(QStringLiteral(", "))),
+             excerpt(names->last()));
 }
 
 } // namespace
@@ -141,7 +153,7 @@ QString FilterRowSentence(const FilterEntry &row)
     const std::optional<FilterKind> kind = FilterKindFromKeyword(row.kind);
     if (!kind)
         return TranslateMessage(QStringLiteral("Lets every file pass: the kind '%1' is unknown"))
-            .arg(row.kind);
+            .arg(excerpt(row.kind));
     if (*kind == FilterKind::Format)
         return formatSentence(row.params);
     const QStringList &keys = FilterKeys(*kind);
@@ -149,7 +161,7 @@ QString FilterRowSentence(const FilterEntry &row)
     if (parsed.error)
         return TranslateMessage(
                    QStringLiteral("The parameters cannot be read: '%1' is not a whole number"))
-            .arg(parsed.error->valueText);
+            .arg(excerpt(parsed.error->valueText));
     QStringList missing;
     QList<int> values;
     for (qsizetype k = 0; k < keys.size(); ++k) {

@@ -9,7 +9,7 @@ std::optional<FileStat> StatRegularFile(const NativePath &path)
     const std::optional<imageinfo::FileStatus> status = imageinfo::regularFileStatus(path);
     if (!status)
         return std::nullopt;
-    return FileStat{qint64(status->size), qint64(status->modifiedNs)};
+    return FileStat{qint64(status->size), status->modified};
 }
 
 } // namespace quarrow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <filesystem>
 #include <optional>
 #include <QtGlobal>
@@ -16,7 +18,7 @@ using NativePath = std::filesystem::path::string_type;
 struct FileStat
 {
     qint64 size = 0;
-    qint64 modifiedNs = 0;
+    FileTime modified;
 
     friend bool operator==(const FileStat &, const FileStat &) = default;
 };

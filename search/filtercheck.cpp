@@ -52,18 +52,14 @@ QString missingKey(const QString &params, const QString &key)
 QString codeOutOfRange(FilterKind kind, int code)
 {
     return QStringLiteral("%1=%2 is not one of the codes %3")
-        .arg(FilterKeys(kind).first())
-        .arg(code)
-        .arg(FilterCodeMeanings(kind));
+        .arg(FilterKeys(kind).first(), QString::number(code), FilterCodeMeanings(kind));
 }
 
 QString valueOutOfRange(const QString &key, int value, FilterValueRange range)
 {
     return QStringLiteral("%1=%2 is not from %3 to %4")
-        .arg(key)
-        .arg(value)
-        .arg(range.lowest)
-        .arg(range.highest);
+        .arg(key, QString::number(value), QString::number(range.lowest),
+             QString::number(range.highest));
 }
 
 FilterRowCheck checkFormatRow(const FilterEntry &row)

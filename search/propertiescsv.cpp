@@ -11,9 +11,9 @@ QByteArray number(qint64 value)
     return QByteArray::number(value);
 }
 
-QByteArray modifiedUtc(qint64 modifiedNs)
+QByteArray modifiedUtc(FileTime modified)
 {
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(modifiedNs / 1000000, Qt::UTC);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(modified.milliseconds(), Qt::UTC);
     return time.toString(Qt::ISODate).toLatin1();
 }
 
@@ -52,7 +52,7 @@ QByteArray propertyFields(QByteArrayView name, const FileFacts &facts)
         record += ",,,,";
     record += ',';
     if (facts.exists)
-        record += number(facts.size) + ',' + modifiedUtc(facts.modifiedNs);
+        record += number(facts.size) + ',' + modifiedUtc(facts.modified);
     else
         record += ',';
     return record;

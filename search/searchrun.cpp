@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quarrow {
 
@@ -39,12 +40,11 @@ SearchRun::~SearchRun()
 
 // Made on first use, by the thread that starts the work: the run itself may be set up on
 // another thread, and a pool's workers belong to the thread that made it.
-QThreadPool *SearchRun::pool()
+QThreadPool *SearchRun::pool(qsizetype items)
 {
-    if (!pool_) {
+    if (!pool_)
         pool_ = std::make_unique<QThreadPool>();
-        pool_->setMaxThreadCount(threads_);
-    }
+    pool_->setMaxThreadCount(int(std::clamp<qsizetype>(items, 1, threads_)));
     return pool_.get();
 }
 
@@ -74,10 +74,67 @@ std::vector<DroppedEntry> SearchRun::dropped() const
 FileFacts SearchRun::droppedFacts(const Entry &entry)
 {
     if (entry.gone)
-        return {false, 0, 0, {.unreadable = Unreadable::Gone}, false};
+        return {false, 0, {}, {.unreadable = Unreadable::Gone}, false};
     const bool read = entry.readStat == entry.seen;
-    return {true, entry.seen.size, entry.seen.modifiedNs,
-            read ? entry.properties : ImageProperties{}, read};
+    return {true, entry.seen.size, entry.seen.modified, read ? entry.properties : ImageProperties{},
+            read};
+}
+
+// Waking every worker for each of 100,000 passes over a few files costs seconds. Reading
+// properties waits for the disk and is worth a worker per file; a file only looked at again
+// costs one status call, so a worker takes many of those.
+constexpr qsizetype kLooksPerWorker = 256;
+
+qsizetype SearchRun::toRead(const FilterTest &test, const std::vector<qsizetype> &files) const
+{
+    if (!test.needsProperties() || test.error() || test.passesEverything())
+        return 0;
+    return std::ranges::count_if(
+        files, [this](qsizetype i) { return !entries_[std::size_t(i)].readStat; });
+}
+
+qsizetype SearchRun::passWorkers(const FilterTest &test) const
+{
+    return toRead(test, result_) + count() / kLooksPerWorker;
+}
+
+bool SearchRun::chainable(const FilterEntry &row) const
+{
+    return count() <= kLooksPerWorker && toRead(FilterTest(row, sizeBasis_), result_) == 0;
+}
+
+QFuture<ChainedVerdicts> SearchRun::startChain(FilterList rows)
+{
+    return QtConcurrent::run(pool(1), [this, rows = std::move(rows)] {
+        ChainedVerdicts chain;
+        std::vector<qsizetype> files = result_;
+        for (const FilterEntry &row : rows) {
+            const FilterTest test(row, sizeBasis_);
+            if (isCancelled() || toRead(test, files) > 0)
+                break;
+            QList<PassVerdict> &verdicts = chain.emplace_back();
+            verdicts.reserve(qsizetype(files.size()));
+            for (auto file = files.crbegin(); file != files.crend(); ++file)
+                verdicts.append(judge(entries_[std::size_t(*file)], test));
+            if (verdicts.contains(PassVerdict::RowError))
+                break;
+            std::vector<qsizetype> kept;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (verdicts[qsizetype(files.size() - 1 - i)] == PassVerdict::Keep)
+                    kept.push_back(files[i]);
+            }
+            files = std::move(kept);
+        }
+        return chain;
+    });
+}
+
+std::optional<SearchFailure> SearchRun::applyPass(const FilterEntry &row,
+                                                  QList<PassVerdict> verdicts)
+{
+    passRow_ = row;
+    passTest_ = std::make_shared<const FilterTest>(row, sizeBasis_);
+    return applyVerdicts(std::move(verdicts));
 }
 
 QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
@@ -88,11 +145,12 @@ QFuture<PassVerdict> SearchRun::startPass(const FilterEntry &row)
     QList<qsizetype> indexes(result_.crbegin(), result_.crend());
     // The pool hands out files in blocks that grow as the pass goes on, and a cancelled
     // future only stops between blocks; the flag stops the rest of a block too.
-    pass_ = QtConcurrent::mapped(pool(), std::move(indexes), [this, test](qsizetype index) {
-        if (isCancelled())
-            return PassVerdict::Missing;
-        return judge(entries_[std::size_t(index)], *test);
-    });
+    pass_ = QtConcurrent::mapped(pool(passWorkers(*test)), std::move(indexes),
+                                 [this, test](qsizetype index) {
+                                     if (isCancelled())
+                                         return PassVerdict::Missing;
+                                     return judge(entries_[std::size_t(index)], *test);
+                                 });
     if (isCancelled())
         pass_.cancel();
     return pass_;
@@ -110,7 +168,11 @@ std::optional<SearchFailure> SearchRun::finishPass(const QFuture<PassVerdict> &p
         clear();
         return std::nullopt;
     }
-    QList<PassVerdict> verdicts = pass.results();
+    return applyVerdicts(pass.results());
+}
+
+std::optional<SearchFailure> SearchRun::applyVerdicts(QList<PassVerdict> verdicts)
+{
     Q_ASSERT(verdicts.size() == count());
     std::ranges::reverse(verdicts); // the pass went from the last file to the first
     const auto error =
@@ -147,14 +209,14 @@ QFuture<FileFacts> SearchRun::readFacts()
 {
     QList<qsizetype> positions(count());
     std::iota(positions.begin(), positions.end(), qsizetype(0));
-    return QtConcurrent::mapped(pool(), std::move(positions), [this](qsizetype position) {
+    return QtConcurrent::mapped(pool(threads_), std::move(positions), [this](qsizetype position) {
         if (isCancelled())
             return FileFacts{};
         Entry &entry = entries_[std::size_t(result_[std::size_t(position)])];
         const std::optional<FileStat> stat = refresh(entry, true);
         if (!stat)
             return FileFacts{};
-        return FileFacts{true, stat->size, stat->modifiedNs, entry.properties, true};
+        return FileFacts{true, stat->size, stat->modified, entry.properties, true};
     });
 }
 
@@ -166,7 +228,7 @@ QFuture<void> SearchRun::readDroppedProperties()
         if (entry.droppedBy >= 0 && !entry.gone && entry.readStat != entry.seen)
             unread_.append(qsizetype(i));
     }
-    return QtConcurrent::map(pool(), unread_, [this](qsizetype &index) {
+    return QtConcurrent::map(pool(threads_), unread_, [this](qsizetype &index) {
         if (isCancelled())
             return;
         Entry &entry = entries_[std::size_t(index)];
@@ -215,7 +277,7 @@ bool SearchRun::read(Entry &entry) const
         entry.properties = {};
         return false;
     }
-    entry.readStat = FileStat{qint64(file->size), qint64(file->modifiedNs)};
+    entry.readStat = FileStat{qint64(file->size), file->modified};
     entry.properties = file->properties;
     return true;
 }

@@ -33,7 +33,7 @@ struct FileFacts
 {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedNs = 0;       ///< last modification, nanoseconds since the epoch
+    FileTime modified;           ///< last modification
     ImageProperties properties;  ///< not valid when the file is missing or unreadable
     bool propertiesRead = false; ///< whether the properties were read at this size and time
 };
@@ -62,6 +62,9 @@ struct FunnelStep
     qsizetype met = 0;
     qsizetype kept = 0;
 };
+
+/** The verdicts of the passes SearchRun::startChain() ran, in the order of their rows. */
+using ChainedVerdicts = QList<QList<PassVerdict>>;
 
 /** Where a run had to stop: the file whose test raised the error, and the error. */
 struct SearchFailure
@@ -142,6 +145,25 @@ public:
      */
     std::optional<SearchFailure> finishPass(const QFuture<PassVerdict> &pass);
 
+    /**
+     * Whether the pass of @p row is cheap enough to run in a chain: it reads no properties, and
+     * the result holds few files.
+     */
+    bool chainable(const FilterEntry &row) const;
+
+    /**
+     * Starts the passes of @p rows one after another on one worker, without applying them: for
+     * many rows over a few files, where handing each pass over to a worker would cost more than
+     * the pass. Stops before a row whose pass would read properties, after a row that cannot be
+     * read, and at a cancel. Each pass's verdicts are in the order startPass() yields them; the
+     * caller hands them to applyPass() in order, each with its row. Nothing else may be called
+     * on the run until the future has finished.
+     */
+    QFuture<ChainedVerdicts> startChain(FilterList rows);
+
+    /** finishPass() for the verdicts a chain gave for @p row. */
+    std::optional<SearchFailure> applyPass(const FilterEntry &row, QList<PassVerdict> verdicts);
+
     /** Runs one pass of @p row to its end on the calling thread's behalf. */
     std::optional<SearchFailure> runPass(const FilterEntry &row);
 
@@ -183,7 +205,14 @@ private:
     std::optional<FileStat> refresh(Entry &entry, bool needProperties) const;
     bool read(Entry &entry) const;
     static FileFacts droppedFacts(const Entry &entry);
-    QThreadPool *pool();
+    /** How many of @p files the pass of @p test reads the properties of. */
+    qsizetype toRead(const FilterTest &test, const std::vector<qsizetype> &files) const;
+    /** How many workers the pass of @p test can keep busy. */
+    qsizetype passWorkers(const FilterTest &test) const;
+    /** Applies the verdicts of the pass of passRow_, as finishPass() says. */
+    std::optional<SearchFailure> applyVerdicts(QList<PassVerdict> verdicts);
+    /** The run's pool, with as many workers as @p items can use (at most threads_). */
+    QThreadPool *pool(qsizetype items);
 
     std::vector<Entry> entries_;    ///< every file of the list, in list order, for the whole run
     std::vector<qsizetype> result_; ///< the files still in the result, as indexes of entries_

@@ -23,6 +23,8 @@ SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
     connect(&prepared_, &QFutureWatcher<std::shared_ptr<SearchRun>>::finished, this,
             &SearchRunner::onPrepared);
     connect(&watcher_, &QFutureWatcher<PassVerdict>::finished, this, &SearchRunner::onPassFinished);
+    connect(&chained_, &QFutureWatcher<ChainedVerdicts>::finished, this,
+            &SearchRunner::onChainFinished);
     connect(&watcher_, &QFutureWatcher<PassVerdict>::progressValueChanged, this,
             &SearchRunner::onProgress);
 }
@@ -30,11 +32,13 @@ SearchRunner::SearchRunner(QObject *parent) : QObject(parent)
 SearchRunner::~SearchRunner()
 {
     watcher_.disconnect(this);
+    chained_.disconnect(this);
     prepared_.disconnect(this);
     if (run_)
         run_->cancel();
     prepared_.waitForFinished();
     watcher_.waitForFinished();
+    chained_.waitForFinished();
 }
 
 void SearchRunner::start(std::vector<NativePath> files, RowSource rows, int threads)
@@ -65,6 +69,7 @@ void SearchRunner::prepare(std::function<std::vector<NativePath>()> files, RowSo
     Q_ASSERT(!running_);
     rows_ = std::move(rows);
     row_ = 0;
+    passSize_ = 0;
     running_ = true;
     cancelled_ = false;
     prepared_.setFuture(QtConcurrent::run(
@@ -79,6 +84,11 @@ void SearchRunner::onPrepared()
 {
     run_ = prepared_.result();
     startNextPass();
+}
+
+qsizetype SearchRunner::passFilesDone() const
+{
+    return watcher_.isRunning() ? qsizetype(watcher_.progressValue()) : 0;
 }
 
 void SearchRunner::cancel()
@@ -106,7 +116,61 @@ void SearchRunner::startNextPass()
     percent_ = 0;
     Q_EMIT passStarted(row_, passSize_);
     Q_EMIT progressChanged(0);
+    if (run_->chainable(rowEntry_)) {
+        chainRows_ = nextRows();
+        chained_.setFuture(run_->startChain(chainRows_));
+        return;
+    }
     watcher_.setFuture(run_->startPass(rowEntry_));
+}
+
+// A chain takes the rows there are now; each is taken again before its pass is applied.
+FilterList SearchRunner::nextRows() const
+{
+    // About as many status calls as a few milliseconds allow, so STOP and the progress keep up.
+    constexpr qsizetype kLooksPerChain = 16384;
+    const qsizetype length =
+        std::max<qsizetype>(1, kLooksPerChain / std::max<qsizetype>(1, passSize_));
+    FilterList rows{rowEntry_};
+    for (int r = row_ + 1; rows.size() < length; ++r) {
+        const std::optional<FilterEntry> row = rows_(r);
+        if (!row)
+            break;
+        rows.append(*row);
+    }
+    return rows;
+}
+
+void SearchRunner::onChainFinished()
+{
+    const ChainedVerdicts chain = chained_.future().result();
+    if (chain.isEmpty() && !cancelled_) {
+        watcher_.setFuture(run_->startPass(rowEntry_));
+        return;
+    }
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        if (i > 0) {
+            // As between any two passes: the row is taken now, and a changed row is run anew.
+            const std::optional<FilterEntry> row = rows_(row_);
+            if (!row || *row != chainRows_.at(i))
+                break;
+            rowEntry_ = *row;
+            passSize_ = run_->count();
+            percent_ = 0;
+            Q_EMIT passStarted(row_, passSize_);
+            Q_EMIT progressChanged(0);
+        }
+        if (cancelled_)
+            break;
+        if (!applied(run_->applyPass(rowEntry_, chain.at(i))))
+            return;
+    }
+    if (cancelled_) {
+        run_->clear();
+        finish(outcomeOf(SearchOutcome::Status::Cancelled));
+        return;
+    }
+    startNextPass();
 }
 
 void SearchRunner::onProgress(int done)
@@ -128,19 +192,25 @@ void SearchRunner::onPassFinished()
         finish(outcomeOf(SearchOutcome::Status::Cancelled));
         return;
     }
-    if (const std::optional<SearchFailure> failure = run_->finishPass(pass)) {
-        run_->clear();
-        SearchOutcome failed = outcomeOf(SearchOutcome::Status::Failed);
-        failed.failedRow = row_;
-        failed.failedEntry = rowEntry_;
-        failed.failedFile = failure->fileIndex;
-        failed.message = failure->error.message();
-        failed.failedPath = failure->path;
-        finish(std::move(failed));
-        return;
+    if (applied(run_->finishPass(pass)))
+        startNextPass();
+}
+
+bool SearchRunner::applied(const std::optional<SearchFailure> &failure)
+{
+    if (!failure) {
+        ++row_;
+        return true;
     }
-    ++row_;
-    startNextPass();
+    run_->clear();
+    SearchOutcome failed = outcomeOf(SearchOutcome::Status::Failed);
+    failed.failedRow = row_;
+    failed.failedEntry = rowEntry_;
+    failed.failedFile = failure->fileIndex;
+    failed.message = failure->error.message();
+    failed.failedPath = failure->path;
+    finish(std::move(failed));
+    return false;
 }
 
 void SearchRunner::finish(SearchOutcome outcome)

@@ -35,7 +35,9 @@ struct SearchOutcome
 /**
  * Runs a search off the calling thread: one pass per filter row, each pass on a thread pool,
  * with the next row taken on the calling thread between passes, so rows added or removed
- * during a run count for the passes not yet begun. Progress arrives as throttled signals.
+ * during a run count for the passes not yet begun. Passes over a few files whose properties
+ * are read run in chains on one worker; each row of a chain is taken again before its pass
+ * counts, and a row that changed meanwhile is run anew. Progress arrives as throttled signals.
  * Destroying the runner cancels a run and waits for it.
  */
 class SearchRunner : public QObject
@@ -69,6 +71,11 @@ public:
     /** Whether a run has started and not yet reported finished(). */
     bool isRunning() const { return running_; }
 
+    /** The files the running pass has judged so far (0 between passes). */
+    qsizetype passFilesDone() const;
+    /** The files the running pass began with (0 before the first pass). */
+    qsizetype passFiles() const { return passSize_; }
+
     /** The last run set up, for the facts of its survivors; null until start() has set one up. */
     SearchRun *run() const { return run_.get(); }
 
@@ -85,12 +92,19 @@ private:
     void onPrepared();
     void startNextPass();
     void onPassFinished();
+    /** The rows a chain of passes starting at row_ takes: row_ and those after it. */
+    FilterList nextRows() const;
+    void onChainFinished();
+    /** Counts a pass applied without @p failure; else ends the run as failed. */
+    bool applied(const std::optional<SearchFailure> &failure);
     void onProgress(int done);
     void finish(SearchOutcome outcome);
 
     std::shared_ptr<SearchRun> run_;
     QFutureWatcher<std::shared_ptr<SearchRun>> prepared_; ///< the run being set up
     QFutureWatcher<PassVerdict> watcher_;
+    QFutureWatcher<ChainedVerdicts> chained_; ///< passes run one after another on one worker
+    FilterList chainRows_;                    ///< the rows chained_ runs
     RowSource rows_;
     PropertyReader reader_;
     SizeBasis sizeBasis_ = SizeBasis::Shown;

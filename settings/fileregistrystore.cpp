@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace quarrow {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "quarrow.settings")
 
 // A settings file is a few kilobytes; anything far larger is not ours to load into memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
@@ -33,6 +36,7 @@ FileRegistryStore::FileRegistryStore(const QString &path, const QString &rootNam
 FileRegistryStore::LoadResult FileRegistryStore::load()
 {
     m_keys = {};
+    m_written.clear();
     m_loaded = readFile();
     return m_loaded;
 }
@@ -83,10 +87,40 @@ std::optional<RegistryValue> FileRegistryStore::value(const QString &key, const 
 bool FileRegistryStore::setValue(const QString &key, const QString &name,
                                  const RegistryValue &value)
 {
-    const qsizetype index = findKey(key);
-    RegFileKey &target = index < 0 ? m_keys.key(fullPath(key)) : m_keys.at(index);
-    target.setValue(name, value);
+    qsizetype index = findKey(key);
+    if (index < 0) {
+        m_keys.key(fullPath(key));
+        index = m_keys.keys().size() - 1;
+    }
+    m_keys.at(index).setValue(name, value);
+    m_written.insert(writtenName(index, name));
     return true;
+}
+
+QString FileRegistryStore::writtenName(qsizetype key, const QString &name)
+{
+    return QString::number(key) + u'\\' + name.toCaseFolded();
+}
+
+RegFileKeys FileRegistryStore::fittedKeys() const
+{
+    if (RegFileEntryCount(m_keys) <= kMaxRegFileEntries)
+        return m_keys;
+    // Written in full, the file would be one the next start refuses: the values of other
+    // programs that come last give way to ours.
+    qsizetype dropped = 0;
+    RegFileKeys fitted = FitRegFileKeys(
+        m_keys, kMaxRegFileEntries,
+        [this](qsizetype key, const QString &name) {
+            return m_written.contains(writtenName(key, name));
+        },
+        &dropped);
+    qCWarning(lcSettings,
+              "%s: %lld keys and values of other programs left out, so that the file holds "
+              "no more than %lld",
+              qUtf8Printable(m_path), static_cast<long long>(dropped),
+              static_cast<long long>(kMaxRegFileEntries));
+    return fitted;
 }
 
 bool FileRegistryStore::commit()
@@ -96,7 +130,7 @@ bool FileRegistryStore::commit()
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    return WriteFileAtomically(m_path, FormatRegFile(m_keys));
+    return WriteFileAtomically(m_path, FormatRegFile(fittedKeys()));
 }
 
 } // namespace quarrow

@@ -3,6 +3,7 @@
 #include "regfile.h"
 #include "registrystore.h"
 
+#include <QSet>
 #include <QString>
 
 namespace quarrow {
@@ -39,8 +40,11 @@ public:
 
     /**
      * Writes the whole store to a temporary file beside the target and renames it over the
-     * target, creating the folder if needed. Refuses (returns false) when load() found a file
-     * it could not read or that was too large, so that such a file is never overwritten.
+     * target, creating the folder if needed. When the store holds more than kMaxRegFileEntries
+     * keys and values, the last ones in file order that were not set since load() are left out
+     * (with a warning), so the file written is always one load() reads. Refuses (returns false)
+     * when load() found a file it could not read or that was too large, so that such a file is
+     * never overwritten.
      */
     bool commit() override;
 
@@ -51,10 +55,15 @@ private:
     LoadResult readFile();
     QString fullPath(const QString &key) const;
     qsizetype findKey(const QString &key) const;
+    /** The name m_written knows value @p name of the key at position @p key by. */
+    static QString writtenName(qsizetype key, const QString &name);
+    /** m_keys, or as much of it as a file may hold with every value set since load(). */
+    RegFileKeys fittedKeys() const;
 
     QString m_path;
     QString m_rootName;
     RegFileKeys m_keys;
+    QSet<QString> m_written; ///< the values set since load(), as writtenName() names them
     LoadResult m_loaded = LoadResult::Missing;
 };
 

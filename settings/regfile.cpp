@@ -277,6 +277,45 @@ std::optional<RegFileKeys> ParseRegFile(const QByteArray &bytes)
     return keys;
 }
 
+qsizetype RegFileEntryCount(const RegFileKeys &keys)
+{
+    qsizetype entries = 0;
+    for (const RegFileKey &key : keys.keys())
+        entries += 1 + key.values().size();
+    return entries;
+}
+
+RegFileKeys FitRegFileKeys(const RegFileKeys &keys, qsizetype maxEntries,
+                           const std::function<bool(qsizetype key, const QString &name)> &kept,
+                           qsizetype *dropped)
+{
+    // Room for the other entries once the kept values and the keys holding them are counted.
+    qsizetype room = maxEntries;
+    QList<bool> keyKept(keys.keys().size(), false);
+    for (qsizetype k = 0; k < keys.keys().size(); ++k) {
+        for (const auto &[name, value] : keys.at(k).values()) {
+            if (!kept(k, name))
+                continue;
+            room -= keyKept[k] ? 1 : 2;
+            keyKept[k] = true;
+        }
+    }
+    RegFileKeys fitted;
+    for (qsizetype k = 0; k < keys.keys().size(); ++k) {
+        const RegFileKey &key = keys.at(k);
+        if (!keyKept[k] && room-- <= 0)
+            continue;
+        RegFileKey &copy = fitted.key(key.path());
+        for (const auto &[name, value] : key.values()) {
+            if (kept(k, name) || room-- > 0)
+                copy.setValue(name, value);
+        }
+    }
+    if (dropped)
+        *dropped = RegFileEntryCount(keys) - RegFileEntryCount(fitted);
+    return fitted;
+}
+
 QByteArray FormatRegFile(const RegFileKeys &keys)
 {
     QString text = kHeader + QLatin1String("\n\n");

@@ -2,6 +2,7 @@
 
 #include "registrystore.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <QHash>
@@ -79,6 +80,18 @@ private:
  * and values or a value of more than kMaxRegFileValueBytes bytes.
  */
 std::optional<RegFileKeys> ParseRegFile(const QByteArray &bytes);
+
+/** The keys and values of @p keys counted as ParseRegFile() counts them. */
+qsizetype RegFileEntryCount(const RegFileKeys &keys);
+
+/**
+ * @p keys with no more than @p maxEntries keys and values: the entries @p kept names (by key
+ * position and value name) stay, and of the others the first ones in file order, as many as
+ * fit. @p dropped (when given) gets the number of values and keys left out.
+ */
+RegFileKeys FitRegFileKeys(const RegFileKeys &keys, qsizetype maxEntries,
+                           const std::function<bool(qsizetype key, const QString &name)> &kept,
+                           qsizetype *dropped = nullptr);
 
 /** Writes @p keys as a UTF-8 registry file with the "Windows Registry Editor" header. */
 QByteArray FormatRegFile(const RegFileKeys &keys);

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args[1]).arg(size);
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args[1], QString::number(size));
         const QString file = folder + u'/' + args[2] + QStringLiteral(".png");
         if (!QDir().mkpath(folder) ||
             !quarrow::AppIconImage(quarrow::AppIcon::Application, size).save(file)) {

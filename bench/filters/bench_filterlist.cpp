@@ -1,15 +1,18 @@
 // Times the filter list commands on a large list in the filter page's panel: loading a list file
 // of ROWS rows (default 100000) with its repaint, Down with every row selected, Up with one,
-// and Remove with every other row selected. Usage: bench_filterlist [ROWS]
+// and Remove with every other row selected; then a search of one file through every row.
+// Usage: bench_filterlist [ROWS]
 // (run under xvfb-run or with QT_QPA_PLATFORM=offscreen)
 #include "appsettings.h"
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
+#include "searchrunner.h"
 
 #include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,6 +42,22 @@ void selectEveryOtherRow(QTableView *view)
     for (int row = 0; row < view->model()->rowCount(); row += 2)
         selection.select(view->model()->index(row, 0), view->model()->index(row, 1));
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+/** A search of one file through every row of @p rows, as the window runs it. */
+void searchOneFile(const QTemporaryDir &dir, const FilterList &rows)
+{
+    const QString image = dir.filePath(QStringLiteral("one.png"));
+    QImage(16, 16, QImage::Format_RGB32).save(image);
+    SearchRunner runner;
+    QSignalSpy finished(&runner, &SearchRunner::finished);
+    QElapsedTimer clock;
+    clock.start();
+    runner.start(QStringList{image}, [&rows](int row) -> std::optional<FilterEntry> {
+        return row < rows.size() ? std::optional(rows.at(row)) : std::nullopt;
+    });
+    finished.wait(600000);
+    std::printf("search of one file through every row: %lld ms\n", clock.elapsed());
 }
 
 template <class F> qint64 timed(F &&work)
@@ -84,6 +103,7 @@ int main(int argc, char *argv[])
     std::printf("rows %d\n", rows);
     const qint64 load = timed([&] { panel->loadList(path); });
     std::printf("load: %lld ms, %lld insertion(s)\n", load, qint64(inserted.count()));
+    const FilterList loaded = model.rows();
     view->selectAll();
     std::printf("down, all selected: %lld ms\n", timed([&] { panel->moveSelectedDown(); }));
     view->clearSelection();
@@ -93,5 +113,6 @@ int main(int argc, char *argv[])
     std::printf("remove, every other row selected: %lld ms\n",
                 timed([&] { panel->removeSelectedRows(); }));
     std::printf("clear: %lld ms\n", timed([&] { panel->clearRows(); }));
+    searchOneFile(dir, loaded);
     return 0;
 }

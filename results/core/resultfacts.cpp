@@ -17,16 +17,18 @@ ResultFacts ResultFactsOf(const FileFacts &facts)
         return unknown;
     }
     // In UTC: a local time costs a time-zone lookup per file, and is made where it is shown.
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(facts.modifiedNs / 1000000, Qt::UTC);
+    const QDateTime modified =
+        QDateTime::fromMSecsSinceEpoch(facts.modified.milliseconds(), Qt::UTC);
     return {true, facts.size, modified, facts.properties};
 }
 
 FileFacts FileFactsOf(const ResultFacts &facts)
 {
     const ImageProperties &p = facts.properties;
-    const qint64 modifiedNs =
-        facts.modified.isValid() ? facts.modified.toMSecsSinceEpoch() * 1000000 : 0;
-    return {facts.known, facts.size, modifiedNs, p, p.valid || p.unreadable != Unreadable::None};
+    const FileTime modified = facts.modified.isValid()
+                                  ? FileTime::fromMilliseconds(facts.modified.toMSecsSinceEpoch())
+                                  : FileTime{};
+    return {facts.known, facts.size, modified, p, p.valid || p.unreadable != Unreadable::None};
 }
 
 namespace {
@@ -52,7 +54,7 @@ QString ReadableSize(qint64 bytes)
         value /= 1000;
         ++unit;
     }
-    return QString::number(value, 'f', 1) + u' ' + units[unit];
+    return MessageLocale().toString(value, 'f', 1) + u' ' + units[unit];
 }
 
 QString DimensionsText(const ResultFacts &facts)
@@ -106,11 +108,10 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
     const QFileInfo info(path);
     QStringList lines{info.fileName(), Labelled(TranslateMessage(QStringLiteral("Folder")),
                                                 QDir::toNativeSeparators(info.absolutePath()))};
-    // The format the content declared; the name's extension only when no reader knew it.
-    const QString format = facts.properties.format ? QString::fromLatin1(facts.properties.format)
-                                                   : info.suffix().toUpper();
-    if (!format.isEmpty())
-        lines << Labelled(TranslateMessage(QStringLiteral("Format")), format);
+    // The format the content declared, never the name's: a text file named notes.jpg has none.
+    if (facts.properties.format)
+        lines << Labelled(TranslateMessage(QStringLiteral("Format")),
+                          QString::fromLatin1(facts.properties.format));
     const ImageProperties &p = facts.properties;
     if (p.unreadable != Unreadable::None)
         lines << Labelled(TranslateMessage(QStringLiteral("The image cannot be read")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -64,7 +66,7 @@ ImageProperties ReadImageProperties(const std::filesystem::path &path);
 struct ImageFile
 {
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    FileTime modified; ///< last modification
     ImageProperties properties;
 };
 

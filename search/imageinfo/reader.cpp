@@ -67,12 +67,12 @@ std::optional<ImageFile> ReadImageFile(const std::filesystem::path &path)
     imageinfo::FileStatus status;
     int error = 0;
     if (const std::optional<imageinfo::Source> src = imageinfo::Source::open(path, &status, &error))
-        return ImageFile{status.size, status.modifiedNs, readFrom(*src, path)};
+        return ImageFile{status.size, status.modified, readFrom(*src, path)};
     // Not opened: only a file that is there but may not be read still counts as a file.
     const std::optional<imageinfo::FileStatus> unread = imageinfo::regularFileStatus(path);
     if (!unread)
         return std::nullopt;
-    return ImageFile{unread->size, unread->modifiedNs, imageinfo::unreadable(openFailure(error))};
+    return ImageFile{unread->size, unread->modified, imageinfo::unreadable(openFailure(error))};
 }
 
 } // namespace quarrow

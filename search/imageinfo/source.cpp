@@ -14,7 +14,7 @@ namespace {
 FileStatus statusOf(const struct stat &st)
 {
     return {std::uint64_t(st.st_size),
-            std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+            {std::int64_t(st.st_mtim.tv_sec), std::int32_t(st.st_mtim.tv_nsec)}};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filetime.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +20,7 @@ enum class Endian
 struct FileStatus
 {
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0; ///< last modification, nanoseconds since the epoch
+    FileTime modified; ///< last modification
 };
 
 /** The status of @p path (links followed) when it names a regular file. */

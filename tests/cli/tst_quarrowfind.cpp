@@ -21,7 +21,9 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,11 +40,16 @@ private Q_SLOTS:
     void rowsAreCheckedBeforeAnyFile_data();
     void rowsAreCheckedBeforeAnyFile();
     void unreadableFilterFileIsNamed();
-    void filterFileWithTooManyRowsIsRefused();
+    void oversizedFilterFileIsRefused_data();
+    void oversizedFilterFileIsRefused();
+    void placeholdersInNamesStayText();
+    void usageErrorsShowArgumentsEscaped();
     void manyRowProblemsEndInACount_data();
     void manyRowProblemsEndInACount();
     void shortOptionsBuildTheDialogRows_data();
     void shortOptionsBuildTheDialogRows();
+    void valueTheShellTookSaysToQuote_data();
+    void valueTheShellTookSaysToQuote();
     void printedFiltersLoadBack();
     void megapixelsAndAspectKeepTheirFiles_data();
     void megapixelsAndAspectKeepTheirFiles();
@@ -61,6 +68,7 @@ private Q_SLOTS:
     void propsMatchTheManifest();
     void explainGivesEveryFileItsVerdict();
     void explainJsonNamesTheRowAndTheReason();
+    void explainKeepsEveryRecordWhole();
     void csvQuotesNamesAndReadsBack();
     void sizesAreJudgedAsShownUnlessStored();
     void namesThatAreNotUtf8KeepTheirBytes();
@@ -160,6 +168,10 @@ void TestQuarrowFind::exitCodes_data()
     QTest::newRow("filters without file") << QStringList{"@", "--filters"} << 2 << false << false;
     QTest::newRow("jobs 0") << QStringList{"--jobs", "0", "@"} << 2 << false << false;
     QTest::newRow("jobs not a number") << QStringList{"--jobs=many", "@"} << 2 << false << false;
+    QTest::newRow("jobs 256") << QStringList{"--jobs", "256", "@"} << 0 << true << true;
+    QTest::newRow("jobs 257") << QStringList{"--jobs", "257", "@"} << 2 << false << false;
+    QTest::newRow("jobs beyond int")
+        << QStringList{"--jobs", "2147483648", "@"} << 2 << false << false;
     QTest::newRow("width without condition")
         << QStringList{"--width", "800", "@"} << 2 << false << false;
     QTest::newRow("width at least") << QStringList{"--width", ">=800", "@"} << 2 << false << false;
@@ -295,17 +307,56 @@ void TestQuarrowFind::unreadableFilterFileIsNamed()
     QVERIFY2(QString::fromUtf8(r.err).contains(folder), r.err.constData());
 }
 
-void TestQuarrowFind::filterFileWithTooManyRowsIsRefused()
+void TestQuarrowFind::oversizedFilterFileIsRefused_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a megabyte of empty lines")
+        << QByteArray(1024 * 1024, '\n') << "more than 100000 filter rows";
+    const QByteArray longRow = "Width1Cond=0;WidthCond=1;" + QByteArray(64 * 1024, 'x');
+    QTest::newRow("a parameter string over 64 KiB")
+        << "Height\r\nHeight1Cond=0;HeightCond=1;\r\nWidth\r\n" + longRow + "\r\n"
+        << "Line 4 holds more than 65536 characters.";
+}
+
+void TestQuarrowFind::oversizedFilterFileIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     image("a.png", 20, 10);
-    const QString file = filterFile("empty-lines.filters", QByteArray(1024 * 1024, '\n'));
+    const QString file = filterFile("large.filters", content);
     const Result r = find({"--filters", file, dir_->path()});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     const QString err = QString::fromUtf8(r.err);
     QVERIFY2(err.contains(file), qPrintable(err));
-    QVERIFY2(err.contains("more than 100000 filter rows"), qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
     QCOMPARE(err.count(u'\n'), 1);
+}
+
+// Placeholders in a list's name and in a row are text, never filled in with other values.
+void TestQuarrowFind::placeholdersInNamesStayText()
+{
+    const QString a = image("a%1.png", 20, 10);
+    const QString list = filterFile("%1 %2.filters", "Format\r\nFormats=%1,PNG;\r\n");
+    const Result r = find({"--explain", "--filters", list, a});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QFile::encodeName(a) + "\tkept\n");
+    const QString err = QString::fromUtf8(r.err);
+    const QString source = QStringLiteral("from %1 line 1)").arg(list);
+    QVERIFY2(err.contains(QStringLiteral("filter 1 (Format 'Formats=%1,PNG;', ") + source),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("filter 1 (Format: %1 or PNG, ") + source +
+                          QStringLiteral(": 1 of 1 kept\n0 of 1 files could not be read\n")),
+             qPrintable(err));
+}
+
+void TestQuarrowFind::usageErrorsShowArgumentsEscaped()
+{
+    const Result r = find({"--x\x1b[2J\\", dir_->path()});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, "quarrow-find: unknown option --x\\033[2J\\\\\nTry 'quarrow-find --help'.\n");
 }
 
 void TestQuarrowFind::manyRowProblemsEndInACount_data()
@@ -398,6 +449,9 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()
     QTest::newRow("formats, written as the reader names them")
         << QStringList{"--format=jpeg 2000, Xcf,webp,JPEG 2000"} << "Format"
         << "Formats=JPEG 2000,XCF,WebP;";
+    QTest::newRow("formats by their common other names")
+        << QStringList{"--format", "jpg,TIF,heic,Jpeg,jp2,NEF"} << "Format"
+        << "Formats=JPEG,TIFF,HEIF,JPEG 2000,RAW;";
 }
 
 void TestQuarrowFind::shortOptionsBuildTheDialogRows()
@@ -417,6 +471,40 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows()
     const Result viaRow = find({"--filter", kind, params, "--props", dir_->path()});
     QCOMPARE(viaOption.out, viaRow.out);
     QCOMPARE(viaOption.exitCode, viaRow.exitCode);
+}
+
+void TestQuarrowFind::valueTheShellTookSaysToQuote_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("hint"); ///< empty: no hint expected
+
+    // "--size >2M @" unquoted: the shell writes a file named 2M; the option gets what is left.
+    QTest::newRow("no value left") << QStringList{"@", "--size"} << "--size '>2M'";
+    QTest::newRow("the path after it") << QStringList{"--size", "@"} << "--size '>2M'";
+    QTest::newRow("the option after it")
+        << QStringList{"--width", "--height", ">5", "@"} << "--width '>800'";
+    QTest::newRow("a file named like the value")
+        << QStringList{"--dimensions", "@/1920x1080", "@"} << "--dimensions '>1920x1080'";
+    QTest::newRow("no sign, no such file") << QStringList{"--width", "800", "@"} << "";
+    QTest::newRow("a sign, a wrong number") << QStringList{"--width", ">8x", "@"} << "";
+}
+
+void TestQuarrowFind::valueTheShellTookSaysToQuote()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, hint);
+    image("a.png", 20, 10);
+    QFile named(dir_->filePath("1920x1080"));
+    QVERIFY(named.open(QIODevice::WriteOnly));
+    named.close();
+    for (QString &arg : arguments)
+        arg.replace(u'@', dir_->path());
+    const Result r = find(arguments);
+    QCOMPARE(r.exitCode, 2);
+    const QString err = QString::fromUtf8(r.err);
+    QCOMPARE(err.contains("Quote the value"), !hint.isEmpty());
+    if (!hint.isEmpty())
+        QVERIFY2(err.contains(hint), qPrintable(err));
 }
 
 void TestQuarrowFind::printedFiltersLoadBack()
@@ -684,6 +772,8 @@ void TestQuarrowFind::jsonEscapesControlCharacters_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("U+0001") << QStringLiteral("a\u0001b.png");
+    QTest::newRow("backslash") << QStringLiteral("a\\b.png");
+    QTest::newRow("backslash before u") << QStringLiteral("a\\u0041.png");
     QTest::newRow("bell") << QStringLiteral("a\ab.png");
     QTest::newRow("vertical tab") << QStringLiteral("a\vb.png");
     QTest::newRow("newline") << QStringLiteral("a\nb.png");
@@ -695,7 +785,8 @@ void TestQuarrowFind::jsonEscapesControlCharacters_data()
 }
 
 // A control character in a name is escaped so that every JSON parser takes the line (JSON
-// knows no \a or \v), and so are the two line ends JavaScript does not allow in a string.
+// knows no \a or \v), and so are the two line ends JavaScript does not allow in a string and
+// the backslash itself.
 void TestQuarrowFind::jsonEscapesControlCharacters()
 {
     QFETCH(QString, name);
@@ -872,6 +963,23 @@ void TestQuarrowFind::explainJsonNamesTheRowAndTheReason()
     QCOMPARE(noisy["size_bytes"].toInteger(), QFileInfo(files[4]).size());
 }
 
+// A tab or line break in a name cannot split a plain record; with -0 the fields end in NUL.
+void TestQuarrowFind::explainKeepsEveryRecordWhole()
+{
+    const QString tab = image("a\tb.png", 20, 10);
+    const QString wide = image("b\nwide.png", 40, 10);
+    const QByteArray folder = QFile::encodeName(dir_->path()) + '/';
+    const QStringList rows{"--width", ">30", "--explain", dir_->path()};
+    const Result plain = find(rows);
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out,
+             folder + "a\\tb.png\tdropped\t1\tWidth\n" + folder + "b\\nwide.png\tkept\n");
+    const Result nul = find(QStringList{"-0"} + rows);
+    QCOMPARE(nul.exitCode, 0);
+    QCOMPARE(nul.out, QFile::encodeName(tab) + QByteArray("\0dropped\0001\0Width\0\0", 18) +
+                          QFile::encodeName(wide) + QByteArray("\0kept\0", 6));
+}
+
 // Names with every character CSV must quote, and (on POSIX) one that is not UTF-8, read back
 // by a strict RFC 4180 reader: each name comes back as its bytes, with its file's fields.
 void TestQuarrowFind::csvQuotesNamesAndReadsBack()
@@ -893,6 +1001,12 @@ void TestQuarrowFind::csvQuotesNamesAndReadsBack()
     }
     expect(filterFile("notes.png", "not an image"), QByteArrayList(5));
 #ifdef Q_OS_UNIX
+    // After 2262, where nanoseconds since the epoch no longer fit 64 bits (where the file
+    // system holds such a time).
+    const QString future = image("future.png", 10, 20);
+    const timespec times[2] = {{15'037'000'000, 0}, {15'037'000'000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(future).constData(), times, 0), 0);
+    expect(future, {"PNG", "10", "20", "8", "3"});
     const QByteArray plain = QFile::encodeName(dir_->filePath("plain.png"));
     const QByteArray latin1 = QFile::encodeName(dir_->path()) + "/caf\xe9.png";
     QCOMPARE(::rename(plain.constData(), latin1.constData()), 0);

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void readAppends();
     void rowLimit_data();
     void rowLimit();
+    void lineLengthLimit_data();
+    void lineLengthLimit();
     void writeFormat_data();
     void writeFormat();
     void roundTrip_data();
@@ -185,6 +187,47 @@ void TestFilterListFile::rowLimit()
         QVERIFY2(read, qPrintable(error));
         QCOMPARE(rows.size(), kExample.size() + rowCount);
     }
+}
+
+void TestFilterListFile::lineLengthLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("longLine"); // 0: the file is read
+
+    const int limit = int(kMaxFilterLineLength);
+    const QByteArray longest(limit, 'x');
+    QTest::newRow("parameters as long as allowed") << "Width\r\n" + longest + "\r\n" << 0;
+    QTest::newRow("parameters one character longer")
+        << kExampleBytes + "Width\r\n" + longest + "x\r\n"
+        << 6;
+    QTest::newRow("a kind over the limit") << "W" + longest + "\r\nWidth1Cond=0;\r\n" << 1;
+    QTest::newRow("a last line without a break") << "Width\n" + longest + "xx" << 2;
+    // Characters, not bytes: 40,000 two-byte characters are 80,000 bytes.
+    QTest::newRow("characters beyond ASCII")
+        << "Width\r\n" + QString(40000, QChar(0xe9)).toUtf8() << 0;
+    QTest::newRow("16 MiB in one line") << "Width\r\n" + QByteArray(16 * 1024 * 1024, ';') << 2;
+}
+
+void TestFilterListFile::lineLengthLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, longLine);
+
+    // With a mark, so the test does not depend on the code page of the machine.
+    QVERIFY(writeFile(m_path, "\xef\xbb\xbf" + bytes));
+    FilterList rows = kExample;
+    QString error;
+    const bool read = ReadFilterListFile(m_path, rows, &error);
+    if (longLine == 0) {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(rows.size(), kExample.size() + 1);
+        return;
+    }
+    QVERIFY(!read);
+    QCOMPARE(rows, kExample);
+    QCOMPARE(error, QStringLiteral("Cannot open file \"%1\". Line %2 holds more than 65536 "
+                                   "characters.")
+                        .arg(QDir::toNativeSeparators(m_path), QString::number(longLine)));
 }
 
 void TestFilterListFile::writeFormat_data()

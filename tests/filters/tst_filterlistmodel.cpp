@@ -31,6 +31,7 @@ class TestFilterListModel : public QObject
 
 private Q_SLOTS:
     void shownAsStored();
+    void longTextsAreCutShort();
     void moveRows_data();
     void moveRows();
     void changesAreAnnounced();
@@ -53,6 +54,28 @@ void TestFilterListModel::shownAsStored()
     QVERIFY(model.setHeaderData(0, Qt::Horizontal, "Filtername", Qt::EditRole));
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Filtername"));
+}
+
+// A cell never carries a whole 64 KiB line; the row itself stays whole.
+void TestFilterListModel::longTextsAreCutShort()
+{
+    const QString longKind(64 * 1024, u'K');
+    const QString longParams =
+        QStringLiteral("Width1Cond=0;WidthCond=x") + QString(64 * 1024, u'9');
+    FilterListModel model;
+    model.append({{longKind, QString()}, {"Width", longParams}});
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                const QString text = model.index(row, column).data(role).toString();
+                QVERIFY2(text.size() <= 1001, qPrintable(QString::number(text.size())));
+            }
+        }
+    }
+    const QString params = model.index(1, FilterListModel::ParamsColumn).data().toString();
+    QCOMPARE(params, longParams.first(1000) + u'\u2026');
+    QCOMPARE(model.rows().at(1).params, longParams);
+    QCOMPARE(model.rows().at(0).kind, longKind);
 }
 
 void TestFilterListModel::moveRows_data()
@@ -123,7 +146,8 @@ void TestFilterListModel::descriptionsReadTheRows()
     const QString width = QStringLiteral("Width larger than 1919 pixels");
     QCOMPARE(model.index(0, FilterListModel::DescriptionColumn).data().toString(), width);
     for (int column = 0; column < model.columnCount(); ++column)
-        QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(), width);
+        QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(),
+                 column == FilterListModel::ParamsColumn ? "Width1Cond=0;WidthCond=1919;" : width);
     QCOMPARE(model.index(1, FilterListModel::DescriptionColumn).data().toString(),
              QStringLiteral("Lets every file pass: key HeightCond is missing"));
 

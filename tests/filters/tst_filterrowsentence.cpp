@@ -133,6 +133,16 @@ void TestFilterRowSentence::readsTheRowAsASearchDoes_data()
         "The parameters cannot be read: '2147483648' is not a whole number");
     row("bad value before a missing key", "FileSize", "FileSizeCond=x;",
         "The parameters cannot be read: 'x' is not a whole number");
+
+    // A row's text is cut short, so a 64 KiB line never becomes a 64 KiB sentence.
+    const QString hundred(100, u'x');
+    QTest::newRow("long kind") << hundred + "yz" << QString()
+                               << "Lets every file pass: the kind '" + hundred +
+                                      "\u2026' is unknown";
+    QTest::newRow("long value") << "Width"
+                                << "Width1Cond=0;WidthCond=" + hundred + "y;"
+                                << "The parameters cannot be read: '" + hundred +
+                                       "\u2026' is not a whole number";
 }
 
 // The sentence says what a search does with the row: judge files, let every file pass, or stop

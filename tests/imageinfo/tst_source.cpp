@@ -21,6 +21,7 @@ private Q_SLOTS:
     void readsPastTheHeadComeFromTheFile();
     void namedPipeIsNotOpened();
     void readImageFileTakesTheStatusOfTheOpenFile();
+    void timesAfter2262AreKept();
     void readsAcrossBufferEdgesMatchTheFile_data();
     void readsAcrossBufferEdgesMatchTheFile();
 };
@@ -86,7 +87,7 @@ void TestSource::readImageFileTakesTheStatusOfTheOpenFile()
     const std::optional<quarrow::ImageFile> read = quarrow::ReadImageFile(image.toStdString());
     QVERIFY(read);
     QCOMPARE(read->size, std::uint64_t(file.size()));
-    QCOMPARE(read->modifiedNs, 1'700'000'000'123'456'789);
+    QCOMPARE(read->modified, (quarrow::FileTime{1'700'000'000, 123'456'789}));
     QVERIFY(read->properties.valid);
     QCOMPARE(read->properties.width, 3);
     QCOMPARE(read->properties.height, 2);
@@ -98,6 +99,26 @@ void TestSource::readImageFileTakesTheStatusOfTheOpenFile()
     QVERIFY(!watchdog.opened());
     QVERIFY(!quarrow::ReadImageFile(QFile::encodeName(dir.path()).toStdString()));
     QVERIFY(!quarrow::ReadImageFile(QFile::encodeName(dir.filePath("missing")).toStdString()));
+}
+
+// Nanoseconds since the epoch overflow 64 bits in 2262; a file of 2446 keeps its time.
+void TestSource::timesAfter2262AreKept()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath("future.pgm"));
+    QFile file(QString::fromLocal8Bit(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const timespec times[2] = {{15'037'000'000, 999'999'999}, {15'037'000'000, 999'999'999}};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    struct stat st;
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    if (st.st_mtim.tv_sec != times[1].tv_sec)
+        QSKIP("this file system cannot store a time in 2446");
+    const std::optional<FileStatus> status = regularFileStatus(path.toStdString());
+    QVERIFY(status);
+    QCOMPARE(status->modified, (quarrow::FileTime{15'037'000'000, int(st.st_mtim.tv_nsec)}));
 }
 
 // Small reads past the head are served from a window; a read that starts inside the head or

@@ -3,6 +3,7 @@
 #include "displaystyle.h"
 #include "resultfacts.h"
 #include "resultlistmodel.h"
+#include "translatemessage.h"
 
 #include <QtTest>
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits_data();
     void zoomStopsAtItsLimits();
     void hintFromReadFacts();
+    void timesFromFarAheadKeepTheirYear_data();
+    void timesFromFarAheadKeepTheirYear();
     void hintShowsTheSizeAsShown_data();
     void hintShowsTheSizeAsShown();
     void unknownFactsGiveNoMadeUpTexts();
@@ -206,6 +209,39 @@ void TestResultCore::hintFromReadFacts()
     QVERIFY2(hint.contains("Resolution: 72 dpi"), qPrintable(hint));
     QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
     QVERIFY2(hint.contains("Modified: 2026-03-04 05:06"), qPrintable(hint));
+
+    // Decimals as the interface language writes them.
+    const auto english = qScopeGuard([] { SetMessageLocale(QLocale(QLocale::English)); });
+    SetMessageLocale(QLocale(QLocale::German));
+    QVERIFY(ResultHint("/photos/trip/beach.jpg", PhotoFacts()).contains("File size: 1,2 MB"));
+}
+
+void TestResultCore::timesFromFarAheadKeepTheirYear_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<int>("year");
+
+    // Mid-year, so that no time zone moves the date into another year.
+    QTest::newRow("2026") << qint64(1'782'000'000) << 2026;
+    QTest::newRow("2262, the end of 64-bit nanoseconds") << qint64(9'230'000'000) << 2262;
+    QTest::newRow("2446") << qint64(15'037'000'000) << 2446;
+    QTest::newRow("1800") << qint64(-5'350'000'000) << 1800;
+}
+
+// The time a search reads (seconds and nanoseconds) as the result shows and sorts it.
+void TestResultCore::timesFromFarAheadKeepTheirYear()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(int, year);
+    FileFacts facts;
+    facts.exists = true;
+    facts.modified = {seconds, 250'000'000};
+    const ResultFacts shown = ResultFactsOf(facts);
+    QCOMPARE(shown.modified.toUTC().date().year(), year);
+    QVERIFY2(DateText(shown).startsWith(QString::number(year) + u'-'), qPrintable(DateText(shown)));
+    QCOMPARE(FileFactsOf(shown).modified, facts.modified);
+    facts.modified.seconds += 1;
+    QVERIFY(ResultFactsOf(facts).modified > shown.modified);
 }
 
 void TestResultCore::hintShowsTheSizeAsShown_data()
@@ -236,7 +272,7 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
 {
     ResultFacts unreadable = PhotoFacts();
     unreadable.properties = {};
-    QVERIFY(ResultHint("/x/a.jpg", unreadable).contains("Format: JPG"));
+    QVERIFY(!ResultHint("/x/notes.jpg", unreadable).contains("Format"));
     QCOMPARE(CellTextOf(CellText::Dimensions, "a.jpg", unreadable), QString());
     QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.jpg", unreadable), "1.2 MB");
     const QString hint = ResultHint("/x/a.jpg", unreadable);

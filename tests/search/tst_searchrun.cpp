@@ -34,6 +34,8 @@ private Q_SLOTS:
     void unconvertibleRowFailsOnlyWhenItMeetsAFile();
     void failureNamesTheRowAndTheFile();
     void rowsAreTakenBetweenPasses();
+    void chainedRowsAreTakenAgain_data();
+    void chainedRowsAreTakenAgain();
     void cancelEmptiesTheResult_data();
     void cancelEmptiesTheResult();
     void progressClimbsAndNeverReaches100();
@@ -116,7 +118,7 @@ public:
             }
             if (path.native() == holdAt_)
                 hold();
-            return ImageFile{0, 0, {true, 100, 100, 8, 3, 72}};
+            return ImageFile{0, {}, {true, 100, 100, 8, 3, 72}};
         };
     }
 
@@ -332,6 +334,67 @@ void TestSearchRun::rowsAreTakenBetweenPasses()
     QCOMPARE(outcome.survivors, (std::vector<qsizetype>{0}));
 }
 
+void TestSearchRun::chainedRowsAreTakenAgain_data()
+{
+    QTest::addColumn<QString>("change"); // what happens when the second pass starts
+    QTest::addColumn<int>("status");     // SearchOutcome::Status
+    QTest::addColumn<QList<int>>("passes");
+    QTest::addColumn<int>("survivors");
+
+    const int finished = int(SearchOutcome::Status::Finished);
+    QTest::newRow("nothing") << "" << finished << QList<int>{0, 1, 2} << 0;
+    QTest::newRow("third row replaced") << "replace" << finished << QList<int>{0, 1, 2} << 3;
+    QTest::newRow("third row removed") << "remove" << finished << QList<int>{0, 1} << 3;
+    QTest::newRow("a row added") << "add" << finished << QList<int>{0, 1, 2, 3} << 0;
+    QTest::newRow("STOP") << "stop" << int(SearchOutcome::Status::Cancelled) << QList<int>{0, 1}
+                          << 0;
+    QTest::newRow("third row cannot be read")
+        << "bad" << int(SearchOutcome::Status::Failed) << QList<int>{0, 1, 2} << 0;
+}
+
+// Rows that read no properties run in a chain on one worker; each row still counts as it is
+// when its pass starts, as between any two passes.
+void TestSearchRun::chainedRowsAreTakenAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(int, status);
+    QFETCH(QList<int>, passes);
+    QFETCH(int, survivors);
+    const QStringList files{writeBytes("a.bin", 3000), writeBytes("b.bin", 3000),
+                            writeBytes("c.bin", 3000)};
+    const FilterEntry keepAll{"FileSize", "FileSizeCond=0;FileSizeVal=1;"};
+    const FilterEntry dropAll{"FileSize", "FileSizeCond=1;FileSizeVal=1;"};
+    FilterList rows{keepAll, keepAll, dropAll};
+    SearchRunner runner;
+    QList<int> started;
+    connect(&runner, &SearchRunner::passStarted, this, [&](int row) {
+        started << row;
+        if (row != 1)
+            return;
+        if (change == "replace")
+            rows[2] = keepAll;
+        else if (change == "remove")
+            rows.removeLast();
+        else if (change == "add")
+            rows.append(dropAll);
+        else if (change == "stop")
+            runner.cancel();
+        else if (change == "bad")
+            rows[2] = {"FileSize", "FileSizeCond=1;FileSizeVal=x;"};
+    });
+    runner.start(paths(files), rowsOf(&rows));
+    const SearchOutcome outcome = waitForOutcome(runner);
+    QCOMPARE(int(outcome.status), status);
+    QCOMPARE(started, passes);
+    QCOMPARE(qsizetype(outcome.survivors.size()), qsizetype(survivors));
+    if (outcome.status == SearchOutcome::Status::Failed) {
+        QCOMPARE(outcome.failedRow, 2);
+        QCOMPARE(outcome.message, "'x' is not a valid integer value");
+    }
+    if (outcome.status == SearchOutcome::Status::Finished)
+        QCOMPARE(qsizetype(runner.run()->funnel().size()), passes.size());
+}
+
 void TestSearchRun::cancelEmptiesTheResult_data()
 {
     QTest::addColumn<int>("cancelAtRow");
@@ -488,7 +551,7 @@ void TestSearchRun::firstReadIsJudgedByTheOpenFile()
     const PropertyReader reader = [](const std::filesystem::path &path) {
         return path.filename() == "gone.png"
                    ? std::nullopt
-                   : std::optional<ImageFile>({5u << 20, 1, {true, 100, 50, 8, 3, 72}});
+                   : std::optional<ImageFile>({5u << 20, {0, 1}, {true, 100, 50, 8, 3, 72}});
     };
     SearchRun run(paths(files), 1, reader);
     QVERIFY(!run.runPass({"Width", "Width1Cond=0;WidthCond=50;"}));
@@ -545,7 +608,7 @@ void TestSearchRun::funnelCountsEachPassAndKeepsWhatItDropped()
     QCOMPARE(dropped[0].facts.size, QFileInfo(files[0]).size());
     QCOMPARE(dropped[2].facts.size, qint64(3000));
     QCOMPARE(dropped[3].facts.properties.height, 200);
-    QCOMPARE(dropped[3].facts.modifiedNs / 1000000,
+    QCOMPARE(dropped[3].facts.modified.milliseconds(),
              QFileInfo(files[3]).lastModified().toMSecsSinceEpoch());
     QVERIFY(!dropped[1].facts.exists);
 }

@@ -555,16 +555,26 @@ void TestSettings::sizeLimits_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("read");
 
-    // The Options key and its "Language" are two of the keys and values.
+    // The Options key and its "Language" are two of the keys and values. Where the file leaves
+    // no room for the program's own values, the last values of others give way, with a warning
+    // (the rows named "crowded").
     const int limit = int(kMaxRegFileEntries);
     const int bytes = int(kMaxRegFileValueBytes);
     const QByteArray language = "\"Language\"=\"Deutsch\"\r\n";
-    QTest::newRow("as many values as allowed")
+    QTest::newRow("as many values as allowed, crowded")
         << optionsFile(language + fillerValues(limit - 2)) << true;
+    QTest::newRow("room for the program's values")
+        << optionsFile(language + fillerValues(limit - 2 - int(kSettingRows.size()) + 1)) << true;
+    QTest::newRow("another program's key, crowded")
+        << optionsFile(language) + "[HKEY_CURRENT_USER\\Software\\Other]\r\n" +
+               fillerValues(limit - 3)
+        << true;
+    QTest::newRow("empty keys of others, crowded")
+        << optionsFile(language) + fillerKeys(limit - 2) << true;
     QTest::newRow("one value too many") << optionsFile(language + fillerValues(limit - 1)) << false;
-    QTest::newRow("a value named twice counts once")
+    QTest::newRow("a value named twice counts once, crowded")
         << optionsFile(language + fillerValues(limit - 2) + fillerValues(limit - 2)) << true;
-    QTest::newRow("a key named twice counts once")
+    QTest::newRow("a key named twice counts once, crowded")
         << optionsFile(language + fillerValues(limit - 2)) + kOptionsKey << true;
     QTest::newRow("keys count as well") << optionsFile(language) + fillerKeys(limit - 1) << false;
     QTest::newRow("a value as large as allowed")
@@ -583,6 +593,11 @@ void TestSettings::sizeLimits()
     QFETCH(bool, read);
 
     QVERIFY(writeFile(UserSettingsFilePath(), content));
+    const QRegularExpression leftOut(" of other programs left out");
+    if (QByteArray(QTest::currentDataTag()).endsWith("crowded"))
+        QTest::ignoreMessage(QtWarningMsg, leftOut);
+    else
+        QTest::failOnWarning(leftOut);
     AppSettings settings = loaded();
     QCOMPARE(settings.Language, read ? QStringLiteral("Deutsch") : QStringLiteral("English"));
     settings.WindowWidth = 1000;
@@ -594,18 +609,32 @@ void TestSettings::sizeLimits()
         QCOMPARE(readFile(UserSettingsFilePath()), content);
         return;
     }
-    // What the program does not know is written back in the order it was read.
+    // The program reads the file it wrote, with every value of its own.
+    AppSettings again = loaded();
+    QCOMPARE(again.WindowWidth, 1000);
+    QCOMPARE(again.Language, QStringLiteral("Deutsch"));
+    // What the program does not know is written back in the order it was read; where the file
+    // would hold too many, the last of those values give way to the program's own.
     const QByteArray saved = readFile(UserSettingsFilePath());
-    qsizetype at = 0;
+    QByteArrayList names;
     QSet<QByteArray> seen;
     for (const QByteArray &line : content.split('\n')) {
         const QByteArray name = line.left(line.indexOf('='));
-        if (!name.startsWith("\"V") || seen.contains(name))
-            continue;
-        seen.insert(name);
-        at = saved.indexOf(name + '=', at);
-        QVERIFY2(at >= 0, name.constData());
+        if (name.startsWith("\"V") && !seen.contains(name)) {
+            seen.insert(name);
+            names << name;
+        }
     }
+    qsizetype at = 0;
+    qsizetype kept = 0;
+    for (; kept < names.size(); ++kept) {
+        at = saved.indexOf(names[kept] + '=', at);
+        if (at < 0)
+            break;
+    }
+    for (qsizetype i = kept; i < names.size(); ++i)
+        QVERIFY2(!saved.contains(names[i] + '='), names[i].constData());
+    QVERIFY(names.size() - kept <= qsizetype(kSettingRows.size()));
 }
 
 void TestSettings::roundTrip_data()
