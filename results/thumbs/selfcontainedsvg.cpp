@@ -13,8 +13,10 @@ namespace {
 
 // Far beyond any drawing a person made; the renderer recurses once for each level.
 constexpr int MaxDepth = 256;
-// Elements the renderer draws once every `href="#id"` is followed as many times as it is named.
-constexpr qint64 MaxDrawnElements = 1'000'000;
+// What the renderer works through: the text and attributes of every element, each counted as
+// often as it is drawn (`href="#id"` draws the element named again). As much as the largest
+// document read holds, so only drawing the same elements over and over goes past it.
+constexpr qint64 MaxDrawnBytes = 32 << 20;
 // The rewritten document; entities the parser expands may make it larger than the original.
 constexpr qsizetype MaxRewrittenBytes = 64 << 20;
 // Pixels of all embedded pictures together.
@@ -98,6 +100,7 @@ public:
     int add(int parent)
     {
         m_dependencies.emplace_back();
+        m_bytes.push_back(1);
         const int element = int(m_dependencies.size()) - 1;
         if (parent >= 0)
             m_dependencies[std::size_t(parent)].push_back(element);
@@ -105,10 +108,11 @@ public:
     }
     void setId(int element, const QString &id) { m_elementsWithId[id].push_back(element); }
     void addReference(int element, const QString &id) { m_references.push_back({element, id}); }
+    void addBytes(int element, qint64 bytes) { m_bytes[std::size_t(element)] += bytes; }
 
-    /** The elements drawn from the first one, each counted as often as it is named; -1 on a loop.
+    /** The bytes drawn from the first element, each counted as often as it is drawn; -1 on a loop.
      */
-    qint64 drawnElements();
+    qint64 drawnBytes();
 
 private:
     void link()
@@ -121,11 +125,12 @@ private:
     }
 
     std::vector<std::vector<int>> m_dependencies;
+    std::vector<qint64> m_bytes;
     QHash<QString, std::vector<int>> m_elementsWithId;
     std::vector<std::pair<int, QString>> m_references;
 };
 
-qint64 ReferenceGraph::drawnElements()
+qint64 ReferenceGraph::drawnBytes()
 {
     if (m_dependencies.empty())
         return 0;
@@ -149,9 +154,9 @@ qint64 ReferenceGraph::drawnElements()
             }
             continue;
         }
-        qint64 total = 1;
+        qint64 total = m_bytes[std::size_t(element)];
         for (const int dependency : dependencies)
-            total = std::min(total + drawn[std::size_t(dependency)], MaxDrawnElements + 1);
+            total = std::min(total + drawn[std::size_t(dependency)], MaxDrawnBytes + 1);
         drawn[std::size_t(element)] = total;
         path.pop_back();
     }
@@ -207,11 +212,11 @@ std::optional<QByteArray> Rewriter::run(QString *error)
     if (fine && m_reader.hasError())
         fine = fail(m_reader.errorString());
     if (fine) {
-        const qint64 drawn = m_graph.drawnElements();
+        const qint64 drawn = m_graph.drawnBytes();
         if (drawn < 0)
             fine = fail(QStringLiteral("an element that names itself"));
-        else if (drawn > MaxDrawnElements)
-            fine = fail(QStringLiteral("too many elements to show"));
+        else if (drawn > MaxDrawnBytes)
+            fine = fail(QStringLiteral("too much to draw"));
     }
     if (!fine) {
         *error = m_error;
@@ -230,6 +235,8 @@ bool Rewriter::readToken()
     case QXmlStreamReader::Characters:
         if (m_inStyle)
             m_styleSheet += m_reader.text();
+        if (!m_open.empty())
+            m_graph.addBytes(m_open.back(), m_reader.text().size());
         m_writer.writeCharacters(m_reader.text().toString());
         return true;
     case QXmlStreamReader::DTD:
@@ -306,6 +313,7 @@ bool Rewriter::keepAttribute(QStringView element, const QXmlStreamAttribute &att
     }
     if (attribute.name() == u"id")
         m_graph.setId(node, value.toString());
+    m_graph.addBytes(node, value.size());
     m_writer.writeAttribute(attribute.qualifiedName().toString(), value.toString());
     return true;
 }

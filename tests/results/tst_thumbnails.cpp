@@ -987,6 +987,14 @@ void TestThumbnails::hostileSvgsAreRefused_data()
     }
     QTest::newRow("uses doubling 30 times")
         << "uses.svg" << Svg(uses + "</defs><use xlink:href=\"#u30\"/>") << qint64(0);
+    QByteArray path = "<path id=\"p\" stroke=\"#000000\" d=\"M0 0";
+    for (int i = 0; i < 8000; ++i)
+        path += " L" + QByteArray::number(i % 16) + " " + QByteArray::number(i % 13);
+    QTest::newRow("a long path drawn a thousand times")
+        << "paths.svg"
+        << Svg("<defs>" + path + "\"/></defs>" +
+               QByteArray("<use xlink:href=\"#p\"/>").repeated(1000))
+        << qint64(0);
     QTest::newRow("use of its own group")
         << "loop.svg" << Svg("<g id=\"a\"><use xlink:href=\"#a\"/></g>") << qint64(0);
     QTest::newRow("gradients naming each other")
