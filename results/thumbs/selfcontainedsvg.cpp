@@ -17,7 +17,8 @@ constexpr int MaxDepth = 256;
 // often as it is drawn (`href="#id"` draws the element named again). As much as the largest
 // document read holds, so only drawing the same elements over and over goes past it.
 constexpr qint64 MaxDrawnBytes = 32 << 20;
-// The rewritten document; entities the parser expands may make it larger than the original.
+// The rewritten document; the entities and attribute defaults of a document type may make it
+// larger than the original.
 constexpr qsizetype MaxRewrittenBytes = 64 << 20;
 // Pixels of all embedded pictures together.
 constexpr qint64 MaxEmbeddedPixels = qint64(32) << 20;

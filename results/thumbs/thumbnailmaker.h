@@ -13,7 +13,7 @@ enum class ThumbnailSource
     None,            ///< nothing could show the file
     SharedCache,     ///< the desktop's shared thumbnail cache
     EmbeddedPreview, ///< a preview stored in the file (EXIF thumbnail, camera RAW preview)
-    ScaledDecode,    ///< the image decoded at (about) the thumbnail's size
+    ScaledDecode,    ///< the image decoded (an SVG drawn) at (about) the thumbnail's size
     Magick,          ///< the general decoder for the formats Qt does not read
 };
 

@@ -910,6 +910,10 @@ void TestThumbnails::svgReachingOutOpensNothing_data()
         << "<!DOCTYPE svg [<!ENTITY e \"%1\">]>\n" +
                Svg("<image width=\"16\" height=\"16\" xlink:href=\"&e;\"/>")
         << false << false;
+    QTest::newRow("attribute default holding the name")
+        << "<!DOCTYPE svg [<!ATTLIST image xlink:href CDATA \"%1\">]>\n" +
+               Svg("<image width=\"16\" height=\"16\"/>")
+        << false << false;
     QTest::newRow("use of another file")
         << Svg("<use xlink:href=\"%1#r\"/>" + rect) << false << false;
     QTest::newRow("font") << Svg("<font-face font-family=\"f\"><font-face-src><font-face-uri "
