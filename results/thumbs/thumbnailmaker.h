@@ -43,8 +43,8 @@ struct ThumbnailOptions
  * Only regular files are read, and only through the decoder of the format the image reader's
  * probes (or the general decoder's allow-list) find in the content; pictures larger than one
  * decode may hold are refused before they are decoded. An SVG is drawn at the thumbnail's size
- * from its own bytes, refused when it names anything outside them (RenderSvg()). Safe to call from any thread; never throws,
- * and a broken file gives a result with an error.
+ * from its own bytes, refused when it names anything outside them (RenderSvg()). Safe to call
+ * from any thread; never throws, and a broken file gives a result with an error.
  */
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
 
