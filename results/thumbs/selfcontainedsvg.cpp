@@ -111,8 +111,7 @@ public:
     void addReference(int element, const QString &id) { m_references.push_back({element, id}); }
     void addBytes(int element, qint64 bytes) { m_bytes[std::size_t(element)] += bytes; }
 
-    /** The bytes drawn from the first element, each counted as often as it is drawn; -1 on a loop.
-     */
+    /** The bytes drawn from the first element, each counted as often as drawn; -1 on a loop. */
     qint64 drawnBytes();
 
 private:
@@ -298,14 +297,17 @@ bool Rewriter::keepAttribute(QStringView element, const QXmlStreamAttribute &att
 {
     const QStringView value = attribute.value();
     if (attribute.name() == u"href") {
-        if (value.startsWith(u'#') && value.size() > 1) {
-            m_graph.addReference(node, value.mid(1).toString());
-        } else if (element == u"a") {
+        if (element == u"a")
             return true; // a link to follow, never drawn: left out
-        } else if (element == u"image" && value.startsWith(u"data:")) {
+        if (element == u"image") {
+            // The renderer opens any other name of a picture as a file, "#name" too.
+            if (!value.startsWith(u"data:"))
+                return fail(QStringLiteral("names another file"));
             const qint64 pixels = EmbeddedPicturePixels(value);
             if (pixels < 0 || (m_embeddedPixels += pixels) > MaxEmbeddedPixels)
                 return fail(QStringLiteral("an embedded picture that cannot be shown"));
+        } else if (value.startsWith(u'#') && value.size() > 1) {
+            m_graph.addReference(node, value.mid(1).toString());
         } else {
             return fail(QStringLiteral("names another file"));
         }

@@ -892,6 +892,8 @@ void TestThumbnails::svgReachingOutOpensNothing_data()
     QTest::newRow("image") << Svg(image) << false << false;
     QTest::newRow("image, name relative to the folders")
         << Svg("<image width=\"16\" height=\"16\" xlink:href=\"sentinel\"/>") << false << false;
+    QTest::newRow("image, a name that looks like a fragment")
+        << Svg("<image width=\"16\" height=\"16\" xlink:href=\"#sentinel\"/>") << false << false;
     QTest::newRow("image, svg 2 href")
         << Svg("<image width=\"16\" height=\"16\" href=\"%1\"/>") << false << false;
     QTest::newRow("image, xlink under another prefix")
@@ -936,7 +938,8 @@ void TestThumbnails::svgReachingOutOpensNothing()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, embedded);
     QFETCH(bool, drawn);
-    const QString sentinel = write("sentinel", Encoded(Filled({16, 16}, Qt::blue), "png"));
+    const QByteArray blue = Encoded(Filled({16, 16}, Qt::blue), "png");
+    const QString sentinel = write("sentinel", blue);
     bytes.replace("%1", QFile::encodeName(sentinel));
     if (embedded)
         bytes = Svg("<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
@@ -946,12 +949,14 @@ void TestThumbnails::svgReachingOutOpensNothing()
     const auto restore = qScopeGuard([&] { QDir::setCurrent(current); });
     QVERIFY(QDir::setCurrent(m_dir->path()));
     FileAccessCounter counter(sentinel);
-    if (!counter.isValid())
+    FileAccessCounter hashCounter(write("#sentinel", blue));
+    if (!counter.isValid() || !hashCounter.isValid())
         QSKIP("inotify cannot watch the test's files here");
 
     const Thumbnail t = MakeThumbnail(path, 128, {});
     counter.collect();
-    QCOMPARE(counter.opens, 0);
+    hashCounter.collect();
+    QCOMPARE(counter.opens + hashCounter.opens, 0);
     QCOMPARE(!t.image.isNull(), drawn);
     QCOMPARE(t.error.isEmpty(), drawn);
     if (drawn)
