@@ -21,6 +21,7 @@ SearchControl::SearchControl(const FileListModel &files, const FilterListModel &
       m_session(new SearchSession(this))
 {
     connect(m_pages.filters, &FiltersPage::startRequested, this, &SearchControl::StartBtnClick);
+    connect(m_pages.result, &ResultPage::startRequested, this, &SearchControl::StartBtnClick);
     connect(m_pages.result, &ResultPage::stopRequested, this, &SearchControl::StopBtnClick);
     connect(m_pages.result, &ResultPage::exportRunningChanged, this, [this](bool running) {
         m_exportRunning = running;
@@ -85,7 +86,7 @@ void SearchControl::StopBtnClick()
         return;
     m_session->stop();
     // START is offered again at once; a press before the run has wound down does nothing.
-    m_pages.filters->setStartEnabled(!m_exportRunning);
+    setStartEnabled(!m_exportRunning);
 }
 
 void SearchControl::onEnded(const SessionOutcome &outcome)
@@ -116,7 +117,13 @@ void SearchControl::onLinesMade()
 
 void SearchControl::updateStart()
 {
-    m_pages.filters->setStartEnabled(!m_exportRunning && !isRunning());
+    setStartEnabled(!m_exportRunning && !isRunning());
+}
+
+void SearchControl::setStartEnabled(bool enabled)
+{
+    m_pages.filters->setStartEnabled(enabled);
+    m_pages.result->setStartEnabled(enabled);
 }
 
 void SearchControl::shutdown()

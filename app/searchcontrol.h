@@ -71,6 +71,7 @@ private:
     void onEnded(const SessionOutcome &outcome);
     void onLinesMade();
     void updateStart();
+    void setStartEnabled(bool enabled);
 
     const FileListModel &m_files;
     const FilterListModel &m_filters;

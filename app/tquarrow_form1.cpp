@@ -23,6 +23,7 @@
 #include "templateforms.h"
 #include "translatemessage.h"
 #include "ui_tquarrow_form1.h"
+#include "viewsetup.h"
 #include "visibletabsaccessible.h"
 #include "windowplacement.h"
 
@@ -92,6 +93,9 @@ void TQuarrow_Form1::addPages()
     m_search =
         new SearchControl(*m_fileList, *m_filterList, m_settings,
                           {ui->PageControl1, m_filesPage, m_filtersPage, m_resultPage}, this);
+    // The file list follows the files the result page moved or put in the trash.
+    connect(m_resultPage, &ResultPage::filesMoved, m_fileList, &FileListModel::renameFiles);
+    connect(m_resultPage, &ResultPage::filesTrashed, m_fileList, &FileListModel::removeFiles);
     reportProgressOf(m_filesPage);
     reportProgressOf(m_resultPage);
     reportProgressOf(m_search);
@@ -121,9 +125,14 @@ void TQuarrow_Form1::setBusy(bool busy)
 
 void TQuarrow_Form1::setUpTabs()
 {
-    ui->PageControl1->setCornerWidget(ui->BtnHelp, Qt::TopRightCorner);
+    ui->PageControl1->setCornerWidget(ui->CornerButtons, Qt::TopRightCorner);
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(m_helpPage), false);
+    // The bar shares the bottom row with the language box and "Close", so showing it never
+    // makes the window taller than a small screen.
+    KeepPlaceWhenHidden(ui->ProgressBar1);
     QTabBar *tabBar = ui->PageControl1->tabBar();
+    // The numbered tabs are the way through the program: all of them stay in sight.
+    tabBar->setUsesScrollButtons(false);
     auto *tabStyle = new HiddenTabStyle;
     tabStyle->setParent(tabBar);
     tabBar->setStyle(tabStyle);

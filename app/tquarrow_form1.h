@@ -24,8 +24,9 @@ class SearchControl;
 class TLangChanger;
 
 /**
- * The main window: the pages of files, filters and result as numbered tabs, the help page
- * (whose tab is hidden), the progress bar every page reports to, the language box and "Close".
+ * The main window: the pages of files, filters and result as numbered tabs, "Settings" and
+ * "Help" beside the tabs (the help page's tab is hidden), and below them the language box, the
+ * progress bar every page reports to and "Close".
  * F1 shows the help page and Ctrl+Return presses START.
  * It owns the settings record and the models of FileList, the filter list and ResultList.
  * Construction runs the start-up steps up to the create event (placement, lists, command

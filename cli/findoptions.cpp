@@ -41,7 +41,8 @@ QString optionName(const QString &arg)
 
 QString missingValue(const QString &name)
 {
-    return QStringLiteral("option %1 needs a value").arg(name);
+    return QStringLiteral("option %1 needs a value").arg(name) +
+           ShellRedirectionHint(name, QString());
 }
 
 /** Sets the switch named @p arg; false when @p arg is no switch. */

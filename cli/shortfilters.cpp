@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace quarrow {
@@ -80,6 +81,21 @@ QString refused(const QString &option, const QString &value, const QString &want
     return QStringLiteral("%1 '%2': %3").arg(option, value, wanted);
 }
 
+/** A value of @p option as it must be written, e.g. "--size '>2M'". */
+QString quotedExample(const QString &option)
+{
+    static const std::pair<const char16_t *, const char16_t *> examples[] = {
+        {u"--width", u">800"},   {u"--height", u">600"},           {u"--size", u">2M"},
+        {u"--dpi", u">150"},     {u"--dimensions", u">1920x1080"}, {u"--megapixels", u">12"},
+        {u"--aspect", u"=16:9"},
+    };
+    for (const auto &[name, example] : examples) {
+        if (option == name)
+            return QStringLiteral("%1 '%2'").arg(option, QString::fromUtf16(example));
+    }
+    return QString();
+}
+
 ShortFilter thresholdRow(const QString &option, const QString &value,
                          FilterEntry (*build)(int, int), bool size)
 {
@@ -93,7 +109,7 @@ ShortFilter thresholdRow(const QString &option, const QString &value,
     if (!n) {
         // Sizes are rounded to whole kB, so one byte less is not the same row: no hint.
         const QString hint = size ? QString() : conditionHint(option, value);
-        return {{}, refused(option, value, wanted) + hint};
+        return {{}, refused(option, value, wanted) + hint + ShellRedirectionHint(option, value)};
     }
     return {build(c->condition, *n), {}};
 }
@@ -108,7 +124,8 @@ ShortFilter dimensionsRow(const QString &option, const QString &value)
     if (!w || !h)
         return {{},
                 refused(option, value,
-                        QStringLiteral("expected >, < or = and WIDTHxHEIGHT (e.g. '>1920x1080')"))};
+                        QStringLiteral("expected >, < or = and WIDTHxHEIGHT (e.g. '>1920x1080')")) +
+                    ShellRedirectionHint(option, value)};
     return {WidthHeightRow(c->condition, *w, *h), {}};
 }
 
@@ -133,7 +150,8 @@ ShortFilter megapixelsRow(const QString &option, const QString &value)
         return {{},
                 refused(option, value,
                         QStringLiteral("expected >, < or = and megapixels with at most one "
-                                       "decimal (e.g. '>12' or '>2.5')"))};
+                                       "decimal (e.g. '>12' or '>2.5')")) +
+                    ShellRedirectionHint(option, value)};
     return {MegapixelsRow(c->condition, *n), {}};
 }
 
@@ -152,7 +170,8 @@ ShortFilter aspectRow(const QString &option, const QString &value)
                 refused(option, value,
                         QStringLiteral("expected >, < or = and W:H, each from %1 to %2 "
                                        "(e.g. '=16:9')")
-                            .arg(QString::number(range.lowest), QString::number(range.highest)))};
+                            .arg(QString::number(range.lowest), QString::number(range.highest))) +
+                    ShellRedirectionHint(option, value)};
     return {AspectRatioRow(c->condition, *w, *h, DefaultAspectTolerance), {}};
 }
 
@@ -166,16 +185,45 @@ ShortFilter colorsRow(const QString &option, const QString &value)
     return {ColorFormatRow(*code), {}};
 }
 
+/** The format name a file extension or a common other name stands for ("jpg": "JPEG"). */
+std::optional<QString> formatOfAlias(const QString &name)
+{
+    static const std::pair<const char16_t *, const char16_t *> aliases[] = {
+        {u"jpg", u"JPEG"},      {u"jpe", u"JPEG"},      {u"jfif", u"JPEG"},
+        {u"jif", u"JPEG"},      {u"tif", u"TIFF"},      {u"heic", u"HEIF"},
+        {u"heics", u"HEIF"},    {u"heifs", u"HEIF"},    {u"avif", u"HEIF"},
+        {u"hif", u"HEIF"},      {u"jp2", u"JPEG 2000"}, {u"j2k", u"JPEG 2000"},
+        {u"j2c", u"JPEG 2000"}, {u"jpf", u"JPEG 2000"}, {u"jpx", u"JPEG 2000"},
+        {u"dib", u"BMP"},       {u"cur", u"ICO"},       {u"pbm", u"PNM"},
+        {u"pgm", u"PNM"},       {u"ppm", u"PNM"},       {u"pam", u"PNM"},
+        {u"icb", u"TGA"},       {u"vda", u"TGA"},       {u"vst", u"TGA"},
+        {u"fit", u"FITS"},      {u"fts", u"FITS"},      {u"pct", u"PICT"},
+        {u"jbg", u"JBIG"},      {u"dicom", u"DCM"},     {u"dng", u"RAW"},
+        {u"cr2", u"RAW"},       {u"cr3", u"RAW"},       {u"crw", u"RAW"},
+        {u"nef", u"RAW"},       {u"nrw", u"RAW"},       {u"arw", u"RAW"},
+        {u"orf", u"RAW"},       {u"rw2", u"RAW"},       {u"raf", u"RAW"},
+        {u"pef", u"RAW"},       {u"srw", u"RAW"},       {u"svgz", u"SVG"},
+    };
+    for (const auto &[alias, format] : aliases) {
+        if (name.compare(QString::fromUtf16(alias), Qt::CaseInsensitive) == 0)
+            return KnownFormatName(QString::fromUtf16(format));
+    }
+    return std::nullopt;
+}
+
 ShortFilter formatRow(const QString &option, const QString &value)
 {
     QStringList names;
     for (const QString &name : value.split(u',')) {
-        const std::optional<QString> known = KnownFormatName(name.trimmed());
+        std::optional<QString> known = KnownFormatName(name.trimmed());
+        if (!known)
+            known = formatOfAlias(name.trimmed());
         if (!known)
             return {{},
                     refused(option, value,
                             QStringLiteral("'%1' is not a format name; expected names "
-                                           "separated by ',', case ignored, from %2")
+                                           "separated by ',', case ignored, from %2, or a "
+                                           "common other name such as jpg, tif or heic")
                                 .arg(name.trimmed(),
                                      FilterFormatChoices().join(QStringLiteral(", "))))};
         if (!names.contains(*known))
@@ -185,6 +233,21 @@ ShortFilter formatRow(const QString &option, const QString &value)
 }
 
 } // namespace
+
+// What is left of a value the shell took as a redirection: nothing, or the next argument, a
+// path or an option, without the sign the value began with.
+QString ShellRedirectionHint(const QString &option, const QString &value)
+{
+    const QString example = quotedExample(option);
+    const QString text = value.trimmed();
+    if (example.isEmpty() || comparison(text))
+        return QString();
+    if (!text.isEmpty() && !text.startsWith(u'-') && !QFileInfo::exists(text))
+        return QString();
+    return QStringLiteral("; did the shell take a > or < as a redirection? Quote the value, "
+                          "e.g. %1")
+        .arg(example);
+}
 
 const QStringList &ShortFilterOptionsWithValue()
 {

@@ -14,7 +14,7 @@ struct AppSettings;
 
 /**
  * The help page (`TabHelp`): the web and mail links, the About box, and the Settings dialog
- * that the window's hidden "Settings" button opens. Each dialog is created for one showing,
+ * that the window's "Settings" button beside "Help" opens. Each dialog is created for one showing,
  * translated, centred and shown modally over the window.
  */
 class HelpPage : public QWidget

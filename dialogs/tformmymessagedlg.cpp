@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QStyle>
+#include <utility>
 
 namespace quarrow {
 
@@ -15,6 +16,12 @@ void setIcon(QLabel *image, QStyle::StandardPixmap kind)
 {
     const int size = image->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
     image->setPixmap(image->style()->standardIcon(kind, nullptr, image).pixmap(size, size));
+}
+
+QuestionHandler &CurrentQuestionHandler()
+{
+    static QuestionHandler handler;
+    return handler;
 }
 
 } // namespace
@@ -37,6 +44,14 @@ TFormMyMessageDlg::~TFormMyMessageDlg() = default;
 void TFormMyMessageDlg::SetMessage(const QString &text)
 {
     ui->Label->setText(text);
+}
+
+void TFormMyMessageDlg::SetDefaultAnswer(MyMessageResult answer)
+{
+    QPushButton *button = answer == mrNo ? ui->BitBtnNo : ui->BitBtnYes;
+    ui->BitBtnYes->setDefault(button == ui->BitBtnYes);
+    ui->BitBtnNo->setDefault(button == ui->BitBtnNo);
+    button->setFocus(Qt::OtherFocusReason);
 }
 
 QString TFormMyMessageDlg::Message() const
@@ -88,13 +103,25 @@ void TFormMyMessageDlg::FormShow()
     }
 }
 
-int ShowMyMessageDlg(QWidget *owner, const QString &kind, const QString &message)
+int ShowMyMessageDlg(QWidget *owner, const QString &kind, const QString &message,
+                     const QString &detail, MyMessageResult defaultAnswer)
 {
+    QString text = TranslateMessage(message);
+    if (!detail.isEmpty())
+        text += u'\n' + detail;
+    if (const QuestionHandler &handler = CurrentQuestionHandler())
+        return handler(owner, kind, text, defaultAnswer);
     TFormMyMessageDlg dialog(owner);
     translateDialog(&dialog);
     dialog.setWindowTitle(kind);
-    dialog.SetMessage(TranslateMessage(message));
+    dialog.SetMessage(text);
+    dialog.SetDefaultAnswer(defaultAnswer);
     return dialog.exec();
+}
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler)
+{
+    return std::exchange(CurrentQuestionHandler(), std::move(handler));
 }
 
 } // namespace quarrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QDialog>
 
@@ -31,6 +32,8 @@ public:
 
     /** Sets the message text (already translated). */
     void SetMessage(const QString &text);
+    /** Makes @p answer (mrYes or mrNo) the button Enter presses and the one with the focus. */
+    void SetDefaultAnswer(MyMessageResult answer);
 
     /** The message label. */
     QString Message() const;
@@ -55,8 +58,24 @@ private:
 /**
  * Asks a question the usual way: creates the dialog owned by owner, translates it, sets the
  * caption to kind ("Confirm" or "Information") and the label to the translation of message,
- * shows it modally and returns its result (mrYes means consent).
+ * followed by @p detail (already translated) as a line of its own when it is not empty, shows
+ * it modally with @p defaultAnswer as the button Enter presses and returns its result (mrYes
+ * means consent).
  */
-int ShowMyMessageDlg(QWidget *owner, const QString &kind, const QString &message);
+int ShowMyMessageDlg(QWidget *owner, const QString &kind, const QString &message,
+                     const QString &detail = {}, MyMessageResult defaultAnswer = mrYes);
+
+/**
+ * Answers ShowMyMessageDlg() in place of the dialog: gets the owner, the kind, the whole
+ * translated text and the default answer, returns the result.
+ */
+using QuestionHandler = std::function<int(QWidget *owner, const QString &kind, const QString &text,
+                                          MyMessageResult defaultAnswer)>;
+
+/**
+ * Routes every ShowMyMessageDlg() question through @p handler instead of the dialog (tests); an
+ * empty handler restores the dialog. Returns the previous handler.
+ */
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
 
 } // namespace quarrow

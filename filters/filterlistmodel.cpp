@@ -105,7 +105,7 @@ QVariant FilterListModel::data(const QModelIndex &index, int role) const
         return {};
     const FilterEntry &entry = m_rows.at(index.row());
     if (role == Qt::ToolTipRole)
-        return shown(FilterRowSentence(entry));
+        return shown(index.column() == ParamsColumn ? entry.params : FilterRowSentence(entry));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

@@ -110,7 +110,8 @@ QString judgingSentence(FilterKind kind, const QList<int> &values)
     case FilterKind::FileSize:
         return thresholdSentence(kind, code).arg(kilobytesText(values[1]));
     case FilterKind::Megapixels:
-        return thresholdSentence(kind, code).arg(QString::number(values[1] / 10.0, 'f', 1));
+        return thresholdSentence(kind, code)
+            .arg(MessageLocale().toString(values[1] / 10.0, 'f', 1));
     case FilterKind::AspectRatio:
         return aspectSentence(code).arg(QString::number(std::max(values[1], values[2])),
                                         QString::number(std::min(values[1], values[2])),

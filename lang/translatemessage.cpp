@@ -10,6 +10,12 @@ MessageTranslator &activeTranslator()
     return translator;
 }
 
+QLocale &activeLocale()
+{
+    static QLocale locale(QLocale::English);
+    return locale;
+}
+
 } // namespace
 
 QString TranslateMessage(const QString &text)
@@ -22,6 +28,16 @@ QString FileCountText(qsizetype count)
 {
     return TranslateMessage(QStringLiteral("Files")) + QStringLiteral(": ") +
            QString::number(count);
+}
+
+QLocale MessageLocale()
+{
+    return activeLocale();
+}
+
+void SetMessageLocale(const QLocale &locale)
+{
+    activeLocale() = locale;
 }
 
 void SetMessageTranslator(MessageTranslator translator)

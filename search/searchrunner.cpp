@@ -69,6 +69,7 @@ void SearchRunner::prepare(std::function<std::vector<NativePath>()> files, RowSo
     Q_ASSERT(!running_);
     rows_ = std::move(rows);
     row_ = 0;
+    passSize_ = 0;
     running_ = true;
     cancelled_ = false;
     prepared_.setFuture(QtConcurrent::run(
@@ -83,6 +84,11 @@ void SearchRunner::onPrepared()
 {
     run_ = prepared_.result();
     startNextPass();
+}
+
+qsizetype SearchRunner::passFilesDone() const
+{
+    return watcher_.isRunning() ? qsizetype(watcher_.progressValue()) : 0;
 }
 
 void SearchRunner::cancel()

@@ -71,6 +71,11 @@ public:
     /** Whether a run has started and not yet reported finished(). */
     bool isRunning() const { return running_; }
 
+    /** The files the running pass has judged so far (0 between passes). */
+    qsizetype passFilesDone() const;
+    /** The files the running pass began with (0 before the first pass). */
+    qsizetype passFiles() const { return passSize_; }
+
     /** The last run set up, for the facts of its survivors; null until start() has set one up. */
     SearchRun *run() const { return run_.get(); }
 

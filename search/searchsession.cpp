@@ -15,6 +15,14 @@ SessionOutcome outcomeOf(SessionOutcome::Status status)
 
 } // namespace
 
+SessionOutcome SearchSession::stoppedOutcome() const
+{
+    SessionOutcome outcome = outcomeOf(SessionOutcome::Status::Stopped);
+    outcome.stoppedAfter = stoppedAfter_;
+    outcome.stoppedOf = stoppedOf_;
+    return outcome;
+}
+
 SearchSession::SearchSession(QObject *parent) : QObject(parent)
 {
     connect(&runner_, &SearchRunner::passStarted, this, &SearchSession::passStarted);
@@ -52,6 +60,7 @@ void SearchSession::stop()
     if (!running_)
         return;
     stopped_ = true;
+    recordStopPoint();
     runner_.cancel();
     // After the passes the run is no longer the runner's to cancel: it is reading the facts.
     if (SearchRun *run = runner_.run())
@@ -59,10 +68,21 @@ void SearchSession::stop()
     facts_.cancel();
 }
 
+// What the user stopped: the pass that ran, or every file when the passes were over (the
+// survivors' facts were being read) or not yet begun (the run was being set up).
+void SearchSession::recordStopPoint()
+{
+    stoppedOf_ = runner_.isRunning() ? runner_.passFiles() : 0;
+    stoppedAfter_ = runner_.isRunning() ? runner_.passFilesDone() : paths_.size();
+    if (stoppedOf_ == 0)
+        stoppedOf_ = paths_.size();
+    stoppedAfter_ = std::min(stoppedAfter_, stoppedOf_);
+}
+
 void SearchSession::onRunnerFinished(const SearchOutcome &outcome)
 {
     if (outcome.status == SearchOutcome::Status::Cancelled) {
-        end(outcomeOf(SessionOutcome::Status::Stopped));
+        end(stoppedOutcome());
         return;
     }
     if (outcome.status == SearchOutcome::Status::Failed) {
@@ -84,7 +104,7 @@ void SearchSession::onFactsRead()
 {
     // A stop can come after the last file was read, while this call was on its way.
     if (stopped_ || facts_.isCanceled()) {
-        end(outcomeOf(SessionOutcome::Status::Stopped));
+        end(stoppedOutcome());
         return;
     }
     // Putting together what became of 100,000 files takes longer than a window may wait: it
@@ -108,7 +128,7 @@ void SearchSession::onFactsRead()
 void SearchSession::onGathered()
 {
     if (stopped_) {
-        end(outcomeOf(SessionOutcome::Status::Stopped));
+        end(stoppedOutcome());
         return;
     }
     end(gathered_.result());

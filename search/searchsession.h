@@ -38,6 +38,8 @@ struct SessionOutcome
     QList<FileFacts> facts;     ///< the facts of each survivor, in the same order
     QList<FunnelStep> funnel;   ///< one step per row, in list order (Finished only)
     QList<DroppedFile> dropped; ///< the files the rows dropped, in list order (Finished only)
+    qsizetype stoppedAfter = 0; ///< Stopped: the files the pass had judged at STOP
+    qsizetype stoppedOf = 0;    ///< Stopped: the files that pass began with
 };
 
 /**
@@ -91,12 +93,16 @@ private:
     void onFactsRead();
     void onGathered();
     void end(SessionOutcome outcome);
+    void recordStopPoint();
+    SessionOutcome stoppedOutcome() const;
 
     SearchRunner runner_;
     QFutureWatcher<FileFacts> facts_;
     QFutureWatcher<SessionOutcome> gathered_; ///< the outcome of a finished run, put together
     QStringList paths_;
     QStringList survivors_;
+    qsizetype stoppedAfter_ = 0;
+    qsizetype stoppedOf_ = 0;
     bool running_ = false;
     bool stopped_ = false;
 };

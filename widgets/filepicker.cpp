@@ -1,5 +1,7 @@
 #include "filepicker.h"
 
+#include "fitonscreen.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +17,7 @@ FilePickAnswer AskWithDialog(QWidget *parent, const FilePickRequest &request)
     SetUpFileDialog(dialog, request);
     if (request.mode == FilePickRequest::Mode::OpenFiles)
         dialog.resize(820, 520);
+    FitDialogOnScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return {dialog.selectedFiles(), dialog.selectedNameFilter()};

@@ -322,6 +322,33 @@ bool ScanFolder(const QString &folder, const MaskList &masks, bool includeSubFol
                       AppendingTo(out), control);
 }
 
+bool AnyMatchInSubFolders(const QString &folder, const MaskList &masks, const WalkControl &control)
+{
+    std::atomic<bool> stop = false;
+    bool found = false;
+    WalkControl untilFirst = control;
+    untilFirst.cancel = &stop;
+    untilFirst.progress = [&stop, &control](const WalkProgress &progress) {
+        if (control.cancel && control.cancel->load(std::memory_order_relaxed))
+            stop = true;
+        if (control.progress)
+            control.progress(progress);
+    };
+    const std::string top = EncodeFileName(folder).toStdString();
+    WalkFolder(
+        top, masks, true,
+        [&](std::string_view path) {
+            // The folder's own files are not below it: only a path with a separator after the
+            // folder's part names a file of a sub-folder.
+            if (path.find('/', std::min(path.size(), top.size() + 1)) != path.npos) {
+                found = true;
+                stop = true;
+            }
+        },
+        untilFirst);
+    return found;
+}
+
 bool ScanFolderTree(const QString &folder, const MaskList &masks, QStringList &out,
                     const WalkControl &control)
 {

@@ -68,6 +68,14 @@ FoundFile AppendingTo(QStringList &out);
 bool ScanFolder(const QString &folder, const MaskList &masks, bool includeSubFolders,
                 QStringList &out, const WalkControl &control = {});
 
+/**
+ * Whether a sub-folder of @p folder, at any depth, holds a file whose name matches @p masks:
+ * the walk of ScanFolderTree() that stops at the first such file. False when stopped through
+ * @p control (whose progress it reports).
+ */
+bool AnyMatchInSubFolders(const QString &folder, const MaskList &masks,
+                          const WalkControl &control = {});
+
 /** ScanFolder() with all sub-folders at any depth. */
 bool ScanFolderTree(const QString &folder, const MaskList &masks, QStringList &out,
                     const WalkControl &control = {});

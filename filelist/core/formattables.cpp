@@ -42,10 +42,8 @@ constexpr FormatEntry kFormatGroups[] = {
 };
 // 28 entries
 constexpr FormatEntry kFolderFormats[] = {
-    {QLatin1String("Common Graphic Files "
-                   "(*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.pxm;*."
-                   "wbmp;*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;*.mpg;*."
-                   "wmv;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr)"),
+    // The caption names no extensions: the masks take far more than a caption could list.
+    {QLatin1String("Common Graphic Files (all the formats of this list and more)"),
      // Every extension of the formats the caption names, and all the drop mask takes, so a
      // folder added gives at least the files a drop of it gives.
      QLatin1String(

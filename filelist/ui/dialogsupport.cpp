@@ -12,10 +12,11 @@ namespace quarrow {
 
 namespace {
 
-void showWarning(QWidget *parent, const QString &text)
+void showWarning(QWidget *parent, const QString &text,
+                 QMessageBox::Icon icon = QMessageBox::Warning)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                                text, QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(icon, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, parent);
     // Warnings name files, and a name can look like markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -45,6 +46,16 @@ void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files)
         shown << QStringLiteral("...");
     showWarning(parent, TranslateMessage(QStringLiteral("%1 files left out by the mask: %2"))
                             .arg(QString::number(files.size()), shown.join(QStringLiteral(", "))));
+}
+
+void ShowFilesAlreadyListed(QWidget *parent, qsizetype count)
+{
+    if (count == 0)
+        return;
+    showWarning(parent,
+                TranslateMessage(QStringLiteral("Files already in the list, not added again: %1"))
+                    .arg(count),
+                QMessageBox::Information);
 }
 
 } // namespace quarrow

@@ -19,4 +19,10 @@ void ShowFoldersNotRead(QWidget *parent, qint64 count);
  */
 void ShowFilesLeftOutByMask(QWidget *parent, const QStringList &files);
 
+/**
+ * Tells the user, without waiting for an answer, that @p count of the files added were already
+ * in the list and were not added again; nothing when @p count is 0.
+ */
+void ShowFilesAlreadyListed(QWidget *parent, qsizetype count);
+
 } // namespace quarrow

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QDir>
+#include <QHash>
 
 namespace quarrow {
 
@@ -33,21 +34,97 @@ QList<Run> RunsFromTheEnd(const QList<int> &rows)
 
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
 
+QString FileListModel::keyOf(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+#ifdef Q_OS_WIN
+    return clean.toLower();
+#else
+    return clean;
+#endif
+}
+
+// Those of @p files not in the list, each once, in their order.
+QStringList FileListModel::unique(const QStringList &files) const
+{
+    QStringList fresh;
+    QSet<QString> seen;
+    for (const QString &file : files) {
+        const QString key = keyOf(file);
+        if (m_keys.contains(key) || seen.contains(key))
+            continue;
+        seen.insert(key);
+        fresh.append(file);
+    }
+    return fresh;
+}
+
+void FileListModel::rebuildKeys()
+{
+    m_keys.clear();
+    m_keys.reserve(m_files.size());
+    for (const QString &file : std::as_const(m_files))
+        m_keys.insert(keyOf(file));
+}
+
 void FileListModel::setFiles(QStringList files)
 {
     beginResetModel();
-    m_files = std::move(files);
+    m_keys.clear();
+    m_files = unique(files);
+    rebuildKeys();
     endResetModel();
 }
 
-void FileListModel::append(const QStringList &files)
+qsizetype FileListModel::append(const QStringList &files)
 {
-    if (files.isEmpty())
-        return;
-    const int first = int(m_files.size());
-    beginInsertRows({}, first, first + int(files.size()) - 1);
-    m_files.append(files);
-    endInsertRows();
+    const QStringList fresh = unique(files);
+    if (!fresh.isEmpty()) {
+        const int first = int(m_files.size());
+        beginInsertRows({}, first, first + int(fresh.size()) - 1);
+        m_files.append(fresh);
+        for (const QString &file : fresh)
+            m_keys.insert(keyOf(file));
+        endInsertRows();
+    }
+    return files.size() - fresh.size();
+}
+
+void FileListModel::removeFiles(const QStringList &files)
+{
+    QSet<QString> gone;
+    for (const QString &file : files)
+        gone.insert(keyOf(file));
+    QList<int> rows;
+    for (int row = 0; row < m_files.size(); ++row) {
+        if (gone.contains(keyOf(m_files.at(row))))
+            rows.append(row);
+    }
+    removeRowList(std::move(rows));
+}
+
+void FileListModel::renameFiles(const QStringList &from, const QStringList &to)
+{
+    QHash<QString, QString> moved;
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
+        moved.insert(keyOf(from.at(i)), to.at(i));
+    QList<int> duplicates;
+    for (int row = 0; row < m_files.size(); ++row) {
+        const auto it = moved.constFind(keyOf(m_files.at(row)));
+        if (it == moved.cend())
+            continue;
+        const QString key = keyOf(*it);
+        // A file moved onto a path the list already names is in the list once.
+        if (m_keys.contains(key)) {
+            duplicates.append(row);
+            continue;
+        }
+        m_keys.remove(keyOf(m_files.at(row)));
+        m_keys.insert(key);
+        m_files[row] = *it;
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+    removeRowList(duplicates);
 }
 
 void FileListModel::clear()
@@ -85,6 +162,8 @@ bool FileListModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > m_files.size())
         return false;
     beginRemoveRows({}, row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        m_keys.remove(keyOf(m_files.at(i)));
     m_files.remove(row, count);
     endRemoveRows();
     return true;

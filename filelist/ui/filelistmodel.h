@@ -2,14 +2,16 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace quarrow {
 
 /**
- * FileList, the candidate files of page "1 - FILES", and the rows of its view. Every change
- * goes through the model and is announced with the exact signals, so views, selections and the
- * count label follow it; a search takes a copy of files().
+ * FileList, the candidate files of page "1 - FILES", and the rows of its view. Each file is in
+ * it once (paths compared after cleaning, without case where file names have none). Every
+ * change goes through the model and is announced with the exact signals, so views, selections
+ * and the count label follow it; a search takes a copy of files().
  */
 class FileListModel : public QAbstractListModel
 {
@@ -21,10 +23,17 @@ public:
     /** The files in list order. */
     const QStringList &files() const { return m_files; }
 
-    /** Replaces the whole list. */
+    /** Replaces the whole list; a file named twice is kept once. */
     void setFiles(QStringList files);
-    /** Appends @p files at the end. */
-    void append(const QStringList &files);
+    /**
+     * Appends those of @p files not yet in the list at the end, each once. Returns how many of
+     * them were already there.
+     */
+    qsizetype append(const QStringList &files);
+    /** Removes the rows of @p files. */
+    void removeFiles(const QStringList &files);
+    /** Renames each file of @p from that is in the list to the path of the same place in @p to. */
+    void renameFiles(const QStringList &from, const QStringList &to);
     /** Empties the list. */
     void clear();
     /**
@@ -42,7 +51,12 @@ public:
                        int role) override;
 
 private:
+    static QString keyOf(const QString &path);
+    QStringList unique(const QStringList &files) const;
+    void rebuildKeys();
+
     QStringList m_files;
+    QSet<QString> m_keys; ///< keyOf() each file
     QString m_caption = QStringLiteral("File");
 };
 

@@ -8,6 +8,7 @@
 #include "droppedurls.h"
 #include "filelistmodel.h"
 #include "formattables.h"
+#include "plainmessage.h"
 #include "plaintooltip.h"
 #include "tformbrowsefolder.h"
 #include "tformbrowsefolderold.h"
@@ -44,6 +45,11 @@ void SetUpView(QTableView *view)
     view->setWordWrap(false);
     SetUpReportView(view);
 }
+
+// Too long for one line of source, so the language test lists it among its own messages.
+const QString kOnlyInSubFolders = QStringLiteral(
+    "No files were added: the images of this folder are in its sub-folders. Tick \"Include "
+    "sub-folders\" to add them.");
 
 bool CarriesLocalFiles(const QMimeData *mime)
 {
@@ -208,12 +214,20 @@ void FilesPage::startFolderScan(Style style, const FolderRequest &request)
     ++m_folderScans;
     ui->LabelWait->show();
     const MaskList masks(request.mask);
-    ScanJob *job = startJob([request, masks](QStringList &out, const WalkControl &control) {
-        return ScanFolder(request.folder, masks, request.subFolders, out, control);
-    });
+    auto onlyBelow = std::make_shared<std::atomic<bool>>(false);
+    ScanJob *job =
+        startJob([request, masks, onlyBelow](QStringList &out, const WalkControl &control) {
+            const bool completed =
+                ScanFolder(request.folder, masks, request.subFolders, out, control);
+            // A folder that adds nothing may keep its images in sub-folders: look, so as to say so.
+            if (completed && out.isEmpty() && !request.subFolders)
+                *onlyBelow = AnyMatchInSubFolders(request.folder, masks, control);
+            return completed;
+        });
     JobInfo &info = m_jobs[job];
     info.folderRequest = style;
     info.busyShown = true;
+    info.onlyInSubFolders = onlyBelow;
 }
 
 void FilesPage::JvDropTarget1DragDrop(const QStringList &paths)
@@ -270,7 +284,7 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     const JobInfo info = *it;
     m_jobs.erase(it);
     job->deleteLater();
-    m_files.append(files);
+    const qsizetype listed = m_files.append(files);
     if (info.folderRequest) {
         if (--m_folderScans == 0)
             ui->LabelWait->hide();
@@ -281,6 +295,9 @@ void FilesPage::jobEnded(ScanJob *job, const QStringList &files)
     if (info.busyShown)
         showBusy(false);
     RefreshFileView(true);
+    ShowFilesAlreadyListed(window(), listed);
+    if (info.onlyInSubFolders && *info.onlyInSubFolders)
+        ShowPlainMessage(window(), TranslateMessage(kOnlyInSubFolders));
     Q_EMIT scanFinished();
 }
 

@@ -114,6 +114,8 @@ private:
     {
         std::optional<Style> folderRequest; ///< set for an Add Folder scan
         bool busyShown = false;
+        /** Set by a scan without sub-folders that found nothing here but some below. */
+        std::shared_ptr<std::atomic<bool>> onlyInSubFolders;
     };
     QHash<ScanJob *, JobInfo> m_jobs;
     bool m_newStyleRequest = false;

@@ -54,13 +54,15 @@ void TFormBrowseFolderOld::showEvent(QShowEvent *event)
 void TFormBrowseFolderOld::FormShow()
 {
     ui->BitBtnOk->setEnabled(false);
+    if (!m_settings.AddFolderPath.isEmpty() && QFileInfo(m_settings.AddFolderPath).isDir())
+        ui->DirectoryEdit1->setText(QDir::toNativeSeparators(m_settings.AddFolderPath));
     ui->CheckBoxInclude->setChecked(m_settings.SubFolder);
     m_customFilter->set(m_settings.AddCustomFilter, m_settings.CustomFilterTxt);
 }
 
 void TFormBrowseFolderOld::DirectoryEdit1Change()
 {
-    ui->BitBtnOk->setEnabled(true);
+    ui->BitBtnOk->setEnabled(!ui->DirectoryEdit1->text().trimmed().isEmpty());
 }
 
 void TFormBrowseFolderOld::BitBtnOkClick()
@@ -74,6 +76,7 @@ void TFormBrowseFolderOld::BitBtnOkClick()
         box.exec();
         return;
     }
+    m_settings.AddFolderPath = QDir::fromNativeSeparators(folder());
     m_settings.SubFolder = ui->CheckBoxInclude->isChecked();
     m_settings.AddCustomFilter = m_customFilter->used();
     m_settings.CustomFilterTxt = m_customFilter->maskList();

@@ -17,9 +17,10 @@ class CustomFilterControls;
 /**
  * "Browse for Folder (old style)": a folder edit with a browse button, the format combo
  * (always starting at its first entry), the custom filter group and "Include sub-folders".
- * When shown it reads SubFolder, AddCustomFilter and CustomFilterTxt; "OK" is enabled only
- * once the folder text has changed, and stores them back when the folder exists; a folder
- * that does not exist is named in a message and the dialog stays open.
+ * When shown it reads AddFolderPath (the last folder added, shown when it still exists),
+ * SubFolder, AddCustomFilter and CustomFilterTxt; "OK" is enabled while the edit holds a
+ * folder, and stores them back when the folder exists; a folder that does not exist is named
+ * in a message and the dialog stays open.
  */
 class TFormBrowseFolderOld : public QDialog
 {

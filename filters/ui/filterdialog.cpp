@@ -17,15 +17,18 @@ namespace quarrow {
 FilterDialog::FilterDialog(AppSettings &settings, QWidget *parent)
     : QDialog(parent), m_settings(settings)
 {
+    // The fields, made afterwards as children, show numbers as the interface language writes them.
+    setLocale(MessageLocale());
 }
 
-void FilterDialog::finishSetUp(QAbstractButton *ok)
+void FilterDialog::finishSetUp(QAbstractButton *ok, QAbstractButton *cancel)
 {
     if (auto *button = qobject_cast<QPushButton *>(ok)) {
         button->setDefault(true);
         button->setAutoDefault(true);
     }
     connect(ok, &QAbstractButton::clicked, this, &FilterDialog::storeValuesAndAccept);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }

@@ -17,8 +17,9 @@ namespace quarrow {
 struct AppSettings;
 
 /**
- * What the seven filter dialogs share: a fixed-size modal form whose only button, "OK", is the
- * default button and ends it with OK (the close box and Esc end it without). Each control is
+ * What the filter dialogs share: a fixed-size modal form whose "OK" is the default button and
+ * ends it with OK ("Cancel", the close box and Esc end it without), and whose number fields
+ * follow the interface language's locale (MessageLocale). Each control is
  * bound to one remembered value of the settings: the show handler fills the controls from
  * them, the OK handler stores the controls back. After OK, filterEntry() is the row the dialog
  * made.
@@ -37,8 +38,11 @@ public:
 protected:
     FilterDialog(AppSettings &settings, QWidget *parent);
 
-    /** Makes @p ok the default button running the OK handler, and fixes the dialog's size. */
-    void finishSetUp(QAbstractButton *ok);
+    /**
+     * Makes @p ok the default button running the OK handler and @p cancel the button that
+     * ends the dialog without, and fixes the dialog's size.
+     */
+    void finishSetUp(QAbstractButton *ok, QAbstractButton *cancel);
 
     /**
      * A condition list: filled with the three conditions; shows the code as its index (no

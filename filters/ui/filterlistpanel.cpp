@@ -105,10 +105,15 @@ void FilterListPanel::setUpView()
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setShowGrid(true);
-    // The parameters give way to the description, which takes the rest of the width; a
-    // sentence cut short is whole in the row's tooltip.
-    view->horizontalHeader()->resizeSection(FilterListModel::KindColumn, 224);
-    view->horizontalHeader()->resizeSection(FilterListModel::ParamsColumn, 250);
+    // What a row does comes first and takes the width a narrow window leaves; the keyword and
+    // the raw parameters follow in narrow columns, the parameters whole in their cells'
+    // tooltips, as a sentence cut short is in the others'.
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(FilterListModel::DescriptionColumn), 0);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FilterListModel::DescriptionColumn, QHeaderView::Stretch);
+    header->resizeSection(FilterListModel::KindColumn, 90);
+    header->resizeSection(FilterListModel::ParamsColumn, 100);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, &FilterListPanel::editSelectedRow);
 }

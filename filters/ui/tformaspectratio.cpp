@@ -21,7 +21,7 @@ TFormAspectRatio::TFormAspectRatio(AppSettings &settings, QWidget *parent)
     ui->EditAspectW->setRange(side.lowest, side.highest);
     ui->EditAspectH->setRange(side.lowest, side.highest);
     ui->EditAspectTol->setRange(tolerance.lowest, tolerance.highest);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormAspectRatio::~TFormAspectRatio() = default;

@@ -17,7 +17,7 @@ TFormColorFormat::TFormColorFormat(AppSettings &settings, QWidget *parent)
                      {ui->RadioColor32, ui->RadioColor24, ui->RadioColor8, ui->RadioColor1});
     bind([this] { SetRadioItemIndex(m_group, this->settings().ColorFormatCond); },
          [this] { this->settings().ColorFormatCond = RadioItemIndex(m_group); });
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormColorFormat::~TFormColorFormat() = default;

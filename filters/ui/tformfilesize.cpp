@@ -12,7 +12,7 @@ TFormFileSize::TFormFileSize(AppSettings &settings, QWidget *parent)
     ui->setupUi(this);
     bindCondition(ui->ComboBoxCond, &AppSettings::FileSizeCond);
     bindNumber(ui->EditFileSizeVal, &AppSettings::FileSizeVal);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormFileSize::~TFormFileSize() = default;

@@ -20,7 +20,7 @@ TFormFormat::TFormFormat(AppSettings &settings, QWidget *parent)
     QSizePolicy keepSpace = ui->LabelNoneChecked->sizePolicy();
     keepSpace.setRetainSizeWhenHidden(true);
     ui->LabelNoneChecked->setSizePolicy(keepSpace);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
     updateOk();
 }
 

@@ -12,7 +12,7 @@ TFormHeight::TFormHeight(AppSettings &settings, QWidget *parent)
     ui->setupUi(this);
     bindCondition(ui->ComboBoxCond, &AppSettings::Height1Cond);
     bindNumber(ui->EditHeightCond, &AppSettings::HeightCond);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormHeight::~TFormHeight() = default;

@@ -21,7 +21,7 @@ TFormLandscapePortrait::TFormLandscapePortrait(AppSettings &settings, QWidget *p
     });
     bind([this] { SetRadioItemIndex(m_group, this->settings().LandscPortrCond ? 1 : 0); },
          [this] { this->settings().LandscPortrCond = RadioItemIndex(m_group) != 0; });
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormLandscapePortrait::~TFormLandscapePortrait() = default;

@@ -13,7 +13,7 @@ TFormMegapixels::TFormMegapixels(AppSettings &settings, QWidget *parent)
     bindCondition(ui->ComboBoxCond, &AppSettings::MegapixelsCond);
     bind([this] { ui->EditMegapixelsVal->setValue(this->settings().MegapixelsVal / 10.0); },
          [this] { this->settings().MegapixelsVal = tenths(); });
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormMegapixels::~TFormMegapixels() = default;

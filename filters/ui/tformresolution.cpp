@@ -12,7 +12,7 @@ TFormResolution::TFormResolution(AppSettings &settings, QWidget *parent)
     ui->setupUi(this);
     bindCondition(ui->ComboBoxCond, &AppSettings::ResolutCond);
     bindNumber(ui->EditResolutVal, &AppSettings::ResolutVal);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormResolution::~TFormResolution() = default;

@@ -12,7 +12,7 @@ TFormWidth::TFormWidth(AppSettings &settings, QWidget *parent)
     ui->setupUi(this);
     bindCondition(ui->ComboBoxCond, &AppSettings::Width1Cond);
     bindNumber(ui->EditWidthCond, &AppSettings::WidthCond);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormWidth::~TFormWidth() = default;

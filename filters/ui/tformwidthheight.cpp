@@ -13,7 +13,7 @@ TFormWidthHeight::TFormWidthHeight(AppSettings &settings, QWidget *parent)
     bindCondition(ui->ComboBoxCond, &AppSettings::WidthHeightCond);
     bindNumber(ui->EditWidthCond, &AppSettings::WidthCond);
     bindNumber(ui->EditHeightCond, &AppSettings::HeightCond);
-    finishSetUp(ui->BitBtnOk);
+    finishSetUp(ui->BitBtnOk, ui->BitBtnCancel);
 }
 
 TFormWidthHeight::~TFormWidthHeight() = default;

@@ -4,6 +4,7 @@
 #include "langchanger.h"
 #include "translatemessage.h"
 
+#include <optional>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPixmap>
 
 namespace quarrow {
@@ -26,7 +28,51 @@ QIcon flagIcon(int index)
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
+// The language of an item; a list filled by hand has its names as texts only.
+QString languageAt(const QComboBox *combo, int index)
+{
+    const QVariant name = combo->itemData(index);
+    return name.isValid() ? name.toString() : combo->itemText(index);
+}
+
+int findLanguage(const QComboBox *combo, const QString &language)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (languageAt(combo, i) == language)
+            return i;
+    return -1;
+}
+
+std::optional<QLocale> knownLocale(const QString &language)
+{
+    bool ok = false;
+    const int value =
+        QMetaEnum::fromType<QLocale::Language>().keyToValue(language.toLatin1().constData(), &ok);
+    if (!ok || value == QLocale::C || value == QLocale::AnyLanguage)
+        return std::nullopt;
+    const QLocale locale{QLocale::Language(value)};
+    if (locale.language() != value)
+        return std::nullopt;
+    return locale;
+}
+
 } // namespace
+
+QLocale LanguageLocale(const QString &language)
+{
+    return knownLocale(language).value_or(QLocale(QLocale::English));
+}
+
+QString NativeLanguageName(const QString &language)
+{
+    const std::optional<QLocale> locale = knownLocale(language);
+    // English has no name of its own apart from its countries' ("American English").
+    const QString native =
+        locale && locale->language() != QLocale::English ? locale->nativeLanguageName() : QString();
+    if (native.isEmpty())
+        return language;
+    return locale->toUpper(native.left(1)) + native.mid(1);
+}
 
 QString LanguageFolder()
 {
@@ -51,7 +97,7 @@ void FillLanguageList(QComboBox *combo, const QString &folder)
     combo->setIconSize(QSize(kFlagWidth, kFlagHeight));
     for (const QFileInfo &info : dir.entryInfoList()) {
         const QString name = info.completeBaseName();
-        combo->addItem(flagIcon(FlagIndex(name)), name);
+        combo->addItem(flagIcon(FlagIndex(name)), NativeLanguageName(name), name);
     }
 }
 
@@ -59,10 +105,9 @@ void SelectStartLanguage(QComboBox *combo, const QString &language)
 {
     if (combo->count() == 0)
         return;
-    int index = combo->findText(language, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int index = findLanguage(combo, language);
     if (index < 0)
-        index = std::max(0, combo->findText(QStringLiteral("English"),
-                                            Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        index = std::max(0, findLanguage(combo, QStringLiteral("English")));
     combo->setCurrentIndex(index);
 }
 
@@ -70,12 +115,13 @@ bool ApplySelectedLanguage(const LanguageTargets &targets, QString &language)
 {
     if (!targets.combo || targets.combo->count() == 0 || !targets.changer)
         return true;
-    language = targets.combo->currentText();
+    language = languageAt(targets.combo, targets.combo->currentIndex());
     QString error;
     if (!targets.changer->SetLangFile(LanguageFilePath(language), &error)) {
         QMessageBox::critical(targets.mainWindow, QCoreApplication::applicationName(), error);
         return false;
     }
+    SetMessageLocale(LanguageLocale(language));
     targets.changer->TranslateForm(targets.mainWindow);
     for (QAbstractItemView *view : targets.columnViews)
         TranslateColumnCaptions(view, *targets.changer);

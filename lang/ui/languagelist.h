@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 class QAbstractItemView;
@@ -21,14 +22,27 @@ QString LanguageFolder();
 QString LanguageFilePath(const QString &language);
 
 /**
- * Fills combo with one item per "*.lng" file of folder (name order), the item text being the
- * file name without extension and the item icon its flag, if it has one.
+ * The locale of a language named as its file is ("German"): the one whose numbers its people
+ * read; English for a name that is no language.
+ */
+QLocale LanguageLocale(const QString &language);
+
+/**
+ * A language named as its file is, in its own words ("German": "Deutsch"); the name itself
+ * when it is no language the locale data knows.
+ */
+QString NativeLanguageName(const QString &language);
+
+/**
+ * Fills combo with one item per "*.lng" file of folder (name order): the item's data is the
+ * file name without extension, its text that language's name in its own words
+ * (NativeLanguageName) and its icon its flag, if it has one.
  */
 void FillLanguageList(QComboBox *combo, const QString &folder = LanguageFolder());
 
 /**
- * Selects the start language in combo: the item whose text equals language exactly; failing
- * that, "English" if present, else the first item. Does not apply it.
+ * Selects the start language in combo: the item of language, matched exactly; failing that,
+ * "English" if present, else the first item. Does not apply it.
  */
 void SelectStartLanguage(QComboBox *combo, const QString &language);
 
@@ -43,9 +57,9 @@ struct LanguageTargets
 
 /**
  * Applies the language selected in the combo: stores its name in language, points the
- * translator at its file, translates the main window and the column captions. An empty list
- * does nothing. Returns false (after showing the error) when the language file cannot be
- * normalised.
+ * translator at its file and the numbers at its locale (MessageLocale), translates the main
+ * window and the column captions. An empty list does nothing. Returns false (after showing the
+ * error) when the language file cannot be normalised.
  */
 bool ApplySelectedLanguage(const LanguageTargets &targets, QString &language);
 

@@ -54,7 +54,7 @@ QString ReadableSize(qint64 bytes)
         value /= 1000;
         ++unit;
     }
-    return QString::number(value, 'f', 1) + u' ' + units[unit];
+    return MessageLocale().toString(value, 'f', 1) + u' ' + units[unit];
 }
 
 QString DimensionsText(const ResultFacts &facts)
@@ -108,11 +108,10 @@ QString ResultHint(const QString &path, const ResultFacts &facts)
     const QFileInfo info(path);
     QStringList lines{info.fileName(), Labelled(TranslateMessage(QStringLiteral("Folder")),
                                                 QDir::toNativeSeparators(info.absolutePath()))};
-    // The format the content declared; the name's extension only when no reader knew it.
-    const QString format = facts.properties.format ? QString::fromLatin1(facts.properties.format)
-                                                   : info.suffix().toUpper();
-    if (!format.isEmpty())
-        lines << Labelled(TranslateMessage(QStringLiteral("Format")), format);
+    // The format the content declared, never the name's: a text file named notes.jpg has none.
+    if (facts.properties.format)
+        lines << Labelled(TranslateMessage(QStringLiteral("Format")),
+                          QString::fromLatin1(facts.properties.format));
     const ImageProperties &p = facts.properties;
     if (p.unreadable != Unreadable::None)
         lines << Labelled(TranslateMessage(QStringLiteral("The image cannot be read")),

@@ -1,9 +1,12 @@
 #include "resultlistmodel.h"
 
+#include <algorithm>
 #include <numeric>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSet>
+#include <QUrl>
 
 namespace quarrow {
 
@@ -133,6 +136,39 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList ResultListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
+{
+    QModelIndexList rows = indexes;
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<QUrl> urls;
+    for (const QModelIndex &index : rows) {
+        if (checkIndex(index, CheckIndexOption::IndexIsValid))
+            urls << QUrl::fromLocalFile(m_files.at(index.row()));
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setUrls(urls);
+    return mime;
+}
+
+Qt::DropActions ResultListModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::LinkAction;
 }
 
 } // namespace quarrow

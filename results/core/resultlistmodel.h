@@ -52,6 +52,12 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    /** Rows can be dragged out, as their files' URLs (`text/uri-list`). */
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    /** A drag copies or links the files, never moves them out of the result. */
+    Qt::DropActions supportedDragActions() const override;
 
 private:
     QList<int> sortedRows() const;

@@ -90,15 +90,15 @@ void ResultDelegate::paintGridCell(QPainter *painter, const QStyleOptionViewItem
 {
     const int lineHeight = option.fontMetrics.height();
     QRect rest = option.rect;
-    if (m_style.top != CellText::None) {
-        paintText(painter, rest.adjusted(0, 0, 0, lineHeight - rest.height()), m_style.top, index,
-                  option, Qt::AlignHCenter);
+    if (m_style.top != CellText::None)
         rest.setTop(rest.top() + lineHeight);
-    }
     const QRect box(rest.left() + (rest.width() - m_cellSide) / 2, rest.top(), m_cellSide,
                     m_cellSide);
-    paintThumbnail(painter, box, PathOf(index), option);
-    QRect line(rest.left(), box.bottom() + 1 + TextMargin / 2, rest.width(), lineHeight);
+    const QRect shown = paintThumbnail(painter, box, PathOf(index), option);
+    const TextLines lines = GridTextLines(option.rect, shown, lineHeight);
+    if (m_style.top != CellText::None)
+        paintText(painter, lines.above, m_style.top, index, option, Qt::AlignHCenter);
+    QRect line = lines.below;
     for (CellText kind : {m_style.info, m_style.bottom}) {
         if (kind == CellText::None)
             continue;
@@ -125,8 +125,19 @@ void ResultDelegate::paintRowCell(QPainter *painter, const QStyleOptionViewItem 
     }
 }
 
-void ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const QString &path,
-                                    const QStyleOptionViewItem &option) const
+ResultDelegate::TextLines ResultDelegate::GridTextLines(const QRect &cell, const QRect &shown,
+                                                        int lineHeight)
+{
+    // The cell leaves a line above its picture's box and the box's border: a line placed right
+    // by the picture as shown stays inside the cell.
+    const int top = std::max(cell.top(), shown.top() - TextMargin / 2 - lineHeight);
+    return {QRect(cell.left(), top, cell.width(), lineHeight),
+            QRect(cell.left(), shown.bottom() + 1 + TextMargin / 2, cell.width(), lineHeight)};
+}
+
+// Returns where the picture was drawn: the thumbnail as shown, or the placeholder's square.
+QRect ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const QString &path,
+                                     const QStyleOptionViewItem &option) const
 {
     const QRect picture =
         box.adjusted(pictureBorder(), pictureBorder(), -pictureBorder(), -pictureBorder());
@@ -149,7 +160,7 @@ void ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const Q
         // A thin frame keeps white and tiny pictures visible as pictures.
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawRect(target.adjusted(-1, -1, 0, 0));
-        break;
+        return target.adjusted(-1, -1, 0, 0);
     }
     case ThumbnailLoader::State::Pending:
         painter->setPen(Qt::NoPen);
@@ -163,6 +174,7 @@ void ResultDelegate::paintThumbnail(QPainter *painter, const QRect &box, const Q
                           TranslateMessage(QStringLiteral("Cannot show")));
         break;
     }
+    return picture;
 }
 
 void ResultDelegate::paintText(QPainter *painter, const QRect &line, CellText kind,

@@ -34,6 +34,18 @@ public:
     /** The size of a cell for @p font. */
     QSize cellSize(const QFont &font) const;
 
+    /** The lines of a grid cell's texts: the one above the picture and the first below it. */
+    struct TextLines
+    {
+        QRect above;
+        QRect below;
+    };
+    /**
+     * Where the texts of the grid cell @p cell go when its picture is shown in @p shown: right
+     * above and below it, so a name sits by its own thumbnail, not by the row above.
+     */
+    static TextLines GridTextLines(const QRect &cell, const QRect &shown, int lineHeight);
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -46,8 +58,8 @@ private:
                        const QModelIndex &index) const;
     void paintRowCell(QPainter *painter, const QStyleOptionViewItem &option,
                       const QModelIndex &index) const;
-    void paintThumbnail(QPainter *painter, const QRect &box, const QString &path,
-                        const QStyleOptionViewItem &option) const;
+    QRect paintThumbnail(QPainter *painter, const QRect &box, const QString &path,
+                         const QStyleOptionViewItem &option) const;
     void paintText(QPainter *painter, const QRect &line, CellText kind, const QModelIndex &index,
                    const QStyleOptionViewItem &option, Qt::Alignment alignment) const;
 

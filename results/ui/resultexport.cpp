@@ -64,9 +64,12 @@ void ExportLoop(QPromise<ExportReport> &promise, const QStringList &files, const
             report.skipped.append({files[i], outcome});
         else if (!outcome.placedAs.isEmpty())
             report.renamed.append({files[i], outcome.placedAs});
-        else if (move)
+        else if (move) {
             report.moved.append(files[i]);
-        promise.setProgressValue(int(qint64(i) * 100 / files.size()));
+            report.movedTo.append(ExportTarget(files[i], folder));
+        }
+        report.done = i + 1;
+        promise.setProgressValue(int(qint64(i + 1) * 100 / files.size()));
     }
     promise.addResult(report);
 }
@@ -96,6 +99,14 @@ QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &k
 
 } // namespace
 
+QString ExportDestinationLine(qsizetype files, const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (files == 1)
+        return TranslateMessage(QStringLiteral("1 file to %1")).arg(shown);
+    return TranslateMessage(QStringLiteral("%1 files to %2")).arg(QString::number(files), shown);
+}
+
 ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, AppSettings &settings,
                            QWidget *page)
     : QObject(page), m_button(button), m_results(results), m_settings(settings), m_page(page),
@@ -110,6 +121,12 @@ ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, Ap
             &ResultExport::Savelisttofile1Click);
     connect(AddItem(m_menu, "SaveCsv1", "Save list with properties (CSV) ..."), &QAction::triggered,
             this, &ResultExport::SaveCsv1Click);
+    m_chooseFolder = [this](const QString &caption) {
+        TFormBrowseFolder2 dialog(m_settings, m_page->window());
+        TranslateAndCentreDialog(&dialog);
+        dialog.setWindowTitle(TranslateMessage(caption));
+        return dialog.exec() == QDialog::Accepted;
+    };
     connect(m_button, &QAbstractButton::clicked, this, &ResultExport::ExportButton1Click);
     connect(&m_loop, &QFutureWatcher<ExportReport>::progressValueChanged, this,
             &ResultExport::progressChanged);
@@ -119,6 +136,14 @@ ResultExport::ResultExport(QAbstractButton *button, ResultListModel &results, Ap
 ResultExport::~ResultExport()
 {
     shutdown();
+}
+
+void ResultExport::stop()
+{
+    if (!isRunning())
+        return;
+    m_stopAsked = true;
+    m_stop = true;
 }
 
 void ResultExport::shutdown()
@@ -134,10 +159,7 @@ void ResultExport::ExportButton1Click()
 
 bool ResultExport::chooseFolder(const QString &caption)
 {
-    TFormBrowseFolder2 dialog(m_settings, m_page->window());
-    TranslateAndCentreDialog(&dialog);
-    dialog.setWindowTitle(TranslateMessage(caption));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_chooseFolder(caption))
         return false;
     // The dialog has already said why a folder it could not create is missing.
     return !m_settings.CopyFolder.isEmpty() && QFileInfo(m_settings.CopyFolder).isDir();
@@ -145,21 +167,27 @@ bool ResultExport::chooseFolder(const QString &caption)
 
 void ResultExport::CopyfilestoFolder1Click()
 {
-    if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Copy files to Folder")))
-        return;
-    if (const std::optional<NameClash> clash = askAboutClashes())
-        runLoop(Kind::Copy, *clash);
+    copyFiles(m_results.files());
 }
 
-std::optional<NameClash> ResultExport::askAboutClashes()
+void ResultExport::copyFiles(const QStringList &files)
 {
-    const QStringList clashing = ClashingFiles(m_results.files(), m_settings.CopyFolder);
+    if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Copy files to Folder")))
+        return;
+    if (const std::optional<NameClash> clash = askAboutClashes(files))
+        runLoop(Kind::Copy, files, *clash);
+}
+
+std::optional<NameClash> ResultExport::askAboutClashes(const QStringList &files)
+{
+    const QStringList clashing = ClashingFiles(files, m_settings.CopyFolder);
     // A file that appears in the folder after this question is never replaced unasked.
     if (clashing.isEmpty())
         return NameClash::Skip;
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     TranslateMessage(QStringLiteral("Files with the same name")) +
-                        QStringLiteral(": %1").arg(clashing.size()),
+                        QStringLiteral(": %1\n").arg(clashing.size()) +
+                        ExportDestinationLine(files.size(), m_settings.CopyFolder),
                     QMessageBox::NoButton, m_page->window());
     QAbstractButton *replace =
         box.addButton(TranslateMessage(QStringLiteral("Replace")), QMessageBox::DestructiveRole);
@@ -181,23 +209,30 @@ std::optional<NameClash> ResultExport::askAboutClashes()
 
 void ResultExport::MovefilestoFolder1Click()
 {
+    moveFiles(m_results.files());
+}
+
+void ResultExport::moveFiles(const QStringList &files)
+{
     if (isRunning() || m_blocked || !chooseFolder(QStringLiteral("Move files to Folder")))
         return;
     const QString question =
         QStringLiteral("Are you sure you want to move these files to selected folder?");
-    if (ShowMyMessageDlg(m_page->window(), QStringLiteral("Confirm"), question) != mrYes)
+    if (ShowMyMessageDlg(m_page->window(), QStringLiteral("Confirm"), question,
+                         ExportDestinationLine(files.size(), m_settings.CopyFolder), mrNo) != mrYes)
         return;
-    runLoop(Kind::Move);
+    runLoop(Kind::Move, files);
 }
 
-void ResultExport::runLoop(Kind kind, NameClash clash)
+void ResultExport::runLoop(Kind kind, const QStringList &files, NameClash clash)
 {
     m_kind = kind;
+    m_folder = m_settings.CopyFolder;
     m_stop = false;
+    m_stopAsked = false;
     setBusy(true);
     const std::atomic<bool> *stop = &m_stop;
-    m_loop.setFuture(QtConcurrent::run([files = m_results.files(), folder = m_settings.CopyFolder,
-                                        move = kind == Kind::Move, clash,
+    m_loop.setFuture(QtConcurrent::run([files, folder = m_folder, move = kind == Kind::Move, clash,
                                         stop](QPromise<ExportReport> &promise) {
         ExportLoop(promise, files, folder, move, clash, *stop);
     }));
@@ -207,9 +242,13 @@ void ResultExport::loopEnded()
 {
     const ExportReport report = m_loop.future().resultCount() ? m_loop.result() : ExportReport{};
     setBusy(false);
-    if (m_kind == Kind::Move)
+    if (m_kind == Kind::Move && !report.moved.isEmpty()) {
         m_results.removeFiles(report.moved);
-    if ((!report.skipped.isEmpty() || !report.renamed.isEmpty()) && !m_stop)
+        Q_EMIT filesMoved(report.moved, report.movedTo);
+    }
+    // A loop stopped for the window's closing says nothing.
+    const bool told = m_stopAsked || !m_stop;
+    if (told && (m_stopAsked || !report.skipped.isEmpty() || !report.renamed.isEmpty()))
         this->report(report);
     Q_EMIT exportFinished();
 }
@@ -223,6 +262,9 @@ void ResultExport::setBusy(bool busy)
 void ResultExport::report(const ExportReport &report)
 {
     QStringList parts;
+    if (m_stopAsked)
+        parts << TranslateMessage(QStringLiteral("Stopped after %1 of %2 files"))
+                     .arg(QString::number(report.done), QString::number(report.total));
     if (!report.skipped.isEmpty()) {
         const QString head = m_kind == Kind::Move ? QStringLiteral("Files not moved")
                                                   : QStringLiteral("Files not copied");
@@ -243,6 +285,7 @@ void ResultExport::report(const ExportReport &report)
                                 QStringLiteral(": %1").arg(report.renamed.size()),
                             lines);
     }
+    parts << ExportDestinationLine(report.total, m_folder);
     ShowPlainMessage(m_page->window(), parts.join(QStringLiteral("\n\n")));
 }
 

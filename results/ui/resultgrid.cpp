@@ -10,6 +10,7 @@
 #include "translatemessage.h"
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,8 @@ ResultGrid::ResultGrid(const ResultGridControls &controls, ResultListModel &resu
     view->setSpacing(0);
     view->setMouseTracking(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setDefaultDropAction(Qt::CopyAction);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
@@ -97,11 +100,15 @@ void ResultGrid::buildMenu(QWidget *page)
 {
     m_menu = new QMenu(page);
     m_menu->setObjectName(QStringLiteral("ViewPopupMenu1"));
+    // One style of four: the menu shows them as radio items.
+    auto *oneOf = new QActionGroup(m_menu);
+    oneOf->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i < DisplayStyleCount; ++i) {
         const DisplayStyle &style = DisplayStyles()[i];
         QAction *action = m_menu->addAction(QString::fromLatin1(style.name));
         action->setObjectName(ActionName(style));
         action->setCheckable(true);
+        oneOf->addAction(action);
         const int number = style.number;
         connect(action, &QAction::triggered, this, [this, number] { applyStyle(number); });
     }
@@ -179,6 +186,7 @@ void ResultGrid::relayout()
     view->setFlow(layout == CellLayout::Rows ? QListView::TopToBottom : QListView::LeftToRight);
     view->doItemsLayout();
     view->viewport()->update();
+    Q_EMIT laidOut();
 }
 
 void ResultGrid::ViewButton1Click()
@@ -194,16 +202,32 @@ void ResultGrid::markCurrentStyle()
         actions[i]->setChecked(DisplayStyles()[i].number == m_settings.DisplayStyle);
 }
 
+QString ResultGrid::currentFile() const
+{
+    return m_c.ImageEnMView1->currentIndex().data(ResultListModel::PathRole).toString();
+}
+
 void ResultGrid::openCurrentFile()
 {
-    const QModelIndex current = m_c.ImageEnMView1->currentIndex();
-    const QString path = current.data(ResultListModel::PathRole).toString();
+    const QString path = currentFile();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     if (!m_opener(QUrl::fromLocalFile(path)))
         ShowPlainMessage(m_c.ImageEnMView1->window(),
                          TranslateMessage(QStringLiteral("No program is set to open this file")) +
                              QStringLiteral(":\n") + QDir::toNativeSeparators(path));
+}
+
+void ResultGrid::openCurrentFolder()
+{
+    const QString path = currentFile();
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !m_opener(QUrl::fromLocalFile(folder)))
+        ShowPlainMessage(m_c.ImageEnMView1->window(),
+                         TranslateMessage(QStringLiteral("No program is set to open this file")) +
+                             QStringLiteral(":\n") + QDir::toNativeSeparators(folder));
 }
 
 bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
@@ -230,8 +254,11 @@ bool ResultGrid::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Resize:
-        if (watched == view->viewport() && m_delegate->style().layout != CellLayout::Grid)
-            QTimer::singleShot(0, this, &ResultGrid::relayout);
+        // The cells are still where they were: the row at the top is taken before they move.
+        if (watched == view->viewport() && !m_resized) {
+            m_resized = true;
+            QTimer::singleShot(0, this, [this, top = topRow()] { afterResize(top); });
+        }
         break;
     default:
         break;
@@ -256,6 +283,28 @@ void ResultGrid::onScrolled(int value)
     // Work queued for cells now out of sight waits behind none of the visible ones.
     m_loader->cancelQueued();
     m_prefetch->start();
+}
+
+// The cells flow anew when the view changes its width (the window maximized): the row that was
+// first in sight stays in sight, where a kept offset would show other rows.
+void ResultGrid::afterResize(int topRow)
+{
+    QListView *view = m_c.ImageEnMView1;
+    if (m_delegate->style().layout != CellLayout::Grid)
+        relayout();
+    else
+        view->doItemsLayout();
+    if (topRow > 0 && topRow < m_results.rowCount())
+        view->scrollTo(m_results.index(topRow), QAbstractItemView::PositionAtTop);
+    m_resized = false;
+}
+
+int ResultGrid::topRow() const
+{
+    const QListView *view = m_c.ImageEnMView1;
+    const QModelIndex top =
+        view->indexAt(QPoint(view->gridSize().width() / 2, view->gridSize().height() / 2));
+    return top.isValid() ? top.row() : visibleRows().first;
 }
 
 std::pair<int, int> ResultGrid::visibleRows() const

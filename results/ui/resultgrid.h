@@ -78,12 +78,16 @@ public Q_SLOTS:
      * program takes is named in a message.
      */
     void openCurrentFile();
+    /** Opens the folder of the current thumbnail's file in the desktop's file manager. */
+    void openCurrentFolder();
 
 Q_SIGNALS:
     /** Thumbnails of the current screen start (true) or stop (false) being made. */
     void busyChanged(bool busy);
     /** Progress of the thumbnails of the current screen, 0 to 100. */
     void progressChanged(int percent);
+    /** The cells were laid out anew (a style, a zoom or the view's width changed). */
+    void laidOut();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,10 +98,13 @@ private:
     void relayout();
     void onReordered();
     void onScrolled(int value);
+    void afterResize(int topRow);
+    int topRow() const;
     void prefetchAhead();
     void onThumbnailProgress(int percent);
     void onThumbnailsDone();
     int screenHeight() const;
+    QString currentFile() const;
 
     ResultGridControls m_c;
     ResultListModel &m_results;
@@ -111,6 +118,7 @@ private:
     double m_zoom = 100;
     int m_lastScroll = 0;
     bool m_scrollingUp = false;
+    bool m_resized = false; ///< a resize waits to be laid out
     bool m_busy = false;
 };
 

@@ -1,6 +1,8 @@
 #include "resultpage.h"
 
 #include "appicons.h"
+#include "columnsheader.h"
+#include "resultactions.h"
 #include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
@@ -8,7 +10,6 @@
 #include "searchfunnel.h"
 #include "searchsession.h"
 #include "ui_resultpage.h"
-#include "viewsetup.h"
 
 namespace quarrow {
 
@@ -22,6 +23,14 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
     m_export = new ResultExport(ui->ExportButton1, m_results, settings, this);
     m_funnel = new SearchFunnel(ui->ListFunnel, m_results, this);
     m_sort = new ResultSortMenu(ui->SortButton1, m_results, settings, this);
+    m_actions = new ResultActions(ui->ImageEnMView1, m_results, *m_grid, *m_export, this);
+    m_columns = new ColumnsHeader(ui->ImageEnMView1, ui->GridColumnLayout, m_grid->delegate(),
+                                  *m_sort, this);
+    connect(m_grid, &ResultGrid::laidOut, m_columns, &ColumnsHeader::follow);
+    connect(m_export, &ResultExport::filesMoved, this, &ResultPage::filesMoved);
+    connect(m_actions, &ResultActions::filesTrashed, this, &ResultPage::filesTrashed);
+    connect(m_export, &ResultExport::busyChanged, ui->ExportStopBtn, &QWidget::setVisible);
+    connect(ui->ExportStopBtn, &QAbstractButton::clicked, m_export, &ResultExport::stop);
     connect(m_grid, &ResultGrid::busyChanged, this, &ResultPage::busyChanged);
     connect(m_grid, &ResultGrid::progressChanged, this, &ResultPage::progressChanged);
     connect(m_export, &ResultExport::busyChanged, this, &ResultPage::busyChanged);
@@ -33,6 +42,7 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
         showStop(false);
         Q_EMIT stopRequested();
     });
+    connect(ui->StartBtnResult, &QAbstractButton::clicked, this, &ResultPage::startRequested);
     const auto showCount = [this] { retranslateCount(); };
     connect(&m_results, &QAbstractItemModel::rowsInserted, this, showCount);
     connect(&m_results, &QAbstractItemModel::rowsRemoved, this, showCount);
@@ -44,11 +54,14 @@ ResultPage::~ResultPage() = default;
 
 void ResultPage::setUpControls()
 {
-    KeepPlaceWhenHidden(ui->StopBtn);
     showStop(false);
+    ui->ExportStopBtn->hide();
     QFont bold = ui->StopBtn->font();
     bold.setBold(true);
     ui->StopBtn->setFont(bold);
+    ui->StartBtnResult->setFont(bold);
+    // Before the first search there is nothing to export.
+    ui->ExportButton1->setEnabled(false);
     ui->btnZoomIn->setIcon(AppIconFor(AppIcon::ZoomIn));
     ui->btnZoomOut->setIcon(AppIconFor(AppIcon::ZoomOut));
     ui->ViewButton1->setIcon(AppIconFor(AppIcon::Display));
@@ -56,10 +69,17 @@ void ResultPage::setUpControls()
     ui->ExportButton1->setIcon(AppIconFor(AppIcon::Export));
 }
 
+// START and STOP share one place: one of them is always shown, so nothing moves.
 void ResultPage::showStop(bool shown)
 {
     ui->StopBtn->setVisible(shown);
     ui->StopBtn->setEnabled(shown);
+    ui->StartBtnResult->setVisible(!shown);
+}
+
+void ResultPage::setStartEnabled(bool enabled)
+{
+    ui->StartBtnResult->setEnabled(enabled);
 }
 
 void ResultPage::showSearchStarted()
@@ -77,6 +97,7 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome)
 void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     m_export->setBlocked(false);
+    ui->ExportButton1->setEnabled(true);
     showStop(false);
     m_funnel->show(outcome, std::move(lines));
 }
@@ -84,7 +105,11 @@ void ResultPage::showSearchEnded(const SessionOutcome &outcome, QList<FunnelFile
 void ResultPage::retranslateCount()
 {
     ui->LabelFilesResult->setText(m_funnel->countText());
+    ui->LabelParsRes->setText(m_funnel->headingText());
+    m_columns->retranslate();
     m_funnel->retranslate();
+    // The cells' texts (sizes with the language's decimal separator) are painted anew.
+    ui->ImageEnMView1->viewport()->update();
 }
 
 void ResultPage::shutdown()

@@ -12,6 +12,8 @@ namespace quarrow {
 
 struct AppSettings;
 struct SessionOutcome;
+class ColumnsHeader;
+class ResultActions;
 class ResultExport;
 class ResultGrid;
 class ResultListModel;
@@ -21,8 +23,9 @@ class ResultSortMenu;
 
 /**
  * Page "3 - RESULT" (`TabResult`): the grid of ResultList with its zoom and display styles,
- * STOP, the count, the "Export" menu and the search funnel. It shows the searches it is told
- * about and never runs one itself; STOP is a request to whoever does.
+ * START and STOP in one place, the count, the "Export" menu (off until a search has ended) and
+ * the search funnel. It shows the searches it is told about and never runs one itself; START
+ * and STOP are requests to whoever does.
  */
 class ResultPage : public QWidget
 {
@@ -36,6 +39,8 @@ public:
     ResultGrid &grid() { return *m_grid; }
     ResultExport &exporter() { return *m_export; }
     ResultSortMenu &sortMenu() { return *m_sort; }
+    ResultActions &actions() { return *m_actions; }
+    ColumnsHeader &columnsHeader() { return *m_columns; }
 
     /** A search has started: an empty result, STOP shown, copy and move refused. */
     void showSearchStarted();
@@ -46,13 +51,18 @@ public:
     /** showSearchEnded(), with the funnel's lines already made by FunnelLinesOf(@p outcome). */
     void showSearchEnded(const SessionOutcome &outcome, QList<FunnelFiles> lines);
 
-    /** Rewrites the count and the funnel in the current language. */
+    /** Rewrites the count, the funnel and the cells' texts in the current language. */
     void retranslateCount();
+
+    /** Whether the page's START may be pressed. */
+    void setStartEnabled(bool enabled);
 
     /** Lets the file an export is writing finish, then stops the export (the window closes). */
     void shutdown();
 
 Q_SIGNALS:
+    /** START was pressed. */
+    void startRequested();
     /** STOP was pressed. */
     void stopRequested();
     /** A copy or move starts (true) or has ended (false): no search may start meanwhile. */
@@ -61,6 +71,10 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     /** Progress of what the page shows, 0 to 100. */
     void progressChanged(int percent);
+    /** A move took the files @p from to the paths @p to (one for each). */
+    void filesMoved(const QStringList &from, const QStringList &to);
+    /** @p files went to the trash. */
+    void filesTrashed(const QStringList &files);
 
 private:
     void setUpControls();
@@ -71,6 +85,8 @@ private:
     ResultGrid *m_grid = nullptr;
     ResultExport *m_export = nullptr;
     SearchFunnel *m_funnel = nullptr;
+    ResultActions *m_actions = nullptr;
+    ColumnsHeader *m_columns = nullptr;
     ResultSortMenu *m_sort = nullptr;
 };
 

@@ -57,6 +57,18 @@ void ResultSortMenu::choose(const ResultOrder &order)
     m_settings.SortDescending = order.descending;
     m_results.setOrder(order);
     markCurrentOrder();
+    Q_EMIT orderChosen(order);
+}
+
+ResultOrder ResultSortMenu::order() const
+{
+    return m_results.order();
+}
+
+void ResultSortMenu::sortBy(SortKey key)
+{
+    const ResultOrder current = m_results.order();
+    choose({key, current.key == key && !current.descending});
 }
 
 void ResultSortMenu::markCurrentOrder()

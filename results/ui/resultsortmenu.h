@@ -36,9 +36,18 @@ public:
     /** "Descending". */
     QAction *descendingAction() const { return m_descending; }
 
+    /** The order in use. */
+    ResultOrder order() const;
+
 public Q_SLOTS:
     /** "Sort": opens the menu below the button. */
     void SortButton1Click();
+    /** Sorts by @p key, ascending; by the key in use, in the other direction. */
+    void sortBy(SortKey key);
+
+Q_SIGNALS:
+    /** @p order was chosen and applies to ResultList. */
+    void orderChosen(const ResultOrder &order);
 
 private:
     void addKey(SortKey key, const char *name, const char *text);

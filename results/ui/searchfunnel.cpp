@@ -26,6 +26,7 @@ SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject 
     connect(m_list, &QListWidget::currentRowChanged, this, &SearchFunnel::showLine);
     connect(&m_results, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
+    showNote(Note::NoSearchYet);
 }
 
 SearchFunnel::~SearchFunnel() = default;
@@ -67,10 +68,15 @@ void SearchFunnel::show(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     if (outcome.status != SessionOutcome::Status::Finished) {
         clear();
+        m_stoppedAfter = outcome.stoppedAfter;
+        m_stoppedOf = outcome.stoppedOf;
+        if (outcome.status == SessionOutcome::Status::Stopped)
+            showNote(Note::Stopped);
         return;
     }
     const QSignalBlocker blocker(m_list);
     m_list->clear();
+    m_note = Note::None;
     m_steps = outcome.funnel;
     m_lines = std::move(lines);
     // A search that recorded no funnel has nothing to choose from but its result.
@@ -89,7 +95,26 @@ void SearchFunnel::clear()
     m_list->clear();
     m_steps.clear();
     m_lines.clear();
+    m_note = Note::None;
     m_results.clear();
+}
+
+void SearchFunnel::showNote(Note note)
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_note = note;
+    auto *item = new QListWidgetItem(noteText(), m_list);
+    item->setFlags(Qt::ItemIsEnabled);
+}
+
+QString SearchFunnel::noteText() const
+{
+    if (m_note == Note::NoSearchYet)
+        return TranslateMessage(QStringLiteral("No search yet: press START (Ctrl+Return)."));
+    const QLocale numbers = MessageLocale();
+    return TranslateMessage(QStringLiteral("Stopped after %1 of %2 files."))
+        .arg(numbers.toString(m_stoppedAfter), numbers.toString(m_stoppedOf));
 }
 
 QString SearchFunnel::countText() const
@@ -103,22 +128,35 @@ QString SearchFunnel::countText() const
     return TranslateMessage(QStringLiteral("Files dropped by row %1: %2")).arg(line).arg(count);
 }
 
+QString SearchFunnel::headingText() const
+{
+    const int line = m_list->currentRow();
+    if (line <= 0 || line >= m_lines.size())
+        return TranslateMessage(QStringLiteral("Search result."));
+    return lineText(line).replace(u'\n', QStringLiteral(", "));
+}
+
 QString SearchFunnel::lineText(int line) const
 {
-    const qsizetype files = m_lines.at(line).paths.size();
+    const QLocale numbers = MessageLocale();
+    const QString files = numbers.toString(m_lines.at(line).paths.size());
     if (line == 0)
         return TranslateMessage(QStringLiteral("Files in the result: %1")).arg(files);
     if (line == unreadableLine())
         return TranslateMessage(QStringLiteral("Could not be read: %1")).arg(files);
     const FunnelStep &step = m_steps.at(line - 1);
-    const QString kept =
-        TranslateMessage(QStringLiteral("%1 of %2 kept")).arg(step.kept).arg(step.met);
+    const QString kept = TranslateMessage(QStringLiteral("%1 of %2 kept"))
+                             .arg(numbers.toString(step.kept), numbers.toString(step.met));
     return QStringLiteral("%1. %2\n%3")
         .arg(QString::number(line), FilterRowSentence(step.row), kept);
 }
 
 void SearchFunnel::retranslate()
 {
+    if (m_note != Note::None) {
+        m_list->item(0)->setText(noteText());
+        return;
+    }
     for (int line = 0; line < m_list->count(); ++line)
         m_list->item(line)->setText(lineText(line));
 }

@@ -32,7 +32,8 @@ QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome);
  * result, one line per filter row with the files the row kept, and a line for the files whose
  * properties could not be read. Choosing a line puts its files into ResultList, so the grid, the
  * count and the export act on them; the first line brings the result back. Files that leave
- * ResultList (a move) leave every line.
+ * ResultList (a move) leave every line. Before the first search, and after a STOP, it holds one
+ * line that cannot be chosen and says so.
  */
 class SearchFunnel : public QObject
 {
@@ -45,7 +46,7 @@ public:
 
     /**
      * Shows the lines of @p outcome, made by FunnelLinesOf(@p outcome), with its result
-     * chosen; nothing when it did not finish.
+     * chosen; after a STOP, how far the search got; nothing when it failed.
      */
     void show(const SessionOutcome &outcome, QList<FunnelFiles> lines);
     /** Empties the list and ResultList. */
@@ -53,10 +54,22 @@ public:
 
     /** What the grid shows, counted: "Files: 12", "Files dropped by row 2: 5", ... */
     QString countText() const;
+    /** What the grid shows, named: "Search result." or the text of the chosen line. */
+    QString headingText() const;
     /** Rewrites the lines in the current language. */
     void retranslate();
 
 private:
+    /** The one line shown in place of a funnel. */
+    enum class Note
+    {
+        None,
+        NoSearchYet,
+        Stopped,
+    };
+
+    void showNote(Note note);
+    QString noteText() const;
     QString lineText(int line) const;
     int unreadableLine() const { return int(m_lines.size()) - 1; }
     void showLine(int line);
@@ -66,6 +79,9 @@ private:
     ResultListModel &m_results;
     QList<FunnelStep> m_steps;
     QList<FunnelFiles> m_lines; ///< the result, each row's dropped files, the unreadable files
+    Note m_note = Note::None;
+    qsizetype m_stoppedAfter = 0;
+    qsizetype m_stoppedOf = 0;
 };
 
 } // namespace quarrow

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 using namespace quarrow;
@@ -46,6 +47,11 @@ void TestHelpPage::links()
     QTest::mouseClick(ui.ButtonWeb, Qt::LeftButton);
     QTest::mouseClick(ui.ButtonEMail, Qt::LeftButton);
     QCOMPARE(window.versionText(), QString("3.24.8.23"));
+    // The page sends people to Settings by the caption of the button beside "Help".
+    const QString sizes = window.findChild<QLabel *>("LabelSizesAsShown")->text();
+    QVERIFY2(sizes.contains('"' + ui.BitBtnSettings->text() + "\" (the button beside \"" +
+                            ui.BtnHelp->text() + '"'),
+             qPrintable(sizes));
     QCOMPARE(
         links.opened,
         QList<QUrl>({QUrl("https://www.example.org/quarrow/?clickfrom=quarrow_3.24.8.23"),
@@ -58,7 +64,7 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const NamedControls ui(window);
-    const int russian = ui.ComboBoxLang->findText("Russian");
+    const int russian = ui.ComboBoxLang->findData("Russian");
     QVERIFY(russian >= 0);
     ui.ComboBoxLang->setCurrentIndex(russian);
     window.ComboBoxLangChange();
@@ -76,7 +82,10 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
     QCOMPARE(product, QString("Название продукта :"));
     QCOMPARE(version, window.versionText());
 
-    // The button stays hidden; its handler still opens the dialog on the window's settings.
+    // "Settings" sits beside "Help" and opens the dialog on the window's settings.
+    QVERIFY(ui.BitBtnSettings->isVisible());
+    QCOMPARE(ui.BitBtnSettings->parentWidget(), ui.BtnHelp->parentWidget());
+    QCOMPARE(ui.BitBtnSettings->text(), QString("Настройки"));
     window.settings().DragDropFilterIndex = 2;
     int shownIndex = -1;
     QString caption;
@@ -88,8 +97,7 @@ void TestHelpPage::dialogsInTheWindowsLanguage()
         dialog->controls().FilterComboBox1->setCurrentIndex(3);
         dialog->controls().BtnOk->click();
     });
-    ui.BitBtnSettings->click();
-    QVERIFY(!ui.BitBtnSettings->isVisible());
+    QTest::mouseClick(ui.BitBtnSettings, Qt::LeftButton);
     QCOMPARE(shownIndex, 2);
     QCOMPARE(caption, QString("Подтверждения"));
     QCOMPARE(window.settings().DragDropFilterIndex, 3);

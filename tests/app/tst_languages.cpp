@@ -56,6 +56,8 @@ const QStringList kMessages = {
     "Error saving settings!",
     "Error saving settings! The settings file %1 holds more than %2 keys and values, or a value "
     "of more than %3 bytes, so it was not read and is left unchanged.",
+    "No files were added: the images of this folder are in its sub-folders. Tick \"Include "
+    "sub-folders\" to add them.",
     "List of Files is empty! Add files in the FILES tab.",
     "List of Filters is empty! Add filters in the FILTERS tab.",
     "Are you sure you want to move these files to selected folder?",

@@ -450,7 +450,7 @@ void TestMainWindow::startUpState()
     QVERIFY(!ui.ProgressBar1->isVisible());
     QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
     QVERIFY(!ui.Button1->isVisible());
-    QVERIFY(!ui.BitBtnSettings->isVisible());
+    QVERIFY(ui.BitBtnSettings->isVisible());
 }
 
 void TestMainWindow::helpPageHasNoTab()
@@ -543,7 +543,7 @@ void TestMainWindow::controlsReachableAndNamed()
     ui.PageControl1->setCurrentWidget(window.findChild<QWidget *>(page));
 
     QList<QWidget *> controls = window.findChild<QWidget *>(page)->findChildren<QWidget *>();
-    controls << ui.BtnHelp << ui.ComboBoxLang << ui.ExitBtn;
+    controls << ui.BitBtnSettings << ui.BtnHelp << ui.ComboBoxLang << ui.ExitBtn;
     for (QWidget *control : std::as_const(controls)) {
         const bool interactive = qobject_cast<QAbstractButton *>(control) ||
                                  qobject_cast<QAbstractItemView *>(control) ||

@@ -5,7 +5,9 @@
 #include "filterlistmodel.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
+#include "resultactions.h"
 #include "resultdelegate.h"
+#include "resultexport.h"
 #include "resultgrid.h"
 #include "resultlistmodel.h"
 #include "resultpage.h"
@@ -14,8 +16,10 @@
 #include "settings.h"
 #include "settingslocations.h"
 #include "testimage.h"
+#include "tformmymessagedlg.h"
 #include "tquarrow_form1.h"
 
+#include <QListView>
 #include <QMenu>
 #include <QtTest>
 
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void emptyListsShowTheirMessage();
     void runShowsStatesAndSurvivors();
     void deletedAndRepeatedFiles();
+    void fileListFollowsAMoveAndTheTrash();
     void stopInTheSecondOfThreePasses();
     void rowsAddedDuringARunCount();
     void errorInAPassReturnsToIdle();
@@ -134,6 +139,12 @@ void TestSearch::runShowsStatesAndSurvivors()
     const NamedControls ui(window);
     const QStringList files = {image("narrow.png", 100, 50), image("wide.png", 200, 100),
                                image("wider.png", 300, 150)};
+    // Before any search: nothing to export, and a line that says what to do.
+    QVERIFY(!ui.ExportButton1->isEnabled());
+    QCOMPARE(ui.ListFunnel->model()->index(0, 0).data().toString(),
+             "No search yet: press START (Ctrl+Return).");
+    QVERIFY(ui.StartBtn->toolTip().contains("Ctrl+Return"));
+    QVERIFY(ui.StartBtnResult->toolTip().contains("Ctrl+Return"));
     window.fileListModel().setFiles(files);
     window.filterListModel().setRows({WiderThan150});
     window.resultListModel().setFiles({"/old/result.png"});
@@ -152,6 +163,7 @@ void TestSearch::runShowsStatesAndSurvivors()
     QVERIFY(ended.wait(10000));
     QCOMPARE(window.resultListModel().files(), QStringList(files.mid(1)));
     QCOMPARE(ui.LabelFilesResult->text(), "Files: 2");
+    QVERIFY(ui.ExportButton1->isEnabled());
     QVERIFY(ui.StartBtn->isEnabled());
     QVERIFY(!ui.StopBtn->isVisible() && !ui.StopBtn->isEnabled());
     QVERIFY(!window.searchControl().isRunning());
@@ -173,11 +185,47 @@ void TestSearch::deletedAndRepeatedFiles()
     TQuarrow_Form1 window;
     const QString kept = image("kept.png", 200, 100);
     const QString gone = image("gone.png", 200, 100);
-    window.fileListModel().setFiles({kept, gone, kept});
     QVERIFY(QFile::remove(gone));
+    // The file list holds a file once, so the result does too.
     runSearch(window, {kept, gone, kept}, {AnySize});
-    QCOMPARE(window.resultListModel().files(), QStringList({kept, kept}));
-    QCOMPARE(NamedControls(window).LabelFilesResult->text(), "Files: 2");
+    QCOMPARE(window.fileListModel().files(), QStringList({kept, gone}));
+    QCOMPARE(window.resultListModel().files(), QStringList({kept}));
+    QCOMPARE(NamedControls(window).LabelFilesResult->text(), "Files: 1");
+}
+
+// After a move of the result the file list names the files where they are now, so the next
+// search finds them there; a file put in the trash leaves it.
+void TestSearch::fileListFollowsAMoveAndTheTrash()
+{
+    TQuarrow_Form1 window;
+    const QString a = image("a.png", 200, 100), b = image("b.png", 20, 10);
+    runSearch(window, {a, b}, {AnySize});
+    const QString dst = m_dir->filePath("dst"), data = m_dir->filePath("data");
+    QVERIFY(QDir().mkpath(dst) && QDir().mkpath(data));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    ResultExport &exporter = window.resultPage().exporter();
+    exporter.setFolderChooser([&](const QString &) {
+        window.settings().CopyFolder = dst;
+        return true;
+    });
+    const QuestionHandler old = SetQuestionHandler(
+        [](QWidget *, const QString &, const QString &, MyMessageResult) { return mrYes; });
+    const auto restore = qScopeGuard([&] {
+        SetQuestionHandler(old);
+        qputenv("XDG_DATA_HOME", oldData);
+    });
+    QSignalSpy finished(&exporter, &ResultExport::exportFinished);
+    exporter.moveFiles({a});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(window.fileListModel().files(), (QStringList{dst + "/a.png", b}));
+    runSearch(window, window.fileListModel().files(), {AnySize});
+    QCOMPARE(window.resultListModel().files(), (QStringList{dst + "/a.png", b}));
+
+    QListView *grid = NamedControls(window).ImageEnMView1;
+    grid->selectionModel()->select(window.resultListModel().index(1), QItemSelectionModel::Select);
+    window.resultPage().actions().MoveToTrash1Click();
+    QCOMPARE(window.fileListModel().files(), QStringList{dst + "/a.png"});
 }
 
 void TestSearch::stopInTheSecondOfThreePasses()
@@ -207,10 +255,23 @@ void TestSearch::stopInTheSecondOfThreePasses()
     QCOMPARE(ui.LabelFilesResult->text(), "Files: 0");
     QVERIFY(!ui.ProgressBar1->isVisible());
     QVERIFY(m_messages.isEmpty());
+    // The funnel says how far the search got, in one line that cannot be chosen.
+    QAbstractItemModel *funnel = ui.ListFunnel->model();
+    QCOMPARE(funnel->rowCount(), 1);
+    QCOMPARE(funnel->index(0, 0).data().toString(),
+             QString("Stopped after 0 of %1 files.").arg(window.fileListModel().rowCount()));
+    QVERIFY(!(funnel->flags(funnel->index(0, 0)) & Qt::ItemIsSelectable));
 
-    // START again runs as usual.
-    runSearch(window, {file}, {AnySize});
+    // START again, from the result page, runs as usual.
+    QVERIFY(ui.StartBtnResult->isVisible() && ui.StartBtnResult->isEnabled());
+    window.fileListModel().setFiles({file});
+    window.filterListModel().setRows({AnySize});
+    QTest::mouseClick(ui.StartBtnResult, Qt::LeftButton);
+    QVERIFY(!ui.StartBtnResult->isVisible());
+    QVERIFY(ui.StopBtn->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
     QCOMPARE(window.resultListModel().files(), QStringList({file}));
+    QCOMPARE(funnel->index(0, 0).data().toString(), "Files in the result: 1");
 }
 
 void TestSearch::rowsAddedDuringARunCount()

@@ -11,6 +11,7 @@
 #include "settingslocations.h"
 #include "tquarrow_form1.h"
 
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringDecoder>
@@ -91,7 +92,7 @@ void TestWindowLanguage::cleanup()
 void TestWindowLanguage::chooseLanguage(const QString &language)
 {
     QComboBox *languages = NamedControls(window()).ComboBoxLang;
-    languages->setCurrentIndex(languages->findText(language));
+    languages->setCurrentIndex(languages->findData(language));
     QVERIFY(languages->currentIndex() >= 0);
     window().ComboBoxLangChange();
 }
@@ -99,6 +100,11 @@ void TestWindowLanguage::chooseLanguage(const QString &language)
 void TestWindowLanguage::germanLanguage()
 {
     chooseLanguage(QStringLiteral("German"));
+    QComboBox *languages = NamedControls(window()).ComboBoxLang;
+    QCOMPARE(languages->currentText(), QStringLiteral("Deutsch"));
+    QCOMPARE(languages->itemText(languages->findData(QStringLiteral("English"))),
+             QStringLiteral("English"));
+    QCOMPARE(window().settings().Language, QStringLiteral("German"));
     QCOMPARE(panel().menuItem(FilterKind::Width)->text(), QStringLiteral("Breite ..."));
     QCOMPARE(view()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Filtername"));
@@ -120,7 +126,8 @@ void TestWindowLanguage::descriptionsFollowTheLanguage()
     QFile list(dir.filePath(QStringLiteral("sizes.filters")));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("Width\r\nWidth1Cond=0;WidthCond=1919;\r\n"
-               "FileSize\r\nFileSizeCond=1;FileSizeVal=2048;\r\n");
+               "FileSize\r\nFileSizeCond=1;FileSizeVal=2048;\r\n"
+               "Megapixels\r\nMegapixelsCond=0;MegapixelsVal=25;\r\n");
     list.close();
     QVERIFY(panel().loadList(list.fileName()));
     QAbstractItemModel *model = view()->model();
@@ -135,9 +142,10 @@ void TestWindowLanguage::descriptionsFollowTheLanguage()
              QStringLiteral("Beschreibung"));
     QCOMPARE(description(0), QStringLiteral("Breite größer als 1919 Pixel"));
     QCOMPARE(description(1), QStringLiteral("Dateigröße kleiner als 2 MB"));
+    QVERIFY2(description(2).contains(QStringLiteral("2,5")), qPrintable(description(2)));
     QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), description(1));
     QVERIFY(std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant> &signal) {
-        return signal.at(0).toModelIndex().row() == 0 && signal.at(1).toModelIndex().row() == 1 &&
+        return signal.at(0).toModelIndex().row() == 0 && signal.at(1).toModelIndex().row() == 2 &&
                signal.at(1).toModelIndex().column() == FilterListModel::DescriptionColumn;
     }));
 
@@ -146,12 +154,21 @@ void TestWindowLanguage::descriptionsFollowTheLanguage()
         Find<QSpinBox>(dialog, "EditHeightCond")->setValue(1080);
     });
     panel().menuItem(FilterKind::Height)->trigger();
-    QCOMPARE(description(2), QStringLiteral("Höhe gleich 1080 Pixel"));
+    QCOMPARE(description(3), QStringLiteral("Höhe gleich 1080 Pixel"));
+
+    window().settings().MegapixelsVal = 25;
+    QString shownMegapixels;
+    okNextDialog([&shownMegapixels](FilterDialog *dialog) {
+        shownMegapixels = Find<QDoubleSpinBox>(dialog, "EditMegapixelsVal")->text();
+    });
+    panel().menuItem(FilterKind::Megapixels)->trigger();
+    QCOMPARE(shownMegapixels, QStringLiteral("2,5"));
 
     chooseLanguage(QStringLiteral("English"));
     QCOMPARE(model->headerData(FilterListModel::DescriptionColumn, Qt::Horizontal).toString(),
              QStringLiteral("Description"));
-    QCOMPARE(description(2), QStringLiteral("Height equal to 1080 pixels"));
+    QCOMPARE(description(3), QStringLiteral("Height equal to 1080 pixels"));
+    QVERIFY2(description(2).contains(QStringLiteral("2.5")), qPrintable(description(2)));
     QCOMPARE(rows().at(1).params, QStringLiteral("FileSizeCond=1;FileSizeVal=2048;"));
 }
 

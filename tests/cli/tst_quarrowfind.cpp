@@ -48,6 +48,8 @@ private Q_SLOTS:
     void manyRowProblemsEndInACount();
     void shortOptionsBuildTheDialogRows_data();
     void shortOptionsBuildTheDialogRows();
+    void valueTheShellTookSaysToQuote_data();
+    void valueTheShellTookSaysToQuote();
     void printedFiltersLoadBack();
     void megapixelsAndAspectKeepTheirFiles_data();
     void megapixelsAndAspectKeepTheirFiles();
@@ -447,6 +449,9 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows_data()
     QTest::newRow("formats, written as the reader names them")
         << QStringList{"--format=jpeg 2000, Xcf,webp,JPEG 2000"} << "Format"
         << "Formats=JPEG 2000,XCF,WebP;";
+    QTest::newRow("formats by their common other names")
+        << QStringList{"--format", "jpg,TIF,heic,Jpeg,jp2,NEF"} << "Format"
+        << "Formats=JPEG,TIFF,HEIF,JPEG 2000,RAW;";
 }
 
 void TestQuarrowFind::shortOptionsBuildTheDialogRows()
@@ -466,6 +471,40 @@ void TestQuarrowFind::shortOptionsBuildTheDialogRows()
     const Result viaRow = find({"--filter", kind, params, "--props", dir_->path()});
     QCOMPARE(viaOption.out, viaRow.out);
     QCOMPARE(viaOption.exitCode, viaRow.exitCode);
+}
+
+void TestQuarrowFind::valueTheShellTookSaysToQuote_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("hint"); ///< empty: no hint expected
+
+    // "--size >2M @" unquoted: the shell writes a file named 2M; the option gets what is left.
+    QTest::newRow("no value left") << QStringList{"@", "--size"} << "--size '>2M'";
+    QTest::newRow("the path after it") << QStringList{"--size", "@"} << "--size '>2M'";
+    QTest::newRow("the option after it")
+        << QStringList{"--width", "--height", ">5", "@"} << "--width '>800'";
+    QTest::newRow("a file named like the value")
+        << QStringList{"--dimensions", "@/1920x1080", "@"} << "--dimensions '>1920x1080'";
+    QTest::newRow("no sign, no such file") << QStringList{"--width", "800", "@"} << "";
+    QTest::newRow("a sign, a wrong number") << QStringList{"--width", ">8x", "@"} << "";
+}
+
+void TestQuarrowFind::valueTheShellTookSaysToQuote()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, hint);
+    image("a.png", 20, 10);
+    QFile named(dir_->filePath("1920x1080"));
+    QVERIFY(named.open(QIODevice::WriteOnly));
+    named.close();
+    for (QString &arg : arguments)
+        arg.replace(u'@', dir_->path());
+    const Result r = find(arguments);
+    QCOMPARE(r.exitCode, 2);
+    const QString err = QString::fromUtf8(r.err);
+    QCOMPARE(err.contains("Quote the value"), !hint.isEmpty());
+    if (!hint.isEmpty())
+        QVERIFY2(err.contains(hint), qPrintable(err));
 }
 
 void TestQuarrowFind::printedFiltersLoadBack()

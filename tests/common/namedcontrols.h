@@ -59,11 +59,15 @@ struct NamedControls
     // "3 - RESULT"
     QListView *ImageEnMView1 = named<QListView>("ImageEnMView1");
     QLabel *LabelFilesResult = named<QLabel>("LabelFilesResult");
+    QLabel *LabelParsRes = named<QLabel>("LabelParsRes");
     QAbstractButton *StopBtn = named<QAbstractButton>("StopBtn");
+    QAbstractButton *StartBtnResult = named<QAbstractButton>("StartBtnResult");
+    QListView *ListFunnel = named<QListView>("ListFunnel");
     QAbstractButton *btnZoomIn = named<QAbstractButton>("btnZoomIn");
     QAbstractButton *btnZoomOut = named<QAbstractButton>("btnZoomOut");
     QAbstractButton *ViewButton1 = named<QAbstractButton>("ViewButton1");
     QAbstractButton *ExportButton1 = named<QAbstractButton>("ExportButton1");
+    QAbstractButton *ExportStopBtn = named<QAbstractButton>("ExportStopBtn");
     // Help
     QAbstractButton *ButtonWeb = named<QAbstractButton>("ButtonWeb");
     QAbstractButton *ButtonEMail = named<QAbstractButton>("ButtonEMail");

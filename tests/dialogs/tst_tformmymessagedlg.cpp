@@ -115,19 +115,23 @@ void TestMyMessageDlg::answers_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
-    QTest::newRow("enter answers yes") << "enter" << int(mrYes);
-    QTest::newRow("escape answers no") << "escape" << int(mrNo);
-    QTest::newRow("yes button") << "yes" << int(mrYes);
-    QTest::newRow("no button") << "no" << int(mrNo);
-    QTest::newRow("close box") << "close" << int(mrCancel);
+    QTest::addColumn<int>("defaultAnswer");
+    QTest::newRow("enter answers yes") << "enter" << int(mrYes) << int(mrYes);
+    QTest::newRow("enter answers no when no is the default") << "enter" << int(mrNo) << int(mrNo);
+    QTest::newRow("escape answers no") << "escape" << int(mrNo) << int(mrYes);
+    QTest::newRow("yes button") << "yes" << int(mrYes) << int(mrNo);
+    QTest::newRow("no button") << "no" << int(mrNo) << int(mrYes);
+    QTest::newRow("close box") << "close" << int(mrCancel) << int(mrYes);
 }
 
 void TestMyMessageDlg::answers()
 {
     QFETCH(QString, action);
     QFETCH(int, result);
+    QFETCH(int, defaultAnswer);
     TFormMyMessageDlg dialog;
     dialog.setWindowTitle("Confirm");
+    dialog.SetDefaultAnswer(MyMessageResult(defaultAnswer));
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -74,8 +74,9 @@ inline void OnNextModal(std::function<void(QWidget *)> action, QWidget *after = 
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [=] {
         QWidget *modal = QApplication::activeModalWidget();
-        const bool candidate = modal && modal != after && !(previous && modal == previous.data()) &&
-                               modal->isVisible();
+        // Only the guarded pointer: a new dialog may be made where @p after was destroyed.
+        const bool candidate =
+            modal && !(previous && modal == previous.data()) && modal->isVisible();
         if (!candidate) {
             if (deadline.hasExpired()) {
                 timer->stop();

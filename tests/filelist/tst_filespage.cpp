@@ -9,6 +9,7 @@
 #include "heldwalk.h"
 #include "modaldriver.h"
 #include "namedcontrols.h"
+#include "plainmessage.h"
 #include "showntooltip.h"
 #include "testfiles.h"
 #include "tformbrowsefolder.h"
@@ -124,7 +125,12 @@ private Q_SLOTS:
     void addFolder_data();
     void addFolder();
     void addFolderCancelStoresNothing();
-    void addFolderTwiceDoublesEntries();
+    void folderWithImagesOnlyBelowSaysSo_data();
+    void folderWithImagesOnlyBelowSaysSo();
+    void addFolderTwiceKeepsEachFileOnce();
+    void listKeepsEachFileOnce_data();
+    void listKeepsEachFileOnce();
+    void listFollowsMovedFiles();
     void addFolderIgnoredWhileItsRequestRuns();
     void addFolderOldStyle();
     void oldStyleTypedFolder();
@@ -268,7 +274,52 @@ void TestFilesPage::addFolderCancelStoresNothing()
     QVERIFY(opened);
 }
 
-void TestFilesPage::addFolderTwiceDoublesEntries()
+void TestFilesPage::folderWithImagesOnlyBelowSaysSo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("images only below, top only") << "below" << false << "*.jpg" << 0 << true;
+    QTest::newRow("images only below, with sub-folders")
+        << "below" << true << "*.jpg" << 1 << false;
+    QTest::newRow("nothing below either") << "empty" << false << "*.jpg" << 0 << false;
+    QTest::newRow("below, but not of the mask") << "below" << false << "*.gif" << 0 << false;
+    QTest::newRow("images here and below") << "sub" << false << "*.jpg" << 1 << false;
+}
+
+// A folder that adds nothing because its images all lie in sub-folders says so, once.
+void TestFilesPage::folderWithImagesOnlyBelowSaysSo()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, subFolders);
+    QFETCH(QString, mask);
+    QFETCH(int, added);
+    QFETCH(bool, told);
+    MakeFiles(m_root, {"below/", "below/inner/", "below/inner/x.jpg", "below/notes.txt", "empty/",
+                       "empty/inner/"});
+    QStringList messages;
+    const MessageHandler previous = SetMessageHandler(
+        [&messages](QWidget *, MessageKind, const QString &text) { messages << text; });
+    const auto restore = qScopeGuard([previous] { SetMessageHandler(previous); });
+    Host host;
+    host.settings.AddFolderPath = m_root + u'/' + folder;
+    host.settings.SubFolder = subFolders;
+    host.settings.AddCustomFilter = true;
+    host.settings.CustomFilterTxt = mask;
+    OnNextModal(
+        [](QWidget *w) { QTest::mouseClick(Find<QPushButton>(w, "BitBtnOk"), Qt::LeftButton); });
+    ClickAndWaitForScan(host, host.folder);
+    QCOMPARE(host.files.rowCount(), added);
+    QCOMPARE(messages.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(messages.first().contains("Include sub-folders"), qPrintable(messages.first()));
+}
+
+// The second walk of the same folder adds nothing and says how many files were already there.
+void TestFilesPage::addFolderTwiceKeepsEachFileOnce()
 {
     Host host;
     host.settings.AddFolderPath = m_root;
@@ -279,9 +330,66 @@ void TestFilesPage::addFolderTwiceDoublesEntries()
         });
         ClickAndWaitForScan(host, host.folder);
     }
-    const QStringList once = Under(m_root, {"A.JPG", "b.jpg"});
-    QCOMPARE(host.files.files(), once + once);
-    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 4"));
+    QCOMPARE(host.files.files(), Under(m_root, {"A.JPG", "b.jpg"}));
+    QCOMPARE(host.labelFiles->text(), QStringLiteral("Files: 2"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = host.window.findChild<QMessageBox *>()) && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("Files already in the list, not added again: 2"));
+    box->close();
+}
+
+void TestFilesPage::listKeepsEachFileOnce_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<int>("listed"); ///< how many added files append() says were there
+
+    QTest::newRow("new files") << QStringList{"/p/a"} << QStringList{"/p/b", "/p/c"}
+                               << QStringList{"/p/a", "/p/b", "/p/c"} << 0;
+    QTest::newRow("listed again") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b", "/p/c"}
+                                  << QStringList{"/p/a", "/p/b", "/p/c"} << 1;
+    QTest::newRow("twice in one batch")
+        << QStringList{} << QStringList{"/p/a", "/p/a"} << QStringList{"/p/a"} << 1;
+    QTest::newRow("same file, other spelling")
+        << QStringList{"/p/a"} << QStringList{"/p//a", "/p/./a", "/q/../p/a"} << QStringList{"/p/a"}
+        << 3;
+#ifndef Q_OS_WIN
+    QTest::newRow("case tells files apart") << QStringList{"/p/a.jpg"} << QStringList{"/p/A.JPG"}
+                                            << QStringList{"/p/a.jpg", "/p/A.JPG"} << 0;
+#endif
+}
+
+void TestFilesPage::listKeepsEachFileOnce()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, list);
+    QFETCH(int, listed);
+    FileListModel model;
+    model.setFiles(first + first);
+    QCOMPARE(model.files(), first);
+    QCOMPARE(model.append(added), qsizetype(listed));
+    QCOMPARE(model.files(), list);
+    // A removed file can be added again.
+    model.removeRowList({0});
+    QCOMPARE(model.append({list.first()}), qsizetype(0));
+    QCOMPARE(model.rowCount(), list.size());
+}
+
+// After a move the list names the new paths; one moved onto a listed path stays once; a file
+// put in the trash leaves the list.
+void TestFilesPage::listFollowsMovedFiles()
+{
+    FileListModel model;
+    model.setFiles({"/p/a", "/p/b", "/p/c", "/q/c", "/p/d"});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.renameFiles({"/p/a", "/p/c", "/p/x"}, {"/q/a", "/q/c", "/q/x"});
+    QCOMPARE(model.files(), (QStringList{"/q/a", "/p/b", "/q/c", "/p/d"}));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.append({"/p/a", "/q/a"}), qsizetype(1));
+    model.removeFiles({"/p/b", "/p/a", "/nowhere"});
+    QCOMPARE(model.files(), (QStringList{"/q/a", "/q/c", "/p/d"}));
 }
 
 void TestFilesPage::addFolderIgnoredWhileItsRequestRuns()
@@ -325,11 +433,15 @@ void TestFilesPage::addFolderOldStyle()
         QVERIFY(dialog);
         auto *edit = Find<QLineEdit>(w, "DirectoryEdit1");
         auto *ok = Find<QPushButton>(w, "BitBtnOk");
-        QCOMPARE(edit->text(), QStringLiteral(" ... choose the folder ..."));
+        // A remembered folder that is gone leaves the edit empty, with its hint.
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(edit->placeholderText(), QStringLiteral("... choose the folder ..."));
         QCOMPARE(Find<QComboBox>(w, "FilterComboBox1")->currentIndex(), 0);
         QVERIFY(!Find<QComboBox>(w, "FilterComboBox1")->isEnabled());
         QCOMPARE(dialog->customFilter().maskList(), QStringLiteral("*.gif"));
         QVERIFY(!Find<QCheckBox>(w, "CheckBoxInclude")->isChecked());
+        QVERIFY(!ok->isEnabled());
+        edit->setText(QStringLiteral("  "));
         QVERIFY(!ok->isEnabled());
         edit->setText(m_root);
         QVERIFY(ok->isEnabled());
@@ -342,8 +454,20 @@ void TestFilesPage::addFolderOldStyle()
     QCOMPARE(host.settings.SubFolder, true);
     QCOMPARE(host.settings.AddCustomFilter, true);
     QCOMPARE(host.settings.CustomFilterTxt, QStringLiteral("*.gif"));
-    QCOMPARE(host.settings.AddFolderPath, QStringLiteral("/remembered"));
+    QCOMPARE(host.settings.AddFolderPath, m_root);
     QCOMPARE(host.settings.AddFolderIndex, 4);
+
+    // The next time the dialog shows the folder added last, ready to be confirmed.
+    QString shown;
+    bool okEnabled = false;
+    OnNextModal([&](QWidget *w) {
+        shown = Find<QLineEdit>(w, "DirectoryEdit1")->text();
+        okEnabled = Find<QPushButton>(w, "BitBtnOk")->isEnabled();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    QTest::mouseClick(host.folderOld, Qt::LeftButton);
+    QCOMPARE(shown, QDir::toNativeSeparators(m_root));
+    QVERIFY(okEnabled);
 }
 
 // A typed "~" is the home folder; a folder that does not exist is named, and the dialog stays.
@@ -398,10 +522,15 @@ void TestFilesPage::folderTreeShowsRememberedFolderWithFocus()
     QCOMPARE(QAccessible::queryAccessibleInterface(tree)->text(QAccessible::Name), "Folders");
     const auto *folders = qobject_cast<const QFileSystemModel *>(tree->model());
     QVERIFY(folders);
-    // Every sibling read and sorted, and the remembered folder still in sight.
+    // Every sibling read and sorted, and the remembered folder still in sight: its row, from
+    // where its name starts (the column is as wide as the longest name of the tree).
+    const auto inSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        const QRect shown = tree->viewport()->rect();
+        return shown.contains(row.topLeft()) && shown.contains(row.bottomLeft());
+    };
     QTRY_VERIFY(folders->rowCount(folders->index(m_root)) == 62 &&
-                folders->index(m_root + "/zz").row() == 61 &&
-                tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+                folders->index(m_root + "/zz").row() == 61 && inSight());
     QCOMPARE(dialog.folder(), m_root + "/zz/target");
 }
 

@@ -34,10 +34,7 @@ void TestFormatTables::entries_data()
     QTest::newRow("group wmv") << 0 << 25 << "Windows Media Video (*.wmv)"
                                << "*.wmv;";
     QTest::newRow("folder common")
-        << 1 << 0
-        << "Common Graphic Files (*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;"
-           "*.tga;*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;*.crw;*.psd;*.avi;"
-           "*.mpg;*.wmv;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr)"
+        << 1 << 0 << "Common Graphic Files (all the formats of this list and more)"
         << "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif;*.gif;*.jpg;*.jpeg;*.jpe;*.jif;*.pcx;*.bmp;*.dib;"
            "*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;*.targa;*.vda;*.icb;*.vst;*.pxm;*.ppm;*.pgm;"
            "*.pbm;*.pnm;*.pam;*.wbmp;*.jp2;*.j2k;*.jpc;*.j2c;*.dcx;*.pdf;*.ps;*.eps;*.ai;*.prn;"

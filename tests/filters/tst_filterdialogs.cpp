@@ -79,7 +79,7 @@ void TestFilterDialogs::builtAsTheFormSays_data()
     }
 }
 
-// One "OK" that is the default button and no Cancel; fixed size; condition lists that cannot
+// "OK", the default button, and "Cancel"; fixed size; condition lists that cannot
 // be typed into; number fields over the whole int range with step 1, but for the aspect ratio,
 // whose fields hold only the values its row judges with.
 void TestFilterDialogs::builtAsTheFormSays()
@@ -89,9 +89,14 @@ void TestFilterDialogs::builtAsTheFormSays()
     AppSettings settings;
     const auto dialog = create(kind, settings);
     const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 1);
-    QCOMPARE(buttons.first()->text(), QStringLiteral("OK"));
-    QVERIFY(buttons.first()->isDefault());
+    QCOMPARE(buttons.size(), 2);
+    auto *ok = dialog->findChild<QPushButton *>("BitBtnOk");
+    auto *cancel = dialog->findChild<QPushButton *>("BitBtnCancel");
+    QVERIFY(ok && cancel);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(ok->isDefault());
+    QVERIFY(!cancel->isDefault());
     QCOMPARE(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
     for (QComboBox *list : dialog->findChildren<QComboBox *>()) {
         QVERIFY(!list->isEditable());
@@ -114,6 +119,19 @@ void TestFilterDialogs::builtAsTheFormSays()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
+
+    // Cancel stores nothing that was changed in the dialog.
+    dialog->setResult(QDialog::Accepted);
+    dialog->show();
+    for (QSpinBox *field : fields)
+        field->setValue(field->minimum() + 1);
+    for (QComboBox *list : dialog->findChildren<QComboBox *>())
+        list->setCurrentIndex(2);
+    const AppSettings remembered = settings;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(settings == remembered);
 }
 
 void TestFilterDialogs::conditionShownAndStored_data()

@@ -146,7 +146,8 @@ void TestFilterListModel::descriptionsReadTheRows()
     const QString width = QStringLiteral("Width larger than 1919 pixels");
     QCOMPARE(model.index(0, FilterListModel::DescriptionColumn).data().toString(), width);
     for (int column = 0; column < model.columnCount(); ++column)
-        QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(), width);
+        QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(),
+                 column == FilterListModel::ParamsColumn ? "Width1Cond=0;WidthCond=1919;" : width);
     QCOMPARE(model.index(1, FilterListModel::DescriptionColumn).data().toString(),
              QStringLiteral("Lets every file pass: key HeightCond is missing"));
 

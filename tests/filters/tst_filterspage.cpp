@@ -8,6 +8,7 @@
 #include "filterlistmodel.h"
 #include "filterlistpanel.h"
 #include "filterspage.h"
+#include "fitonscreen.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
 #include "settingslocations.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringDecoder>
@@ -160,6 +163,7 @@ private Q_SLOTS:
     void longLineIsRefusedNamingIt();
     void largeListLoadsInOneInsertion();
     void columnsAndCaptions();
+    void listDialogFitsTheScreen();
 
 private:
     /** The page with the model and settings the main window gives it. */
@@ -763,9 +767,13 @@ void TestFiltersPage::largeListLoadsInOneInsertion()
 void TestFiltersPage::columnsAndCaptions()
 {
     QTableView *list = view();
-    QCOMPARE(list->horizontalHeader()->sectionSize(0), 224);
-    QVERIFY(list->horizontalHeader()->sectionSize(1) >= 373 ||
-            list->horizontalHeader()->stretchLastSection());
+    // The description first, taking the width the narrow keyword and parameters leave.
+    const QHeaderView *header = list->horizontalHeader();
+    QCOMPARE(header->visualIndex(FilterListModel::DescriptionColumn), 0);
+    QCOMPARE(header->visualIndex(FilterListModel::ParamsColumn), 2);
+    QCOMPARE(header->sectionResizeMode(FilterListModel::DescriptionColumn), QHeaderView::Stretch);
+    QVERIFY(header->sectionSize(FilterListModel::DescriptionColumn) >
+            header->sectionSize(FilterListModel::ParamsColumn));
     QVERIFY(list->showGrid());
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -773,6 +781,24 @@ void TestFiltersPage::columnsAndCaptions()
     host().rows.setRows(toList({{"Width", "  Width1Cond=0; WidthCond=1;"}}));
     QCOMPARE(list->model()->index(0, 1).data().toString(),
              QStringLiteral("  Width1Cond=0; WidthCond=1;"));
+}
+
+// On a small or scaled screen the file dialog of Load List and Save List keeps its buttons in
+// sight: it is shrunk to the screen's free area; one that fits is left as it is.
+void TestFiltersPage::listDialogFitsTheScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QFileDialog large;
+    large.setOption(QFileDialog::DontUseNativeDialog);
+    large.resize(area.size() * 2);
+    FitDialogOnScreen(large, nullptr);
+    QVERIFY(large.width() < area.width() && large.height() < area.height());
+    QVERIFY(large.width() >= area.width() / 2 && large.height() >= area.height() / 2);
+
+    QDialog small;
+    small.resize(area.size() / 3);
+    FitDialogOnScreen(small, nullptr);
+    QCOMPARE(small.size(), area.size() / 3);
 }
 
 QTEST_MAIN(TestFiltersPage)

@@ -650,10 +650,19 @@ void TestLangChanger::languageList()
     QComboBox combo;
     FillLanguageList(&combo, folder.path());
     QCOMPARE(combo.count(), 4);
-    QStringList names;
-    for (int i = 0; i < combo.count(); ++i)
+    // Each language shows its own name for itself; the file's name stays the item's data.
+    QStringList names, files;
+    for (int i = 0; i < combo.count(); ++i) {
         names << combo.itemText(i);
-    QCOMPARE(names, QStringList({"English", "German", "Klingon", "Native"}));
+        files << combo.itemData(i).toString();
+    }
+    QCOMPARE(files, QStringList({"English", "German", "Klingon", "Native"}));
+    QCOMPARE(names.mid(0, 2), QStringList({"English", "Deutsch"}));
+    QCOMPARE(names.last(), QStringLiteral("Native"));
+    QCOMPARE(NativeLanguageName("French"), QStringLiteral("Français"));
+    QCOMPARE(NativeLanguageName("Russian"), QStringLiteral("Русский"));
+    QCOMPARE(LanguageLocale("German").decimalPoint(), QStringLiteral(","));
+    QCOMPARE(LanguageLocale("Native").decimalPoint(), QStringLiteral("."));
     QVERIFY(!combo.itemIcon(0).isNull());
     QVERIFY(!combo.itemIcon(1).isNull());
     QVERIFY(combo.itemIcon(2).isNull());

@@ -3,6 +3,7 @@
 #include "displaystyle.h"
 #include "resultfacts.h"
 #include "resultlistmodel.h"
+#include "translatemessage.h"
 
 #include <QtTest>
 
@@ -208,6 +209,11 @@ void TestResultCore::hintFromReadFacts()
     QVERIFY2(hint.contains("Resolution: 72 dpi"), qPrintable(hint));
     QVERIFY2(hint.contains("File size: 1.2 MB"), qPrintable(hint));
     QVERIFY2(hint.contains("Modified: 2026-03-04 05:06"), qPrintable(hint));
+
+    // Decimals as the interface language writes them.
+    const auto english = qScopeGuard([] { SetMessageLocale(QLocale(QLocale::English)); });
+    SetMessageLocale(QLocale(QLocale::German));
+    QVERIFY(ResultHint("/photos/trip/beach.jpg", PhotoFacts()).contains("File size: 1,2 MB"));
 }
 
 void TestResultCore::timesFromFarAheadKeepTheirYear_data()
@@ -266,7 +272,7 @@ void TestResultCore::unknownFactsGiveNoMadeUpTexts()
 {
     ResultFacts unreadable = PhotoFacts();
     unreadable.properties = {};
-    QVERIFY(ResultHint("/x/a.jpg", unreadable).contains("Format: JPG"));
+    QVERIFY(!ResultHint("/x/notes.jpg", unreadable).contains("Format"));
     QCOMPARE(CellTextOf(CellText::Dimensions, "a.jpg", unreadable), QString());
     QCOMPARE(CellTextOf(CellText::DimensionsAndSize, "a.jpg", unreadable), "1.2 MB");
     const QString hint = ResultHint("/x/a.jpg", unreadable);

@@ -2,6 +2,7 @@
 // move's question, the message naming skipped files, the saved list, and the folder dialog.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "exportcalls.h"
 #include "fakefilepicker.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
@@ -13,11 +14,13 @@
 #include "settingslocations.h"
 #include "testimage.h"
 #include "tformbrowsefolder2.h"
+#include "tformmymessagedlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace quarrow;
@@ -76,6 +79,10 @@ void AnswerDialogs(const QString &folder, std::optional<bool> yes, const QString
     });
 }
 
+// The first rename of a move waits here until the test lets it go on.
+QSemaphore g_renameEntered, g_renameGo;
+ExportCalls g_realCalls;
+
 // The page in a window of its own, with the models and settings the main window owns.
 struct Host
 {
@@ -87,6 +94,30 @@ struct Host
     QSignalSpy busy{&page, &ResultPage::busyChanged};
 
     Host() { page.show(); }
+
+    /** The folder dialog answers @p folder, the question Yes; the question's text is kept. */
+    void answerWith(const QString &folder, QString *question = nullptr)
+    {
+        page.exporter().setFolderChooser([this, folder](const QString &) {
+            settings.CopyFolder = folder;
+            return QDir().mkpath(folder);
+        });
+        QuestionHandler old = SetQuestionHandler(
+            [question](QWidget *, const QString &, const QString &text, MyMessageResult) {
+                if (question)
+                    *question = text;
+                return mrYes;
+            });
+        if (!oldQuestions)
+            oldQuestions = std::move(old);
+    }
+    ~Host()
+    {
+        if (oldQuestions)
+            SetQuestionHandler(*oldQuestions);
+    }
+
+    std::optional<QuestionHandler> oldQuestions;
 
     /** The page said an export ran and has ended, and shows no progress any more. */
     bool exportEnded() const
@@ -122,6 +153,8 @@ private Q_SLOTS:
     void skippedFilesNamedUpToFive_data();
     void skippedFilesNamedUpToFive();
     void stoppedExportSaysNothing();
+    void stopKeepsWhatWasMovedAndSaysHowFar();
+    void selectionCopyAndMoveTakeOnlyTheirFiles();
     void destinationFolder_data();
     void destinationFolder();
     void destinationFolderCancel();
@@ -224,10 +257,10 @@ void TestResultExport::copyAsksOnceWhenNamesClash_data()
                                               "y.png=other y"}
                                << QStringList{"Files copied under another name: 2",
                                               "<src>/b/x.png -> x (2).png",
-                                              "<src>/b/y.png -> y (2).png"};
+                                              "<src>/b/y.png -> y (2).png", "", "3 files to <dst>"};
     QTest::newRow("Skip") << "Skip" << QStringList{"x.png=a x", "y.png=other y"}
                           << QStringList{"Files not copied: 2 / 3", "<src>/b/x.png: target exists",
-                                         "<src>/b/y.png: target exists"};
+                                         "<src>/b/y.png: target exists", "", "3 files to <dst>"};
     QTest::newRow("Replace") << "Replace" << QStringList{"x.png=b x", "y.png=b y"} << QStringList{};
     QTest::newRow("Escape cancels") << "Escape" << QStringList{"y.png=other y"} << QStringList{};
 }
@@ -251,9 +284,11 @@ void TestResultExport::copyAsksOnceWhenNamesClash()
     for (const QString &name : QDir(dst).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         found << name + u'=' + QString::fromUtf8(Read(dst + u'/' + name));
     QCOMPARE(found, folder);
-    QCOMPARE(m_messages, messages.isEmpty() ? QStringList()
-                                            : QStringList{messages.join(u'\n').replace(
-                                                  "<src>", QDir::toNativeSeparators(src))});
+    QCOMPARE(m_messages, messages.isEmpty()
+                             ? QStringList()
+                             : QStringList{messages.join(u'\n')
+                                               .replace("<src>", QDir::toNativeSeparators(src))
+                                               .replace("<dst>", QDir::toNativeSeparators(dst))});
     QCOMPARE(host.results.rowCount(), 3);
 }
 
@@ -271,7 +306,9 @@ void TestResultExport::copyKeepsAnotherResultOfTheSameName()
     QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList{"IMG_0001.jpg"});
     QCOMPARE(m_messages,
              QStringList{"Files not copied: 1 / 2\n" + a +
-                         "/IMG_0001.jpg: a result with the same name is already in the folder"});
+                         "/IMG_0001.jpg: a result with the same name is already in the folder\n\n"
+                         "2 files to " +
+                         b});
 }
 
 // Sorted by folder, descending: b's x.png is copied first and keeps its name, and the saved
@@ -453,6 +490,7 @@ void TestResultExport::skippedFilesNamedUpToFive()
         lines << QDir::toNativeSeparators(files[i]) + QStringLiteral(": source gone");
     if (more)
         lines << QStringLiteral("...");
+    lines << QString() << QStringLiteral("%1 files to %2").arg(skipped + 1).arg(dst);
     QCOMPARE(m_messages, QStringList{lines.join(u'\n')});
 }
 
@@ -474,6 +512,75 @@ void TestResultExport::stoppedExportSaysNothing()
     exporter.shutdown();
     QVERIFY(finished.wait(10000));
     QCOMPARE(Read(dst + "/a.jpg"), QByteArray("a"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+// STOP of the export ends the move after the file being moved: that one is in the folder, the
+// others stay where they were and in the result, and the message says how far it came.
+void TestResultExport::stopKeepsWhatWasMovedAndSaysHowFar()
+{
+    const QString src = m_dir->filePath("src"), dst = m_dir->filePath("dst");
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        Write(src + u'/' + QLatin1String(name), name);
+    ExportCalls &calls = ExportSystemCalls();
+    g_realCalls = calls;
+    const auto restore = qScopeGuard([&] { calls = g_realCalls; });
+    calls.renameNoReplace = [](const char *from, const char *to) {
+        g_renameEntered.release();
+        g_renameGo.tryAcquire(1, 10000); // bounded: a loop that ignores STOP fails, not hangs
+        return g_realCalls.renameNoReplace(from, to);
+    };
+    Host host;
+    host.results.setFiles({src + "/a.jpg", src + "/b.jpg", src + "/c.jpg"});
+    host.answerWith(dst);
+    QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
+    QSignalSpy moved(&host.page, &ResultPage::filesMoved);
+    host.page.exporter().ExportPopupMenu1()->findChild<QAction *>("MovefilestoFolder1")->trigger();
+    QVERIFY(g_renameEntered.tryAcquire(1, 10000));
+    QVERIFY(host.ui.ExportStopBtn->isVisible());
+    QTest::mouseClick(host.ui.ExportStopBtn, Qt::LeftButton);
+    g_renameGo.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(QDir(dst).entryList(QDir::Files), QStringList{"a.jpg"});
+    QCOMPARE(host.results.files(), (QStringList{src + "/b.jpg", src + "/c.jpg"}));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.at(0).at(0).toStringList(), QStringList{src + "/a.jpg"});
+    QCOMPARE(moved.at(0).at(1).toStringList(), QStringList{dst + "/a.jpg"});
+    QCOMPARE(m_messages, QStringList{"Stopped after 1 of 3 files\n\n3 files to " +
+                                     QDir::toNativeSeparators(dst)});
+    QVERIFY(!host.ui.ExportStopBtn->isVisible());
+    QCOMPARE(host.exporting.size(), 2);
+    QCOMPARE(g_renameEntered.available(), 0);
+}
+
+// Copy and move of some results (the grid's selection) take those files only, in grid order.
+void TestResultExport::selectionCopyAndMoveTakeOnlyTheirFiles()
+{
+    const QString src = m_dir->filePath("src"), copies = m_dir->filePath("copies"),
+                  moves = m_dir->filePath("moves");
+    QStringList files;
+    for (const char *name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"})
+        files << src + u'/' + QLatin1String(name);
+    for (const QString &file : files)
+        Write(file, QFileInfo(file).fileName().toLatin1());
+    Host host;
+    host.results.setFiles(files);
+    QString question;
+    QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
+    host.answerWith(copies, &question);
+    host.page.exporter().copyFiles({files[3], files[0], files[2]});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(QDir(copies).entryList(QDir::Files), (QStringList{"1.jpg", "3.jpg", "4.jpg"}));
+    QCOMPARE(host.results.rowCount(), 5);
+
+    host.answerWith(moves, &question);
+    host.page.exporter().moveFiles({files[1], files[4]});
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(question, "Are you sure you want to move these files to selected folder?\n"
+                       "2 files to " +
+                           QDir::toNativeSeparators(moves));
+    QCOMPARE(QDir(moves).entryList(QDir::Files), (QStringList{"2.jpg", "5.jpg"}));
+    QCOMPARE(host.results.files(), (QStringList{files[0], files[2], files[3]}));
     QVERIFY(m_messages.isEmpty());
 }
 

@@ -2,11 +2,13 @@
 // styles, zoom, opening a file, thumbnails, the names a screen reader gets and the search funnel.
 #include "../filelist/modaldriver.h"
 #include "appsettings.h"
+#include "columnsheader.h"
 #include "displaystyle.h"
 #include "fakefilepicker.h"
 #include "filterbuilders.h"
 #include "namedcontrols.h"
 #include "plainmessage.h"
+#include "resultactions.h"
 #include "resultdelegate.h"
 #include "resultexport.h"
 #include "resultgrid.h"
@@ -16,15 +18,21 @@
 #include "searchsession.h"
 #include "showntooltip.h"
 #include "testimage.h"
+#include "tformmymessagedlg.h"
 #include "thumbnailloader.h"
+#include "translatemessage.h"
 
 #include <map>
 #include <QAccessible>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace quarrow;
@@ -82,6 +90,15 @@ void Choose(QListWidget *funnel, int line)
     QTest::mouseClick(funnel->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+/** Opens the grid's context menu as a right click at the centre of row @p row does. */
+QMenu *RightClick(QListView *view, int row)
+{
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    return view->window()->findChild<QMenu *>("ResultPopupMenu1");
+}
+
 QStringList NamesOf(const QStringList &paths)
 {
     QStringList names;
@@ -116,7 +133,11 @@ private Q_SLOTS:
 
     void showsASessionsSurvivorsAndStop();
     void choosingAStyleAppliesItsZoomAgain();
+    void gridTextsSitByTheirPicture_data();
+    void gridTextsSitByTheirPicture();
     void zoomButtonsAndWheel();
+    void widerViewKeepsTheFirstRowInSight_data();
+    void widerViewKeepsTheFirstRowInSight();
     void doubleClickOpensExistingFilesOnly();
     void fileWithoutProgramIsNamed();
     void enterOpensTheCurrentFile();
@@ -129,6 +150,11 @@ private Q_SLOTS:
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
     void sortIsRememberedAndKeepsThumbnailsAndCurrentFile();
+    void contextMenuActsOnTheSelectionOrTheFileUnderIt();
+    void moveToTrashAsksFirst_data();
+    void moveToTrashAsksFirst();
+    void dragCarriesTheFilesAsUris();
+    void columnsHeaderSortsByItsColumns();
 
 private:
     QString image(const QString &name, int width, int height);
@@ -203,6 +229,92 @@ void TestResultPage::choosingAStyleAppliesItsZoomAgain()
     columns->trigger();
     QCOMPARE(grid.zoom(), own);
     QCOMPARE(grid.delegate().style().number, 3);
+
+    // One style of four: the items are radio items of one exclusive group.
+    const QList<QAction *> styles = grid.styleActions();
+    QActionGroup *group = columns->actionGroup();
+    QVERIFY(group);
+    QCOMPARE(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    QCOMPARE(group->actions(), styles);
+    styles.first()->trigger();
+    QVERIFY(styles.first()->isChecked());
+    QVERIFY(!columns->isChecked());
+}
+
+void TestResultPage::gridTextsSitByTheirPicture_data()
+{
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("square") << QSize(114, 114);
+    QTest::newRow("landscape") << QSize(114, 64);
+    QTest::newRow("portrait") << QSize(64, 114);
+    QTest::newRow("tiny") << QSize(16, 16);
+}
+
+// A cell of "Flat" (a name above the picture, two lines below) under another: the name is
+// nearer its own picture than the cell above, and every line stays inside its cell.
+void TestResultPage::gridTextsSitByTheirPicture()
+{
+    QFETCH(QSize, shown);
+    const int line = 15;
+    const QRect cell(0, 300, ThumbCellSize, ThumbCellSize + 3 * line + TextMargin);
+    const QRect picture(ThumbBorder, cell.top() + line + ThumbBorder,
+                        ThumbCellSize - 2 * ThumbBorder, ThumbCellSize - 2 * ThumbBorder);
+    const QRect drawn(
+        QPoint(picture.center().x() - shown.width() / 2, picture.center().y() - shown.height() / 2),
+        shown);
+    const ResultDelegate::TextLines lines = ResultDelegate::GridTextLines(cell, drawn, line);
+    const int toPicture = drawn.top() - lines.above.bottom();
+    const int toCellAbove = lines.above.top() - (cell.top() - CellGap);
+    QVERIFY2(
+        toPicture > 0 && toPicture < toCellAbove,
+        qPrintable(
+            QString("%1 to the picture, %2 to the cell above").arg(toPicture).arg(toCellAbove)));
+    QVERIFY(lines.below.top() > drawn.bottom());
+    QVERIFY(lines.below.top() - drawn.bottom() < toCellAbove);
+    QVERIFY(cell.contains(lines.above));
+    QVERIFY(cell.contains(lines.below.translated(0, line)));
+}
+
+void TestResultPage::widerViewKeepsTheFirstRowInSight_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("Flat") << 0;
+    QTest::newRow("FlatAndWide") << 2;
+}
+
+// As when the window is maximized: the cells flow into more columns, and the row that was at
+// the top stays in sight rather than the offset, which now shows rows far above it.
+void TestResultPage::widerViewKeepsTheFirstRowInSight()
+{
+    QFETCH(int, style);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.page.grid().applyStyle(style);
+    QStringList files;
+    for (int i = 0; i < 600; ++i)
+        files << QString("/nowhere/%1.png").arg(i, 3, 10, QChar(u'0'));
+    host.results.setFiles(files);
+    QListView *view = host.ui.ImageEnMView1;
+    const QModelIndex kept = host.results.index(300);
+    const auto inSight = [view, &kept] {
+        return view->viewport()->rect().intersects(view->visualRect(kept));
+    };
+    const auto perLine = [view, &host] {
+        int n = 1;
+        const int top = view->visualRect(host.results.index(0)).top();
+        while (view->visualRect(host.results.index(n)).top() == top)
+            ++n;
+        return n;
+    };
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCoreApplication::processEvents(); // the resize the scroll bar made is laid out
+    view->scrollTo(kept, QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(inSight());
+    const int before = perLine();
+
+    host.page.resize(2 * host.page.width(), host.page.height());
+    QTRY_VERIFY(perLine() > before && inSight());
+    QCOMPARE(view->indexAt(view->visualRect(kept).center()), kept);
 }
 
 void TestResultPage::zoomButtonsAndWheel()
@@ -386,9 +498,11 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     QListWidget *funnel = FunnelOf(host.page);
     QVERIFY(funnel);
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->count(), 1);
+    QCOMPARE(funnel->item(0)->text(), "No search yet: press START (Ctrl+Return).");
 
     host.page.showSearchStarted();
+    QCOMPARE(funnel->count(), 0);
     host.page.showSearchEnded(funnelOutcome());
     QCOMPARE(funnel->count(), 4);
     QCOMPARE(funnel->item(0)->text(), "Files in the result: 3");
@@ -412,13 +526,27 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     QCOMPARE(host.results.rowCount(), 3);
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
 
-    // A search that did not finish has no funnel.
+    // A stopped search has no funnel but a line saying how far it got, its numbers written as
+    // the interface language writes them; a failed one has nothing.
     host.page.showSearchStarted();
     SessionOutcome stopped;
     stopped.status = SessionOutcome::Status::Stopped;
+    stopped.stoppedAfter = 3000;
+    stopped.stoppedOf = 20000;
     host.page.showSearchEnded(stopped);
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->count(), 1);
+    QCOMPARE(funnel->item(0)->text(), "Stopped after 3,000 of 20,000 files.");
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
+    const auto english = qScopeGuard([] { SetMessageLocale(QLocale(QLocale::English)); });
+    SetMessageLocale(QLocale(QLocale::German));
+    host.page.retranslateCount();
+    QCOMPARE(funnel->item(0)->text(), "Stopped after 3.000 of 20.000 files.");
+
+    host.page.showSearchStarted();
+    SessionOutcome failed;
+    failed.status = SessionOutcome::Status::Failed;
+    host.page.showSearchEnded(failed);
+    QCOMPARE(funnel->count(), 0);
 }
 
 // A size row reads no properties, so a file it keeps may turn out unreadable only when the
@@ -449,11 +577,15 @@ void TestResultPage::choosingALineShowsItsFiles_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("heading");
     QTest::newRow("first row") << 1 << QStringList{"small.png", "broken.png", "notes.xyz"}
-                               << "Files dropped by row 1: 3";
-    QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1";
+                               << "Files dropped by row 1: 3"
+                               << "1. Width larger than 1000 pixels, 4 of 7 kept";
+    QTest::newRow("second row") << 2 << QStringList{"tall.png"} << "Files dropped by row 2: 1"
+                                << "2. Landscape or square, 3 of 4 kept";
     QTest::newRow("unreadable") << 3 << QStringList{"broken.png", "notes.xyz"}
-                                << "Files that could not be read: 2";
+                                << "Files that could not be read: 2"
+                                << "Could not be read: 2";
 }
 
 void TestResultPage::choosingALineShowsItsFiles()
@@ -461,14 +593,17 @@ void TestResultPage::choosingALineShowsItsFiles()
     QFETCH(int, line);
     QFETCH(QStringList, files);
     QFETCH(QString, count);
+    QFETCH(QString, heading);
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     QListWidget *funnel = FunnelOf(host.page);
     host.page.showSearchEnded(funnelOutcome());
+    QCOMPARE(host.ui.LabelParsRes->text(), "Search result.");
 
     Choose(funnel, line);
     QCOMPARE(NamesOf(host.results.files()), files);
     QCOMPARE(host.ui.LabelFilesResult->text(), count);
+    QCOMPARE(host.ui.LabelParsRes->text(), heading);
     // The files that could not be read say why, in their caption and in their hint.
     const std::map<QString, Unreadable> why = {{"broken.png", Unreadable::Damaged},
                                                {"notes.xyz", Unreadable::UnknownFormat}};
@@ -488,6 +623,7 @@ void TestResultPage::choosingALineShowsItsFiles()
     Choose(funnel, 0);
     QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
+    QCOMPARE(host.ui.LabelParsRes->text(), "Search result.");
     QVERIFY(host.results.factsAt(2).properties.valid);
 }
 
@@ -514,18 +650,26 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(Read(list), (firstRow.join("\r\n") + "\r\n").toUtf8());
 
     Choose(funnel, 3);
+    QCOMPARE(host.ui.LabelParsRes->text(), "Could not be read: 2");
     const QString dst = m_dir->filePath("dst");
-    OnNextModal([dst](QWidget *dialog) {
-        dialog->findChild<QLineEdit *>("DirectoryEdit1")->setText(dst);
-        OnNextModal(
-            [](QWidget *question) {
-                QTest::mouseClick(question->findChild<QPushButton *>("BitBtnYes"), Qt::LeftButton);
-            },
-            dialog);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("BitBtnOk"), Qt::LeftButton);
+    QVERIFY(QDir().mkpath(dst));
+    host.page.exporter().setFolderChooser([&](const QString &) {
+        host.settings.CopyFolder = dst;
+        return true;
     });
+    // The question names the count and the folder, and Enter would answer No.
+    QString question;
+    const QuestionHandler old = SetQuestionHandler(
+        [&](QWidget *, const QString &, const QString &text, MyMessageResult no) {
+            question = text;
+            return no == mrNo ? mrYes : mrNo;
+        });
+    const auto restore = qScopeGuard([&] { SetQuestionHandler(old); });
     QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
     move->trigger();
+    QCOMPARE(question,
+             "Are you sure you want to move these files to selected folder?\n2 files to " +
+                 QDir::toNativeSeparators(dst));
     QVERIFY(!funnel->isEnabled());
     QVERIFY(finished.wait(10000));
     QVERIFY(funnel->isEnabled());
@@ -595,4 +739,198 @@ void TestResultPage::sortIsRememberedAndKeepsThumbnailsAndCurrentFile()
 }
 
 QTEST_MAIN(TestResultPage)
+// A right click on a selected file keeps the selection; on another file it takes that file
+// alone; Copy Path puts their paths on the clipboard; Copy Selected copies exactly them.
+void TestResultPage::contextMenuActsOnTheSelectionOrTheFileUnderIt()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << image(QStringLiteral("%1.png").arg(i), 8, 8);
+    host.results.setFiles(files);
+    QListView *view = host.ui.ImageEnMView1;
+    QItemSelectionModel *selection = view->selectionModel();
+    for (int row : {0, 2, 3})
+        selection->select(host.results.index(row), QItemSelectionModel::Select);
+
+    QMenu *menu = RightClick(view, 2);
+    QVERIFY(menu && menu->isVisible());
+    QStringList names;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            names << action->objectName();
+    }
+    QCOMPARE(names, (QStringList{"Open1", "OpenFolder1", "CopyPath1", "CopySelected1",
+                                 "MoveSelected1", "MoveToTrash1", "SelectAll1"}));
+    menu->close();
+    QCOMPARE(host.page.actions().selectedFiles(), (QStringList{files[0], files[2], files[3]}));
+    QCOMPARE(view->currentIndex().row(), 2);
+
+    const QString dst = m_dir->filePath("dst");
+    host.page.exporter().setFolderChooser([&](const QString &) {
+        host.settings.CopyFolder = dst;
+        return QDir().mkpath(dst);
+    });
+    QSignalSpy finished(&host.page.exporter(), &ResultExport::exportFinished);
+    menu->findChild<QAction *>("CopySelected1")->trigger();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(QDir(dst).entryList(QDir::Files), (QStringList{"0.png", "2.png", "3.png"}));
+
+    RightClick(view, 1)->close();
+    QCOMPARE(host.page.actions().selectedFiles(), QStringList{files[1]});
+    view->activateWindow();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(files[1]));
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    menu->findChild<QAction *>("CopyPath1")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n').size(), 5);
+
+    // Opening the folder hands the desktop the file's folder.
+    QList<QUrl> opened;
+    host.page.grid().setOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    RightClick(view, 4)->findChild<QAction *>("OpenFolder1")->trigger();
+    menu->close();
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_dir->path())});
+
+    // During a search nothing may act on the files being replaced.
+    host.page.showSearchStarted();
+    host.results.setFiles(files);
+    RightClick(view, 0);
+    QVERIFY(!menu->findChild<QAction *>("MoveToTrash1")->isEnabled());
+    QVERIFY(menu->findChild<QAction *>("CopyPath1")->isEnabled());
+    QVERIFY(menu->findChild<QAction *>("SelectAll1")->isEnabled());
+    menu->close();
+    // Its keys work again once the search has ended.
+    QVERIFY(menu->findChild<QAction *>("MoveToTrash1")->isEnabled());
+}
+
+void TestResultPage::moveToTrashAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("byKey"); ///< the Delete key, else the menu item
+    QTest::newRow("Delete, Yes") << true << true;
+    QTest::newRow("menu, Yes") << true << false;
+    QTest::newRow("Delete, No") << false << true;
+}
+
+// After a question (No by default) the chosen files go to the desktop's trash and leave the
+// result; answered No, nothing moves.
+void TestResultPage::moveToTrashAsksFirst()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, byKey);
+    const QString data = m_dir->filePath("data");
+    QVERIFY(QDir().mkpath(data));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    QString question;
+    MyMessageResult defaultAnswer = mrYes;
+    const QuestionHandler oldQuestions = SetQuestionHandler(
+        [&](QWidget *, const QString &, const QString &text, MyMessageResult answer) {
+            question = text;
+            defaultAnswer = answer;
+            return yes ? mrYes : mrNo;
+        });
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", oldData);
+        SetQuestionHandler(oldQuestions);
+    });
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    const QStringList files = {image("a.png", 8, 8), image("b.png", 8, 8), image("c.png", 8, 8)};
+    host.results.setFiles(files);
+    QSignalSpy trashed(&host.page, &ResultPage::filesTrashed);
+    QListView *view = host.ui.ImageEnMView1;
+    view->setFocus();
+    view->selectionModel()->select(host.results.index(0), QItemSelectionModel::Select);
+    view->selectionModel()->select(host.results.index(2), QItemSelectionModel::Select);
+    if (byKey)
+        QTest::keyClick(view, Qt::Key_Delete);
+    else
+        view->window()->findChild<QAction *>("MoveToTrash1")->trigger();
+
+    QCOMPARE(question, "Move these files to the trash?\n2 files");
+    QCOMPARE(defaultAnswer, mrNo);
+    const QStringList inTrash = QDir(data + "/Trash/files").entryList(QDir::Files);
+    if (!yes) {
+        QVERIFY(inTrash.isEmpty());
+        QCOMPARE(host.results.files(), files);
+        QCOMPARE(trashed.size(), 0);
+        return;
+    }
+    QCOMPARE(inTrash, (QStringList{"a.png", "c.png"}));
+    QVERIFY(!QFileInfo::exists(files[0]) && QFileInfo::exists(files[1]));
+    QCOMPARE(host.results.files(), QStringList{files[1]});
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 1");
+    QCOMPARE(trashed.size(), 1);
+    QCOMPARE(trashed.at(0).at(0).toStringList(), (QStringList{files[0], files[2]}));
+}
+
+// Dragged out, the selected thumbnails are their files' URIs, offered for copying only.
+void TestResultPage::dragCarriesTheFilesAsUris()
+{
+    Host host;
+    const QStringList files = {"/p/a b.png", "/p/c.png"};
+    host.results.setFiles(files);
+    QListView *view = host.ui.ImageEnMView1;
+    QVERIFY(view->dragEnabled());
+    QVERIFY(host.results.flags(host.results.index(0)) & Qt::ItemIsDragEnabled);
+    QCOMPARE(host.results.supportedDragActions() & Qt::MoveAction, Qt::DropActions{});
+    const std::unique_ptr<QMimeData> mime(
+        host.results.mimeData({host.results.index(1), host.results.index(0)}));
+    QVERIFY(mime->hasFormat("text/uri-list"));
+    QCOMPARE(mime->urls(),
+             (QList<QUrl>{QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])}));
+    QCOMPARE(QString::fromLatin1(mime->data("text/uri-list")),
+             QStringLiteral("file:///p/a%20b.png\r\nfile:///p/c.png\r\n"));
+}
+
+// In the line style a header names the columns; a click sorts by the column, a second click
+// turns the direction, and the arrow and the Sort menu show the order.
+void TestResultPage::columnsHeaderSortsByItsColumns()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QHeaderView *header = host.page.columnsHeader().header();
+    QVERIFY(!header->isVisible());
+    host.page.grid().applyStyle(3);
+    QVERIFY(header->isVisible());
+    // A line of captions over the grid, which keeps the room.
+    QTRY_COMPARE(header->height(), header->sizeHint().height());
+    QVERIFY(host.ui.ImageEnMView1->height() > 5 * header->height());
+    QCOMPARE(header->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    QCOMPARE(header->model()->headerData(2, Qt::Horizontal).toString(), "Date");
+
+    const auto click = [header](int section) {
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    click(1);
+    QCOMPARE(host.results.order(), (ResultOrder{SortKey::Name, false}));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    click(1);
+    QCOMPARE(host.results.order(), (ResultOrder{SortKey::Name, true}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(host.page.sortMenu().descendingAction()->isChecked());
+    click(3);
+    QCOMPARE(host.results.order(), (ResultOrder{SortKey::Pixels, false}));
+    QCOMPARE(host.settings.SortBy, int(SortKey::Pixels));
+
+    // The Sort menu moves the arrow too; list order shows none.
+    host.page.sortMenu().keyAction(SortKey::Date)->trigger();
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    host.page.sortMenu().keyAction(SortKey::ListOrder)->trigger();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+
+    host.page.grid().applyStyle(0);
+    QVERIFY(!header->isVisible());
+}
+
 #include "tst_resultpage.moc"

@@ -222,15 +222,16 @@ void TestSearchSession::stopEndsWithNothing_data()
 {
     QTest::addColumn<FilterList>("rows");
     QTest::addColumn<bool>("destroy");
+    QTest::addColumn<int>("stoppedAfter");
 
     // A width row reads properties in its pass; a size row does not, so the first read is
     // the survivors' facts after the last pass.
     const FilterList inPass{WidthRow(0, 1)};
     const FilterList inFacts{FileSizeRow(0, 0)};
-    QTest::newRow("STOP during a pass") << inPass << false;
-    QTest::newRow("STOP while the facts are read") << inFacts << false;
-    QTest::newRow("destroyed during a pass, as when the window closes") << inPass << true;
-    QTest::newRow("destroyed while the facts are read") << inFacts << true;
+    QTest::newRow("STOP during a pass") << inPass << false << 0;
+    QTest::newRow("STOP while the facts are read") << inFacts << false << 20;
+    QTest::newRow("destroyed during a pass, as when the window closes") << inPass << true << 0;
+    QTest::newRow("destroyed while the facts are read") << inFacts << true << 0;
 }
 
 // One worker, held at the first file it reads: once stopped, it reads no other file.
@@ -239,6 +240,7 @@ void TestSearchSession::stopEndsWithNothing()
 {
     QFETCH(FilterList, rows);
     QFETCH(bool, destroy);
+    QFETCH(int, stoppedAfter);
     QStringList files;
     for (int i = 0; i < 20; ++i)
         files << writeImage(QString("f%1.png").arg(i), 10 + i, 10);
@@ -258,6 +260,8 @@ void TestSearchSession::stopEndsWithNothing()
         reader.open();
         const SessionOutcome outcome = waitForEnd(ended);
         QCOMPARE(outcome.status, SessionOutcome::Status::Stopped);
+        QCOMPARE(outcome.stoppedAfter, stoppedAfter);
+        QCOMPARE(outcome.stoppedOf, 20);
         QVERIFY(outcome.survivors.isEmpty());
         QVERIFY(outcome.facts.isEmpty());
         QVERIFY(!session->isRunning());
