@@ -1,6 +1,7 @@
-// Thumbnails: which source serves a file, the upright picture, PNGs of every colour type, the
-// shared desktop cache, broken and hostile files, one open per thumbnail, and the loader's cache
-// budget, cancelling, changed files and closing. The images are written by the tests.
+// Thumbnails: which source serves a file, the upright picture, PNGs of every colour type, SVG
+// drawings (that never open the files they name), the shared desktop cache, broken and hostile
+// files, one open per thumbnail, and the loader's cache budget, cancelling, changed files and
+// closing. The images are written by the tests.
 #include "filename.h"
 #include "sharedthumbnailcache.h"
 #include "testimage.h"
