@@ -1271,8 +1271,12 @@ void TestThumbnails::loaderDropsQueuedWork()
     QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
     QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
     const int count = 200;
+    QStringList files;
     for (int i = 0; i < count; ++i)
-        loader.thumbnail(write(QStringLiteral("q%1.jpg").arg(i), bytes), 120, &pixmap);
+        files << write(QStringLiteral("q%1.jpg").arg(i), bytes);
+    // Queued at once, so the pool cannot have made them all before the drop.
+    for (const QString &file : files)
+        loader.thumbnail(file, 120, &pixmap);
     loader.cancelQueued();
     QTRY_COMPARE(done.size(), 1);
     QVERIFY2(ready.size() < count, "queued work was made after it was dropped");
