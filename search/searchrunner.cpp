@@ -111,17 +111,22 @@ void SearchRunner::startNextPass()
         finish(outcomeOf(SearchOutcome::Status::Finished, run_->survivors()));
         return;
     }
-    rowEntry_ = *row;
-    passSize_ = run_->count();
-    percent_ = 0;
-    Q_EMIT passStarted(row_, passSize_);
-    Q_EMIT progressChanged(0);
+    beginPass(*row);
     if (run_->chainable(rowEntry_)) {
         chainRows_ = nextRows();
         chained_.setFuture(run_->startChain(chainRows_));
         return;
     }
     watcher_.setFuture(run_->startPass(rowEntry_));
+}
+
+void SearchRunner::beginPass(const FilterEntry &row)
+{
+    rowEntry_ = row;
+    passSize_ = run_->count();
+    percent_ = 0;
+    Q_EMIT passStarted(row_, passSize_);
+    Q_EMIT progressChanged(0);
 }
 
 // A chain takes the rows there are now; each is taken again before its pass is applied.
@@ -154,11 +159,7 @@ void SearchRunner::onChainFinished()
             const std::optional<FilterEntry> row = rows_(row_);
             if (!row || *row != chainRows_.at(i))
                 break;
-            rowEntry_ = *row;
-            passSize_ = run_->count();
-            percent_ = 0;
-            Q_EMIT passStarted(row_, passSize_);
-            Q_EMIT progressChanged(0);
+            beginPass(*row);
         }
         if (cancelled_)
             break;

@@ -92,6 +92,8 @@ private:
     void onPrepared();
     void startNextPass();
     void onPassFinished();
+    /** Takes @p row as the pass now starting and says so. */
+    void beginPass(const FilterEntry &row);
     /** The rows a chain of passes starting at row_ takes: row_ and those after it. */
     FilterList nextRows() const;
     void onChainFinished();

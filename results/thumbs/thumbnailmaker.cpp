@@ -3,9 +3,11 @@
 #include "exifpreview.h"
 #include "filename.h"
 #include "magickdecode.h"
+#include "other_formats.h"
 #include "probes.h"
 #include "rawpreview.h"
 #include "regularfile.h"
+#include "svgthumbnail.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -46,7 +48,10 @@ QByteArray QtDecoderOf(const char *format)
     return {};
 }
 
-/** What the probes find in the first bytes of @p file: its format, and its size when read. */
+/**
+ * What the probes find in the first bytes of @p file: its format, and its size when read. An
+ * SVG (for the general decoder a format it never takes) is looked for after the others.
+ */
 imageinfo::ProbeResult Probed(QFile &file)
 {
     if (!file.seek(0))
@@ -54,7 +59,13 @@ imageinfo::ProbeResult Probed(QFile &file)
     const QByteArray head = file.read(ProbedBytes);
     const imageinfo::Source source(
         {reinterpret_cast<const std::uint8_t *>(head.constData()), std::size_t(head.size())});
-    return imageinfo::probeContent(source);
+    imageinfo::ProbeResult found = imageinfo::probeContent(source);
+    if (!found) {
+        found = imageinfo::probeSvg(source);
+        if (found)
+            found->format = "SVG";
+    }
+    return found;
 }
 
 /** Whether the header's size is beyond what one decode may hold, whichever decoder it takes. */
@@ -202,6 +213,25 @@ Thumbnail Made(QImage image, ThumbnailSource source, int side)
     return {FitInto(image, side), source, {}, {}};
 }
 
+bool IsSvg(const imageinfo::ProbeResult &found)
+{
+    return found && qstrcmp(found->format, "SVG") == 0;
+}
+
+/** An SVG drawn at the largest size of the aspect its root gives that fits the thumbnail. */
+Thumbnail SvgThumbnail(QFile &file, const ImageProperties &found, int side)
+{
+    if (!found.valid)
+        return {{}, ThumbnailSource::None, QStringLiteral("damaged or too large to show"), {}};
+    QSize size = QSize(found.width, found.height).scaled(side, side, Qt::KeepAspectRatio);
+    size = size.expandedTo({1, 1});
+    QString error;
+    QImage image = RenderSvg(file, size, &error);
+    if (image.isNull())
+        return {{}, ThumbnailSource::None, error, {}};
+    return {image, ThumbnailSource::ScaledDecode, {}, {}};
+}
+
 Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailOptions &options)
 {
     if (options.embeddedPreviews) {
@@ -212,6 +242,8 @@ Thumbnail MakeFresh(QFile &file, const QString &path, int side, const ThumbnailO
     // Read before the decoder starts, which keeps its place in the file between calls.
     const QByteArray exifPreview = options.embeddedPreviews ? ExifPreviewBytes(file) : QByteArray();
     const imageinfo::ProbeResult found = Probed(file);
+    if (IsSvg(found))
+        return SvgThumbnail(file, *found, side);
     const QByteArray decoder = found ? QtDecoderOf(found->format) : QByteArray();
     QImageReader::setAllocationLimit(AllocationLimitMiB);
     file.seek(0);

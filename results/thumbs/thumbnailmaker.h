@@ -13,7 +13,7 @@ enum class ThumbnailSource
     None,            ///< nothing could show the file
     SharedCache,     ///< the desktop's shared thumbnail cache
     EmbeddedPreview, ///< a preview stored in the file (EXIF thumbnail, camera RAW preview)
-    ScaledDecode,    ///< the image decoded at (about) the thumbnail's size
+    ScaledDecode,    ///< the image decoded (an SVG drawn) at (about) the thumbnail's size
     Magick,          ///< the general decoder for the formats Qt does not read
 };
 
@@ -42,8 +42,9 @@ struct ThumbnailOptions
  * reads that open file (a camera RAW preview excepted, which LibRaw reads by the path).
  * Only regular files are read, and only through the decoder of the format the image reader's
  * probes (or the general decoder's allow-list) find in the content; pictures larger than one
- * decode may hold are refused before they are decoded. Safe to call from any thread; never throws,
- * and a broken file gives a result with an error.
+ * decode may hold are refused before they are decoded. An SVG is drawn at the thumbnail's size
+ * from its own bytes, refused when it names anything outside them (RenderSvg()). Safe to call
+ * from any thread; never throws, and a broken file gives a result with an error.
  */
 Thumbnail MakeThumbnail(const QString &path, int side, const ThumbnailOptions &options);
 

@@ -1,3 +1,4 @@
+#include "pngprofile.h"
 #include "probes.h"
 #include "tiff.h"
 
@@ -47,6 +48,11 @@ bool isType(const std::uint8_t *chunk, const char *type)
     return std::memcmp(chunk + 4, type, 4) == 0;
 }
 
+bool isTextChunk(const std::uint8_t *chunk)
+{
+    return isType(chunk, "tEXt") || isType(chunk, "zTXt") || isType(chunk, "iTXt");
+}
+
 /** Samples per pixel of a colour type, 0 when the type and depth do not go together. */
 int samplesFor(int colourType, int depth)
 {
@@ -73,6 +79,7 @@ struct Ancillary
     int dpi = 0;         ///< from pHYs, when in metres
     int orientation = 0; ///< from the first eXIf
     bool exifSeen = false;
+    std::optional<int> profileOrientation;  ///< from the first EXIF kept as a text chunk
     std::optional<std::uint64_t> imageData; ///< file offset of the first IDAT chunk
 };
 
@@ -113,6 +120,9 @@ Ancillary ancillary(const Source &src, std::uint64_t pos)
             readPhys(src, pos + 8, length, a);
         else if (isType(chunk, "eXIf") && !a.exifSeen)
             readExif(src, pos + 8, a);
+        else if (isTextChunk(chunk) && !a.profileOrientation)
+            a.profileOrientation = rawProfileOrientation(src, pos + 8, length,
+                                                         reinterpret_cast<const char *>(chunk + 4));
         pos += 12 + std::uint64_t(length);
     }
     return a;
@@ -230,7 +240,8 @@ ProbeResult probePngAt(const Source &src, std::uint64_t base)
     if (base == 0 && !a.exifSeen && a.imageData)
         readExifAfterData(src, *a.imageData, a);
     auto props = readable(int(width), int(height), depth, samples, a.dpi);
-    props.orientation = a.orientation;
+    // An eXIf chunk, wherever it lies, wins over EXIF kept in text.
+    props.orientation = a.exifSeen ? a.orientation : a.profileOrientation.value_or(0);
     return props;
 }
 

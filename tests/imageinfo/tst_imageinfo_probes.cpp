@@ -501,6 +501,43 @@ void TestImageInfoProbes::orientation_data()
         << "4x3 8x3 dpi 0" << 0;
     QTest::newRow("png eXIf cut short")
         << png(4, 3, 8, 2, pngChunk("eXIf", turned(3)).left(8 + 12)) << "4x3 8x3 dpi 0" << 0;
+
+    // EXIF kept as hex text in a text chunk, as some programs write it into a PNG.
+    const auto rawProfile = [](const char *name, const QByteArray &exif) {
+        QByteArray text =
+            QByteArray("\n") + name + "\n" + QByteArray::number(exif.size()).rightJustified(8);
+        const QByteArray hex = exif.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 72)
+            text += "\n" + hex.mid(i, 72);
+        return text + "\n";
+    };
+    const auto zText = [](const char *keyword, const QByteArray &text) {
+        return pngChunk("zTXt", QByteArray(keyword) + '\0' + '\0' + qCompress(text).mid(4));
+    };
+    const QByteArray profile6 = rawProfile("exif", QByteArray("Exif\0\0", 6) + turned(6));
+    QTest::newRow("png EXIF in a compressed text chunk")
+        << png(4, 3, 8, 2, zText("Raw profile type exif", profile6) + idat) << "4x3 8x3 dpi 0" << 6;
+    QTest::newRow("png EXIF in a plain text chunk, without its identifier")
+        << png(4, 3, 8, 2,
+               pngChunk("tEXt",
+                        QByteArray("Raw profile type APP1\0", 22) + rawProfile("APP1", turned(8))) +
+                   idat)
+        << "4x3 8x3 dpi 0" << 8;
+    QTest::newRow("png EXIF in an international text chunk, compressed")
+        << png(4, 3, 8, 2,
+               pngChunk("iTXt", QByteArray("Raw profile type exif\0\1\0en\0\0", 28) +
+                                    qCompress(profile6).mid(4)) +
+                   idat)
+        << "4x3 8x3 dpi 0" << 6;
+    QTest::newRow("png EXIF text of another keyword")
+        << png(4, 3, 8, 2, zText("Comment", profile6) + idat) << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png EXIF text that inflates to nothing")
+        << png(4, 3, 8, 2, pngChunk("zTXt", QByteArray("Raw profile type exif\0\0junk", 27)) + idat)
+        << "4x3 8x3 dpi 0" << 0;
+    QTest::newRow("png eXIf after the image data wins over EXIF text before it")
+        << png(4, 3, 8, 2,
+               zText("Raw profile type exif", profile6) + idat + pngChunk("eXIf", turned(3)) + iend)
+        << "4x3 8x3 dpi 0" << 3;
 }
 
 // The orientation is read where the format keeps it; a broken or odd one is dropped without

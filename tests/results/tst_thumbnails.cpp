@@ -1,6 +1,7 @@
-// Thumbnails: which source serves a file, the upright picture, PNGs of every colour type, the
-// shared desktop cache, broken and hostile files, one open per thumbnail, and the loader's cache
-// budget, cancelling, changed files and closing. The images are written by the tests.
+// Thumbnails: which source serves a file, the upright picture, PNGs of every colour type, SVG
+// drawings (that never open the files they name), the shared desktop cache, broken and hostile
+// files, one open per thumbnail, and the loader's cache budget, cancelling, changed files and
+// closing. The images are written by the tests.
 #include "filename.h"
 #include "sharedthumbnailcache.h"
 #include "testimage.h"
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace quarrow;
 
@@ -257,6 +259,42 @@ QByteArray SvgNaming(const QString &target)
            QFile::encodeName(target) + "\"/></svg>";
 }
 
+/** An SVG document of @p body inside a root with @p rootAttributes. */
+QByteArray Svg(const QByteArray &body,
+               const QByteArray &rootAttributes = "width=\"16\" height=\"16\"")
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+           rootAttributes + ">" + body + "</svg>";
+}
+
+/** @p bytes compressed as a gzip stream, the form of an .svgz file. */
+QByteArray Gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        qFatal("deflateInit2 failed");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("deflate failed");
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+/** Whether the middle of @p image is @p expected, within rounding. */
+bool MiddleIs(const QImage &image, QColor expected)
+{
+    const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+    return std::abs(c.red() - expected.red()) <= 2 && std::abs(c.green() - expected.green()) <= 2 &&
+           std::abs(c.blue() - expected.blue()) <= 2 && c.alpha() == 255;
+}
+
 long PeakResidentKiB()
 {
     struct rusage usage;
@@ -397,6 +435,12 @@ private Q_SLOTS:
     void pathsThatAreNoFileGiveNoThumbnail();
     void contentNeverPicksTheDecoder_data();
     void contentNeverPicksTheDecoder();
+    void svgThumbnails_data();
+    void svgThumbnails();
+    void svgReachingOutOpensNothing_data();
+    void svgReachingOutOpensNothing();
+    void hostileSvgsAreRefused_data();
+    void hostileSvgsAreRefused();
     void oversizedImagesAreRefused_data();
     void oversizedImagesAreRefused();
     void nameThatIsNotUtf8();
@@ -787,6 +831,219 @@ void TestThumbnails::contentNeverPicksTheDecoder()
     QVERIFY(!t.error.isEmpty());
 }
 
+// Drawn at the thumbnail's size in the aspect of the root, a small icon enlarged; the
+// references within the document are followed, a link and a style sheet instruction left out.
+void TestThumbnails::svgThumbnails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    const QByteArray red = Svg("<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/>",
+                               "width=\"16\" height=\"16\" viewBox=\"0 0 16 16\"");
+    QTest::newRow("icon of 16 px") << "icon.svg" << red << QSize(128, 128) << QColor(Qt::red);
+    QTest::newRow("compressed") << "icon.svgz" << Gzipped(red) << QSize(128, 128)
+                                << QColor(Qt::red);
+    QTest::newRow("named as a png") << "icon.png" << red << QSize(128, 128) << QColor(Qt::red);
+    QTest::newRow("wide, viewBox only")
+        << "wide.svg"
+        << Svg("<rect width=\"200\" height=\"100\" fill=\"#0000ff\"/>", "viewBox=\"0 0 200 100\"")
+        << QSize(128, 64) << QColor(Qt::blue);
+    QTest::newRow("tall, in millimetres")
+        << "tall.svg"
+        << Svg("<rect width=\"10\" height=\"20\" fill=\"#00ff00\"/>",
+               "width=\"10mm\" height=\"20mm\" viewBox=\"0 0 10 20\"")
+        << QSize(63, 128) << QColor(Qt::green);
+    QTest::newRow("gradient named by fragment, use, link")
+        << "inside.svg"
+        << "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/css\" href=\"missing.css\"?>\n" +
+               Svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                   "<stop offset=\"1\" stop-color=\"#ff0000\"/></linearGradient>"
+                   "<rect id=\"r\" width=\"16\" height=\"16\" fill=\"url(#g)\"/></defs>"
+                   "<a xlink:href=\"https://example.org/\"><use xlink:href=\"#r\"/></a>")
+        << QSize(128, 128) << QColor(Qt::red);
+    QTest::newRow("embedded png")
+        << "embedded.svg"
+        << Svg("<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
+               Encoded(Filled({16, 16}, Qt::red), "png").toBase64() + "\"/>")
+        << QSize(128, 128) << QColor(Qt::red);
+}
+
+void TestThumbnails::svgThumbnails()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    const Thumbnail t = MakeThumbnail(write(name, bytes), 128, {});
+    QVERIFY2(t.error.isEmpty(), qPrintable(t.error));
+    QCOMPARE(t.image.size(), size);
+    QVERIFY(MiddleIs(t.image, colour));
+}
+
+// Every way a document can name another file: that file is never opened (it would be seen),
+// whether the document is drawn without it or refused.
+void TestThumbnails::svgReachingOutOpensNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("embedded"); // the document is embedded in another as a data: URI
+    QTest::addColumn<bool>("drawn");
+    const QByteArray rect = "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/>";
+    const QByteArray image = "<image width=\"16\" height=\"16\" xlink:href=\"%1\"/>";
+    QTest::newRow("image") << Svg(image) << false << false;
+    QTest::newRow("image, name relative to the folders")
+        << Svg("<image width=\"16\" height=\"16\" xlink:href=\"sentinel\"/>") << false << false;
+    QTest::newRow("image, a name that looks like a fragment")
+        << Svg("<image width=\"16\" height=\"16\" xlink:href=\"#sentinel\"/>") << false << false;
+    QTest::newRow("image, svg 2 href")
+        << Svg("<image width=\"16\" height=\"16\" href=\"%1\"/>") << false << false;
+    QTest::newRow("image, xlink under another prefix")
+        << Svg("<image width=\"16\" height=\"16\" l:href=\"%1\"/>",
+               "xmlns:l=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\"")
+        << false << false;
+    QTest::newRow("image, file url") << Svg("<image width=\"16\" height=\"16\" "
+                                            "xlink:href=\"file://%1\"/>")
+                                     << false << false;
+    QTest::newRow("style sheet instruction")
+        << "<?xml-stylesheet type=\"text/css\" href=\"%1\"?>\n" + Svg(rect) << false << true;
+    QTest::newRow("external entity")
+        << "<!DOCTYPE svg [<!ENTITY e SYSTEM \"%1\">]>\n" + Svg("<text>&e;</text>" + rect) << false
+        << true;
+    QTest::newRow("entity holding the name")
+        << "<!DOCTYPE svg [<!ENTITY e \"%1\">]>\n" +
+               Svg("<image width=\"16\" height=\"16\" xlink:href=\"&e;\"/>")
+        << false << false;
+    QTest::newRow("attribute default holding the name")
+        << "<!DOCTYPE svg [<!ATTLIST image xlink:href CDATA \"%1\">]>\n" +
+               Svg("<image width=\"16\" height=\"16\"/>")
+        << false << false;
+    QTest::newRow("use of another file")
+        << Svg("<use xlink:href=\"%1#r\"/>" + rect) << false << false;
+    QTest::newRow("font") << Svg("<font-face font-family=\"f\"><font-face-src><font-face-uri "
+                                 "xlink:href=\"%1#f\"/></font-face-src></font-face>" +
+                                 rect)
+                          << false << false;
+    QTest::newRow("css import") << Svg("<style>@import url(\"%1\");</style>" + rect) << false
+                                << false;
+    QTest::newRow("css url") << Svg("<style><![CDATA[rect { fill: url(%1#g) }]]></style>" + rect)
+                             << false << false;
+    QTest::newRow("style attribute url")
+        << Svg("<rect width=\"16\" height=\"16\" style=\"fill:url('%1#g')\"/>") << false << false;
+    QTest::newRow("fill url") << Svg("<rect width=\"16\" height=\"16\" fill=\"url(%1#g)\"/>")
+                              << false << false;
+    QTest::newRow("data uri holding an svg that names the file") << Svg(image) << true << false;
+}
+
+void TestThumbnails::svgReachingOutOpensNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, embedded);
+    QFETCH(bool, drawn);
+    const QByteArray blue = Encoded(Filled({16, 16}, Qt::blue), "png");
+    const QString sentinel = write("sentinel", blue);
+    bytes.replace("%1", QFile::encodeName(sentinel));
+    if (embedded)
+        bytes = Svg("<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
+                    bytes.toBase64() + "\"/>");
+    const QString path = write("picture.svg", bytes);
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(current); });
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    FileAccessCounter counter(sentinel);
+    FileAccessCounter hashCounter(write("#sentinel", blue));
+    if (!counter.isValid() || !hashCounter.isValid())
+        QSKIP("inotify cannot watch the test's files here");
+
+    const Thumbnail t = MakeThumbnail(path, 128, {});
+    counter.collect();
+    hashCounter.collect();
+    QCOMPARE(counter.opens + hashCounter.opens, 0);
+    QCOMPARE(!t.image.isNull(), drawn);
+    QCOMPARE(t.error.isEmpty(), drawn);
+    if (drawn)
+        QVERIFY(MiddleIs(t.image, Qt::red));
+}
+
+// Documents made to exhaust memory, time or the stack are refused before they are drawn.
+void TestThumbnails::hostileSvgsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("fileSize"); // the file is extended with a hole to this size
+    QByteArray laughs = "<!DOCTYPE svg [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += QByteArray("<!ENTITY a") + QByteArray::number(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            laughs += "&a" + QByteArray::number(i - 1) + ";";
+        laughs += "\">";
+    }
+    QTest::newRow("billion laughs")
+        << "laughs.svg" << laughs + "]>" + Svg("<text>&a9;</text>") << qint64(0);
+    QTest::newRow("entity repeated up to the bound")
+        << "repeated.svg"
+        << "<!DOCTYPE svg [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>" +
+               Svg("<text>" + QByteArray("&a;").repeated(200000) + "</text>")
+        << qint64(0);
+    QTest::newRow("nested a million times")
+        << "nested.svg"
+        << Svg(QByteArray("<g>").repeated(1000000) + QByteArray("</g>").repeated(1000000))
+        << qint64(0);
+    QByteArray uses = "<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>";
+    for (int i = 1; i <= 30; ++i) {
+        uses += "<g id=\"u" + QByteArray::number(i) + "\">";
+        for (int j = 0; j < 2; ++j)
+            uses += "<use xlink:href=\"#u" + QByteArray::number(i - 1) + "\"/>";
+        uses += "</g>";
+    }
+    QTest::newRow("uses doubling 30 times")
+        << "uses.svg" << Svg(uses + "</defs><use xlink:href=\"#u30\"/>") << qint64(0);
+    QByteArray path = "<path id=\"p\" stroke=\"#000000\" d=\"M0 0";
+    for (int i = 0; i < 8000; ++i)
+        path += " L" + QByteArray::number(i % 16) + " " + QByteArray::number(i % 13);
+    QTest::newRow("a long path drawn a thousand times")
+        << "paths.svg"
+        << Svg("<defs>" + path + "\"/></defs>" +
+               QByteArray("<use xlink:href=\"#p\"/>").repeated(1000))
+        << qint64(0);
+    QTest::newRow("use of its own group")
+        << "loop.svg" << Svg("<g id=\"a\"><use xlink:href=\"#a\"/></g>") << qint64(0);
+    QTest::newRow("gradients naming each other")
+        << "gradients.svg"
+        << Svg("<linearGradient id=\"a\" xlink:href=\"#b\"/>"
+               "<linearGradient id=\"b\" xlink:href=\"#a\"/>"
+               "<rect width=\"16\" height=\"16\" fill=\"url(#a)\"/>")
+        << qint64(0);
+    QTest::newRow("width of 1e9") << "wide.svg" << Svg("", "width=\"1e9\" height=\"1\"")
+                                  << qint64(0);
+    QTest::newRow("a gigabyte") << "huge.svg" << Svg("<g>") << (qint64(1) << 30);
+    QTest::newRow("compressed, inflating past the bound")
+        << "bomb.svgz" << Gzipped(Svg(QByteArray(48 << 20, ' '))) << qint64(0);
+    QByteArray bigPng = Encoded(Filled({8, 8}, Qt::red), "png");
+    qToBigEndian(quint32(30000), bigPng.data() + 16);
+    qToBigEndian(quint32(30000), bigPng.data() + 20);
+    QTest::newRow("embedded picture too large")
+        << "embedded.svg"
+        << Svg("<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
+               bigPng.toBase64() + "\"/>")
+        << qint64(0);
+}
+
+void TestThumbnails::hostileSvgsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, fileSize);
+    const QString path = write(name, bytes);
+    if (fileSize > 0)
+        QVERIFY(QFile::resize(path, fileSize));
+    const long peakKiB = PeakResidentKiB();
+    const Thumbnail t = MakeThumbnail(path, 128, {});
+    QVERIFY(t.image.isNull());
+    QCOMPARE(int(t.source), int(ThumbnailSource::None));
+    QVERIFY(!t.error.isEmpty());
+    QCOMPARE_LT(PeakResidentKiB() - peakKiB, 256l << 10);
+}
+
 // A few bytes can claim a picture of a gigabyte: it is refused before any decoder allocates.
 void TestThumbnails::oversizedImagesAreRefused_data()
 {
@@ -1014,8 +1271,12 @@ void TestThumbnails::loaderDropsQueuedWork()
     QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
     QSignalSpy done(&loader, &ThumbnailLoader::finishedWork);
     const int count = 200;
+    QStringList files;
     for (int i = 0; i < count; ++i)
-        loader.thumbnail(write(QStringLiteral("q%1.jpg").arg(i), bytes), 120, &pixmap);
+        files << write(QStringLiteral("q%1.jpg").arg(i), bytes);
+    // Queued at once, so the pool cannot have made them all before the drop.
+    for (const QString &file : files)
+        loader.thumbnail(file, 120, &pixmap);
     loader.cancelQueued();
     QTRY_COMPARE(done.size(), 1);
     QVERIFY2(ready.size() < count, "queued work was made after it was dropped");
