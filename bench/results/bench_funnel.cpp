@@ -104,8 +104,9 @@ public:
 private:
     void tick() { m_longest = std::max(m_longest, m_last.restart()); }
 
-    // Idle: the scroll bar's range (which a layout in batches keeps growing) has stayed the same
-    // for 20 turns of the event loop, each painting what changed.
+    // Idle: the last line has its place (a layout in batches gives it one at its end) and the
+    // scroll bar's range has stayed the same for 20 turns of the event loop, each painting what
+    // changed.
     static void settle(QAbstractItemView *view)
     {
         int still = 0;
@@ -113,8 +114,10 @@ private:
         while (still < 20) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             view->viewport()->repaint();
+            const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+            const bool placed = !last.isValid() || view->visualRect(last).isValid();
             const int now = view->verticalScrollBar()->maximum();
-            still = now == range ? still + 1 : 0;
+            still = placed && now == range ? still + 1 : 0;
             range = now;
         }
     }

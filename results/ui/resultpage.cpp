@@ -44,10 +44,11 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
         Q_EMIT stopRequested();
     });
     connect(ui->StartBtnResult, &QAbstractButton::clicked, this, &ResultPage::startRequested);
-    const auto showCount = [this] { retranslateCount(); };
-    connect(&m_results, &QAbstractItemModel::rowsInserted, this, showCount);
-    connect(&m_results, &QAbstractItemModel::rowsRemoved, this, showCount);
-    connect(&m_results, &QAbstractItemModel::modelReset, this, showCount);
+    // A line chosen or files moved change the counts, not the funnel's sentences.
+    // A line chosen or files moved change the counts, not the funnel's sentences.
+    connect(&m_results, &QAbstractItemModel::rowsInserted, this, &ResultPage::showCount);
+    connect(&m_results, &QAbstractItemModel::rowsRemoved, this, &ResultPage::showCount);
+    connect(&m_results, &QAbstractItemModel::modelReset, this, &ResultPage::showCount);
     retranslateCount();
 }
 
@@ -124,10 +125,15 @@ void ResultPage::showIndexNote()
 
 void ResultPage::retranslateCount()
 {
+    m_funnel->retranslate();
+    showCount();
+}
+
+void ResultPage::showCount()
+{
     ui->LabelFilesResult->setText(m_funnel->countText());
     ui->LabelParsRes->setText(m_funnel->headingText());
     m_columns->retranslate();
-    m_funnel->retranslate();
     // The cells' texts (sizes with the language's decimal separator) are painted anew.
     ui->ImageEnMView1->viewport()->update();
     showIndexNote();

@@ -81,6 +81,8 @@ private:
     void setUpControls();
     void showStop(bool shown);
     void showIndexNote();
+    /** Shows what the grid holds: its count and its heading. */
+    void showCount();
 
     std::unique_ptr<Ui::ResultPage> ui;
     ResultListModel &m_results;

@@ -1,13 +1,12 @@
 #include "searchfunnel.h"
 
-#include "filterrowsentence.h"
+#include "funnelmodel.h"
 #include "resultlistmodel.h"
 #include "searchsession.h"
 #include "translatemessage.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QSet>
-#include <QSignalBlocker>
 
 namespace quarrow {
 
@@ -20,13 +19,19 @@ bool IsUnreadable(const ResultFacts &facts)
 
 } // namespace
 
-SearchFunnel::SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent)
-    : QObject(parent), m_list(list), m_results(results)
+SearchFunnel::SearchFunnel(QListView *list, ResultListModel &results, QObject *parent)
+    : QObject(parent), m_list(list), m_results(results), m_model(new FunnelModel(this))
 {
-    connect(m_list, &QListWidget::currentRowChanged, this, &SearchFunnel::showLine);
+    m_list->setModel(m_model);
+    // A filter row's line wraps to as many lines as its sentence needs, so each line is
+    // measured; a long funnel is measured a batch at a time between events, the lines in
+    // sight first.
+    m_list->setLayoutMode(QListView::Batched);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { showLine(current.row()); });
     connect(&m_results, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
-    showNote(Note::NoSearchYet);
+    m_model->setNote(FunnelModel::Note::NoSearchYet);
 }
 
 SearchFunnel::~SearchFunnel() = default;
@@ -67,124 +72,69 @@ QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome)
 void SearchFunnel::show(const SessionOutcome &outcome, QList<FunnelFiles> lines)
 {
     if (outcome.status != SessionOutcome::Status::Finished) {
-        clear();
-        m_stoppedAfter = outcome.stoppedAfter;
-        m_stoppedOf = outcome.stoppedOf;
+        m_results.clear();
         if (outcome.status == SessionOutcome::Status::Stopped)
-            showNote(Note::Stopped);
+            m_model->setNote(FunnelModel::Note::Stopped, outcome.stoppedAfter, outcome.stoppedOf);
+        else
+            m_model->setLines({}, {});
         return;
     }
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    m_note = Note::None;
-    m_steps = outcome.funnel;
-    m_lines = std::move(lines);
-    // A search that recorded no funnel has nothing to choose from but its result.
-    if (!m_steps.isEmpty()) {
-        for (qsizetype line = 0; line < m_lines.size(); ++line)
-            m_list->addItem(QString());
-        m_list->setCurrentRow(0);
-        retranslate();
-    }
-    showLine(0);
+    m_model->setLines(outcome.funnel, std::move(lines));
+    // The reset left no line current: choosing the first one shows the result.
+    if (m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(0));
+    else
+        showLine(0);
 }
 
 void SearchFunnel::clear()
 {
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    m_steps.clear();
-    m_lines.clear();
-    m_note = Note::None;
+    m_model->setLines({}, {});
     m_results.clear();
 }
 
-void SearchFunnel::showNote(Note note)
+int SearchFunnel::chosenLine() const
 {
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    m_note = note;
-    auto *item = new QListWidgetItem(noteText(), m_list);
-    item->setFlags(Qt::ItemIsEnabled);
-}
-
-QString SearchFunnel::noteText() const
-{
-    if (m_note == Note::NoSearchYet)
-        return TranslateMessage(QStringLiteral("No search yet: press START (Ctrl+Return)."));
-    const QLocale numbers = MessageLocale();
-    return TranslateMessage(QStringLiteral("Stopped after %1 of %2 files."))
-        .arg(numbers.toString(m_stoppedAfter), numbers.toString(m_stoppedOf));
+    const int line = m_list->currentIndex().row();
+    return line < m_model->lineCount() ? line : -1;
 }
 
 QString SearchFunnel::countText() const
 {
-    const int line = m_list->currentRow();
+    const int line = chosenLine();
     const int count = m_results.rowCount();
-    if (line <= 0 || line >= m_lines.size())
+    if (line <= 0)
         return FileCountText(count);
-    if (line == unreadableLine())
+    if (m_model->isUnreadableLine(line))
         return TranslateMessage(QStringLiteral("Files that could not be read: %1")).arg(count);
     return TranslateMessage(QStringLiteral("Files dropped by row %1: %2")).arg(line).arg(count);
 }
 
 QString SearchFunnel::headingText() const
 {
-    const int line = m_list->currentRow();
-    if (line <= 0 || line >= m_lines.size())
+    const int line = chosenLine();
+    if (line <= 0)
         return TranslateMessage(QStringLiteral("Search result."));
-    return lineText(line).replace(u'\n', QStringLiteral(", "));
-}
-
-QString SearchFunnel::lineText(int line) const
-{
-    const QLocale numbers = MessageLocale();
-    const QString files = numbers.toString(m_lines.at(line).paths.size());
-    if (line == 0)
-        return TranslateMessage(QStringLiteral("Files in the result: %1")).arg(files);
-    if (line == unreadableLine())
-        return TranslateMessage(QStringLiteral("Could not be read: %1")).arg(files);
-    const FunnelStep &step = m_steps.at(line - 1);
-    const QString kept = TranslateMessage(QStringLiteral("%1 of %2 kept"))
-                             .arg(numbers.toString(step.kept), numbers.toString(step.met));
-    return QStringLiteral("%1. %2\n%3")
-        .arg(QString::number(line), FilterRowSentence(step.row), kept);
+    return m_model->lineText(line).replace(u'\n', QStringLiteral(", "));
 }
 
 void SearchFunnel::retranslate()
 {
-    if (m_note != Note::None) {
-        m_list->item(0)->setText(noteText());
-        return;
-    }
-    for (int line = 0; line < m_list->count(); ++line)
-        m_list->item(line)->setText(lineText(line));
+    m_model->retranslate();
 }
 
 void SearchFunnel::showLine(int line)
 {
-    if (line < 0 || line >= m_lines.size())
+    if (line < 0 || line >= m_model->lineCount())
         return;
-    const FunnelFiles &files = m_lines.at(line);
+    const FunnelFiles &files = m_model->filesOf(line);
     m_results.setResults(files.paths, files.facts);
 }
 
 void SearchFunnel::forgetRows(int first, int last)
 {
     const QStringList &shown = m_results.files();
-    const QSet<QString> gone(shown.cbegin() + first, shown.cbegin() + last + 1);
-    for (FunnelFiles &line : m_lines) {
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < line.paths.size(); ++i) {
-            if (gone.contains(line.paths.at(i)))
-                continue;
-            line.paths[kept] = line.paths.at(i);
-            line.facts[kept] = line.facts.at(i);
-            ++kept;
-        }
-        line.paths.resize(kept);
-        line.facts.resize(kept);
-    }
+    m_model->forget(QSet<QString>(shown.cbegin() + first, shown.cbegin() + last + 1));
 }
 
 } // namespace quarrow

@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
-class QListWidget;
+class QListView;
 
 namespace quarrow {
 
 struct SessionOutcome;
+class FunnelModel;
 class ResultListModel;
 
 /** The files of one line of the funnel with their facts, in grid order. */
@@ -34,14 +35,17 @@ QList<FunnelFiles> FunnelLinesOf(const SessionOutcome &outcome);
  * count and the export act on them; the first line brings the result back. Files that leave
  * ResultList (a move) leave every line. Before the first search, and after a STOP, it holds one
  * line that cannot be chosen and says so.
+ *
+ * The lines live in a model that writes each text only when the view asks for it, so showing
+ * a funnel of any length creates nothing per line on the GUI thread.
  */
 class SearchFunnel : public QObject
 {
     Q_OBJECT
 
 public:
-    /** Works on @p list, filling @p results with the files of the chosen line. */
-    SearchFunnel(QListWidget *list, ResultListModel &results, QObject *parent = nullptr);
+    /** Shows the funnel in @p list, filling @p results with the files of the chosen line. */
+    SearchFunnel(QListView *list, ResultListModel &results, QObject *parent = nullptr);
     ~SearchFunnel() override;
 
     /**
@@ -60,28 +64,13 @@ public:
     void retranslate();
 
 private:
-    /** The one line shown in place of a funnel. */
-    enum class Note
-    {
-        None,
-        NoSearchYet,
-        Stopped,
-    };
-
-    void showNote(Note note);
-    QString noteText() const;
-    QString lineText(int line) const;
-    int unreadableLine() const { return int(m_lines.size()) - 1; }
+    int chosenLine() const;
     void showLine(int line);
     void forgetRows(int first, int last);
 
-    QListWidget *m_list;
+    QListView *m_list;
     ResultListModel &m_results;
-    QList<FunnelStep> m_steps;
-    QList<FunnelFiles> m_lines; ///< the result, each row's dropped files, the unreadable files
-    Note m_note = Note::None;
-    qsizetype m_stoppedAfter = 0;
-    qsizetype m_stoppedOf = 0;
+    FunnelModel *m_model;
 };
 
 } // namespace quarrow

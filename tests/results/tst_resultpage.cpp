@@ -29,7 +29,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -74,19 +73,25 @@ QByteArray Read(const QString &path)
 }
 
 /** The funnel's list, found as a screen reader finds it: by its accessible name. */
-QListWidget *FunnelOf(const QWidget &page)
+QListView *FunnelOf(const QWidget &page)
 {
-    for (QListWidget *list : page.findChildren<QListWidget *>()) {
+    for (QListView *list : page.findChildren<QListView *>()) {
         if (list->accessibleName() == u"Search funnel")
             return list;
     }
     return nullptr;
 }
 
-/** Chooses line @p line of the funnel with the mouse. */
-void Choose(QListWidget *funnel, int line)
+/** The text of line @p line of the funnel. */
+QString LineOf(const QListView *funnel, int line)
 {
-    const QRect rect = funnel->visualItemRect(funnel->item(line));
+    return funnel->model()->index(line, 0).data().toString();
+}
+
+/** Chooses line @p line of the funnel with the mouse. */
+void Choose(QListView *funnel, int line)
+{
+    const QRect rect = funnel->visualRect(funnel->model()->index(line, 0));
     QTest::mouseClick(funnel->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
@@ -529,22 +534,22 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
 {
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-    QListWidget *funnel = FunnelOf(host.page);
+    QListView *funnel = FunnelOf(host.page);
     QVERIFY(funnel);
-    QCOMPARE(funnel->count(), 1);
-    QCOMPARE(funnel->item(0)->text(), "No search yet: press START (Ctrl+Return).");
+    QCOMPARE(funnel->model()->rowCount(), 1);
+    QCOMPARE(LineOf(funnel, 0), "No search yet: press START (Ctrl+Return).");
 
     host.page.showSearchStarted();
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->model()->rowCount(), 0);
     host.page.showSearchEnded(funnelOutcome());
-    QCOMPARE(funnel->count(), 4);
-    QCOMPARE(funnel->item(0)->text(), "Files in the result: 3");
-    QVERIFY2(funnel->item(1)->text().startsWith("1. "), qPrintable(funnel->item(1)->text()));
-    QVERIFY(funnel->item(1)->text().endsWith("\n4 of 7 kept"));
-    QVERIFY2(funnel->item(2)->text().startsWith("2. "), qPrintable(funnel->item(2)->text()));
-    QVERIFY(funnel->item(2)->text().endsWith("\n3 of 4 kept"));
-    QCOMPARE(funnel->item(3)->text(), "Could not be read: 2");
-    QCOMPARE(funnel->currentRow(), 0);
+    QCOMPARE(funnel->model()->rowCount(), 4);
+    QCOMPARE(LineOf(funnel, 0), "Files in the result: 3");
+    QVERIFY2(LineOf(funnel, 1).startsWith("1. "), qPrintable(LineOf(funnel, 1)));
+    QVERIFY(LineOf(funnel, 1).endsWith("\n4 of 7 kept"));
+    QVERIFY2(LineOf(funnel, 2).startsWith("2. "), qPrintable(LineOf(funnel, 2)));
+    QVERIFY(LineOf(funnel, 2).endsWith("\n3 of 4 kept"));
+    QCOMPARE(LineOf(funnel, 3), "Could not be read: 2");
+    QCOMPARE(funnel->currentIndex().row(), 0);
     QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
 
@@ -552,10 +557,10 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     Choose(funnel, 1);
     QCOMPARE(host.results.rowCount(), 3);
     host.page.showSearchStarted();
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->model()->rowCount(), 0);
     QCOMPARE(host.results.rowCount(), 0);
     host.page.showSearchEnded(funnelOutcome());
-    QCOMPARE(funnel->currentRow(), 0);
+    QCOMPARE(funnel->currentIndex().row(), 0);
     QCOMPARE(host.results.rowCount(), 3);
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
 
@@ -567,19 +572,19 @@ void TestResultPage::funnelCountsEachRowAndTheUnreadable()
     stopped.stoppedAfter = 3000;
     stopped.stoppedOf = 20000;
     host.page.showSearchEnded(stopped);
-    QCOMPARE(funnel->count(), 1);
-    QCOMPARE(funnel->item(0)->text(), "Stopped after 3,000 of 20,000 files.");
+    QCOMPARE(funnel->model()->rowCount(), 1);
+    QCOMPARE(LineOf(funnel, 0), "Stopped after 3,000 of 20,000 files.");
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 0");
     const auto english = qScopeGuard([] { SetMessageLocale(QLocale(QLocale::English)); });
     SetMessageLocale(QLocale(QLocale::German));
     host.page.retranslateCount();
-    QCOMPARE(funnel->item(0)->text(), "Stopped after 3.000 of 20.000 files.");
+    QCOMPARE(LineOf(funnel, 0), "Stopped after 3.000 of 20.000 files.");
 
     host.page.showSearchStarted();
     SessionOutcome failed;
     failed.status = SessionOutcome::Status::Failed;
     host.page.showSearchEnded(failed);
-    QCOMPARE(funnel->count(), 0);
+    QCOMPARE(funnel->model()->rowCount(), 0);
 }
 
 // A size row reads no properties, so a file it keeps may turn out unreadable only when the
@@ -598,9 +603,9 @@ void TestResultPage::unreadableSurvivorsAreOnTheUnreadableLine()
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
     host.page.showSearchEnded(outcome);
-    QListWidget *funnel = FunnelOf(host.page);
-    QCOMPARE(funnel->count(), 3);
-    QCOMPARE(funnel->item(2)->text(), "Could not be read: 2");
+    QListView *funnel = FunnelOf(host.page);
+    QCOMPARE(funnel->model()->rowCount(), 3);
+    QCOMPARE(LineOf(funnel, 2), "Could not be read: 2");
     Choose(funnel, 2);
     QCOMPARE(NamesOf(host.results.files()), (QStringList{"broken.png", "notes.xyz"}));
 }
@@ -629,7 +634,7 @@ void TestResultPage::choosingALineShowsItsFiles()
     QFETCH(QString, heading);
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-    QListWidget *funnel = FunnelOf(host.page);
+    QListView *funnel = FunnelOf(host.page);
     host.page.showSearchEnded(funnelOutcome());
     QCOMPARE(host.ui.LabelParsRes->text(), "Search result.");
 
@@ -665,7 +670,7 @@ void TestResultPage::exportActsOnTheChosenLine()
 {
     Host host;
     QVERIFY(QTest::qWaitForWindowExposed(&host.page));
-    QListWidget *funnel = FunnelOf(host.page);
+    QListView *funnel = FunnelOf(host.page);
     const SessionOutcome outcome = funnelOutcome();
     host.page.showSearchEnded(outcome);
     QAction *save =
@@ -709,7 +714,7 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(QDir(dst).entryList(QDir::Files), (QStringList{"broken.png", "notes.xyz"}));
     QCOMPARE(host.results.rowCount(), 0);
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files that could not be read: 0");
-    QCOMPARE(funnel->item(3)->text(), "Could not be read: 0");
+    QCOMPARE(LineOf(funnel, 3), "Could not be read: 0");
 
     Choose(funnel, 1);
     QCOMPARE(NamesOf(host.results.files()), QStringList{"small.png"});
