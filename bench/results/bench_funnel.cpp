@@ -3,7 +3,8 @@
 // and to choose a line, each with the event-loop turns that follow (layout, paint), and the
 // longest GUI-thread stall (the largest gap between the ticks of a 10 ms timer) meanwhile.
 // The lines are made before the clock starts, as the main window makes them off the GUI thread.
-// Usage: bench_funnel [ROWS]   (under xvfb-run or with QT_QPA_PLATFORM=offscreen)
+// Usage: bench_funnel [ROWS [PICTURE.png]]   (under xvfb-run or with QT_QPA_PLATFORM=offscreen);
+// with a picture file, the page is saved into it at the end.
 #include "appsettings.h"
 #include "filterbuilders.h"
 #include "resultlistmodel.h"

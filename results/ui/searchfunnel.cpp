@@ -7,6 +7,7 @@
 
 #include <QListView>
 #include <QSet>
+#include <QStyledItemDelegate>
 
 namespace quarrow {
 
@@ -17,12 +18,34 @@ bool IsUnreadable(const ResultFacts &facts)
     return facts.properties.unreadable != Unreadable::None;
 }
 
+/**
+ * Measures each line at the width it is painted at. Some of QListView's layouts measure at the
+ * whole viewport's width, without the spacing on either side, and a sentence that wraps there
+ * to one line fewer than it is painted in would lose its last line: the count of what it kept.
+ */
+class LineDelegate : public QStyledItemDelegate
+{
+public:
+    explicit LineDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem painted(option);
+        painted.rect.setWidth(m_view->viewport()->width() - 2 * m_view->spacing());
+        return QStyledItemDelegate::sizeHint(painted, index);
+    }
+
+private:
+    QListView *m_view;
+};
+
 } // namespace
 
 SearchFunnel::SearchFunnel(QListView *list, ResultListModel &results, QObject *parent)
     : QObject(parent), m_list(list), m_results(results), m_model(new FunnelModel(this))
 {
     m_list->setModel(m_model);
+    m_list->setItemDelegate(new LineDelegate(m_list));
     // A filter row's line wraps to as many lines as its sentence needs, so each line is
     // measured; a long funnel is measured a batch at a time between events, the lines in
     // sight first.

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using namespace quarrow;
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void choosingALineShowsItsFiles_data();
     void choosingALineShowsItsFiles();
     void exportActsOnTheChosenLine();
+    void wrappedLinesHaveRoomForTheirCount();
     void sortIsRememberedAndKeepsThumbnailsAndCurrentFile();
     void contextMenuActsOnTheSelectionOrTheFileUnderIt();
     void moveToTrashAsksFirst_data();
@@ -720,6 +722,42 @@ void TestResultPage::exportActsOnTheChosenLine()
     QCOMPARE(NamesOf(host.results.files()), QStringList{"small.png"});
     Choose(funnel, 0);
     QCOMPARE(host.results.rowCount(), 3);
+}
+
+// Every line has the height its text needs when wrapped at the width it is painted at, however
+// many lines there are: a sentence that wraps once more must not push its count out of sight.
+void TestResultPage::wrappedLinesHaveRoomForTheirCount()
+{
+    SessionOutcome outcome;
+    outcome.status = SessionOutcome::Status::Finished;
+    for (int i = 0; i < 60; ++i) {
+        const FilterEntry row = i % 2 ? WidthHeightRow(i % 3, 600 + 37 * i, 480 + i)
+                                      : AspectRatioRow(i % 3, 16 + i, 9, i);
+        outcome.funnel << FunnelStep{row, 1000 - i, 999 - i};
+    }
+    Host host;
+    host.page.resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    host.page.showSearchEnded(outcome);
+    QListView *funnel = FunnelOf(host.page);
+    // A paint runs the layout the view has put off: once for the lines, once more for the
+    // scroll bar that their height brought.
+    funnel->viewport()->repaint();
+    QVERIFY(funnel->verticalScrollBar()->isVisible());
+    funnel->viewport()->repaint();
+    const QStyledItemDelegate measure;
+    for (int line = 0; line < funnel->model()->rowCount(); ++line) {
+        const QModelIndex index = funnel->model()->index(line, 0);
+        QStyleOptionViewItem painted;
+        painted.initFrom(funnel->viewport());
+        painted.font = funnel->font();
+        painted.features = QStyleOptionViewItem::WrapText;
+        painted.rect = funnel->visualRect(index);
+        // The width QListView paints a line at, whatever width it measured it at.
+        painted.rect.setWidth(funnel->viewport()->width() - 2 * funnel->spacing());
+        QVERIFY2(measure.sizeHint(painted, index).height() <= painted.rect.height(),
+                 qPrintable(LineOf(funnel, line)));
+    }
 }
 
 // The stored order applies to the next search's result; a new one is stored, moves the
