@@ -659,7 +659,12 @@ void TestResultPage::choosingALineShowsItsFiles()
             index.data(Qt::ToolTipRole).toString().contains("The image cannot be read: " + text));
     }
 
-    // The first line is the way back to the result.
+    // The first line is the way back to the result; the keys choose as the mouse does.
+    funnel->setFocus();
+    QTest::keyClick(funnel, Qt::Key_Home);
+    QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
+    QTest::keyClick(funnel, Qt::Key_Down);
+    QCOMPARE(host.ui.LabelFilesResult->text(), "Files dropped by row 1: 3");
     Choose(funnel, 0);
     QCOMPARE(NamesOf(host.results.files()), (QStringList{"wide1.png", "wide2.png", "wide3.png"}));
     QCOMPARE(host.ui.LabelFilesResult->text(), "Files: 3");
