@@ -322,21 +322,13 @@ DecodedPixels flipped(const DecodedPixels &pixels, bool topBottom)
     return out;
 }
 
-/**
- * The median of the differences of two pictures' samples, of the same size: a few samples
- * decoded wrong (the decoder gives a few different pixels from one decode of a file to the
- * next) do not move it.
- */
-int medianDifference(const DecodedPixels &a, const DecodedPixels &b)
+/** How many samples of two pictures of the same size differ. */
+qsizetype differentSamples(const DecodedPixels &a, const DecodedPixels &b)
 {
-    std::vector<int> differences(a.rgba.size());
+    qsizetype count = 0;
     for (std::size_t i = 0; i < a.rgba.size(); ++i)
-        differences[i] = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-    if (differences.empty())
-        return 0;
-    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
-                     differences.end());
-    return differences[differences.size() / 2];
+        count += a.rgba[i] != b.rgba[i];
+    return count;
 }
 
 } // namespace
@@ -377,13 +369,11 @@ void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt()
     QVERIFY(shown);
     QCOMPARE(shown->width, asStored->width);
     QCOMPARE(shown->height, asStored->height);
-    // The decoder mirrors before it turns subsampled chroma into RGB, so the pixels differ
-    // somewhat from the stored picture's mirrored after decoding; the other mirror differs
-    // several times as much.
+    // Sample for sample: the decoder's chroma upsampling is symmetric, so mirroring before it
+    // gives what mirroring after it would.
     const bool topBottom = orientation == 4;
-    const int right = medianDifference(*shown, flipped(*asStored, topBottom));
-    const int wrong = medianDifference(*shown, flipped(*asStored, !topBottom));
-    QVERIFY2(3 * right < wrong, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
+    QCOMPARE(differentSamples(*shown, flipped(*asStored, topBottom)), 0);
+    QVERIFY(differentSamples(*shown, flipped(*asStored, !topBottom)) > 0);
 }
 
 namespace {
