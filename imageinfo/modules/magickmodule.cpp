@@ -184,6 +184,31 @@ bool decodable(const Magick::Blob &blob, const char *coder)
     return !clock.expired && width > 0 && height > 0 && width <= MaxDecodedPixels / height;
 }
 
+/**
+ * Writes @p image into @p rgba as 8-bit RGBA rows. An image without alpha comes out opaque:
+ * its alpha samples are never read, since some coders (HEIC/AVIF) leave them unwritten, and
+ * they would hold whatever the memory held before.
+ */
+void exportRgba(Magick::Image &image, std::uint8_t *rgba)
+{
+    const std::size_t width = image.columns();
+    const std::size_t height = image.rows();
+    if (image.matte()) {
+        image.write(0, 0, width, height, "RGBA", Magick::CharPixel, rgba);
+        return;
+    }
+    image.write(0, 0, width, height, "RGB", Magick::CharPixel, rgba);
+    // Spread the packed samples from the last pixel back: a pixel's RGBA slot never starts
+    // before its RGB, so no sample is overwritten before it has been moved.
+    for (std::size_t i = width * height; i-- > 0;) {
+        const std::uint8_t red = rgba[3 * i], green = rgba[3 * i + 1], blue = rgba[3 * i + 2];
+        rgba[4 * i] = red;
+        rgba[4 * i + 1] = green;
+        rgba[4 * i + 2] = blue;
+        rgba[4 * i + 3] = 0xff;
+    }
+}
+
 int decode(const std::uint8_t *bytes, std::size_t size, const char *coder, int maxSide,
            QuarrowBuffer *rgba, int *width, int *height)
 {
@@ -207,7 +232,7 @@ int decode(const std::uint8_t *bytes, std::size_t size, const char *coder, int m
         std::uint8_t *pixels = rgba->allocate(rgba->context, image.columns() * image.rows() * 4);
         if (!pixels)
             return 0;
-        image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel, pixels);
+        exportRgba(image, pixels);
         *width = int(image.columns());
         *height = int(image.rows());
         return 1;

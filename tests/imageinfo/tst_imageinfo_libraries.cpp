@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void magickOwnLimitsUnderOpenPolicy();
     void heifMirrorAsTheDecoderShowsIt_data();
     void heifMirrorAsTheDecoderShowsIt();
+    void heifPixelsWhateverTheMemoryHeld_data();
+    void heifPixelsWhateverTheMemoryHeld();
     void noProgramRunsAndNoOtherFileIsOpened_data();
     void noProgramRunsAndNoOtherFileIsOpened();
     void concurrentReadsAgree();
@@ -319,21 +322,13 @@ DecodedPixels flipped(const DecodedPixels &pixels, bool topBottom)
     return out;
 }
 
-/**
- * The median of the differences of two pictures' samples, of the same size: a few samples
- * decoded wrong (the decoder gives a few different pixels from one decode of a file to the
- * next) do not move it.
- */
-int medianDifference(const DecodedPixels &a, const DecodedPixels &b)
+/** How many samples of two pictures of the same size differ. */
+qsizetype differentSamples(const DecodedPixels &a, const DecodedPixels &b)
 {
-    std::vector<int> differences(a.rgba.size());
+    qsizetype count = 0;
     for (std::size_t i = 0; i < a.rgba.size(); ++i)
-        differences[i] = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-    if (differences.empty())
-        return 0;
-    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
-                     differences.end());
-    return differences[differences.size() / 2];
+        count += a.rgba[i] != b.rgba[i];
+    return count;
 }
 
 } // namespace
@@ -374,13 +369,74 @@ void TestImageInfoLibraries::heifMirrorAsTheDecoderShowsIt()
     QVERIFY(shown);
     QCOMPARE(shown->width, asStored->width);
     QCOMPARE(shown->height, asStored->height);
-    // The decoder mirrors before it turns subsampled chroma into RGB, so the pixels differ
-    // somewhat from the stored picture's mirrored after decoding; the other mirror differs
-    // several times as much.
+    // Sample for sample: the decoder's chroma upsampling is symmetric, so mirroring before it
+    // gives what mirroring after it would.
     const bool topBottom = orientation == 4;
-    const int right = medianDifference(*shown, flipped(*asStored, topBottom));
-    const int wrong = medianDifference(*shown, flipped(*asStored, !topBottom));
-    QVERIFY2(3 * right < wrong, qPrintable(QString("%1 %2").arg(right).arg(wrong)));
+    QCOMPARE(differentSamples(*shown, flipped(*asStored, topBottom)), 0);
+    QVERIFY(differentSamples(*shown, flipped(*asStored, !topBottom)) > 0);
+}
+
+namespace {
+
+/**
+ * What the helper's general decoder made of @p path ("WIDTHxHEIGHT\n" and the RGBA samples)
+ * with the C library filling each block it hands out with bytes made from @p perturb.
+ */
+QByteArray decodedInHelper(const QString &path, int maxSide, int perturb)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MALLOC_PERTURB_", QString::number(perturb));
+    QProcess helper;
+    helper.setProcessEnvironment(environment);
+    helper.start(QUARROW_MODULE_HELPER, {"--pixels", QString::number(maxSide), path});
+    if (!helper.waitForFinished(120000) || helper.exitStatus() != QProcess::NormalExit ||
+        helper.exitCode() != 0)
+        return {};
+    return helper.readAllStandardOutput();
+}
+
+/** The index of the first pixel of @p decoded (as decodedInHelper gives it) not opaque, or -1. */
+qsizetype firstTranslucentPixel(const QByteArray &decoded)
+{
+    const qsizetype samples = decoded.indexOf('\n') + 1;
+    for (qsizetype alpha = samples + 3; alpha < decoded.size(); alpha += 4) {
+        if (quint8(decoded[alpha]) != 0xff)
+            return (alpha - samples) / 4;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestImageInfoLibraries::heifPixelsWhateverTheMemoryHeld_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("maxSide");
+    QTest::newRow("HEIC as stored") << "images/heif/rgb.heic" << 4096;
+    QTest::newRow("HEIC scaled down") << "images/heif/rgb.heic" << 20;
+    QTest::newRow("AVIF as stored") << "images/heif/rgb.avif" << 4096;
+}
+
+// The same file decoded in two processes whose fresh memory holds different bytes: the pixels
+// are the same, and a picture without alpha is opaque, so nothing of them came from memory
+// the decoder left unwritten.
+void TestImageInfoLibraries::heifPixelsWhateverTheMemoryHeld()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, maxSide);
+    QUARROW_REQUIRE_FIXTURES(fixtures, "images/heif");
+    const QString path = fixtures + '/' + fixture;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (!decodeHeif(file.readAll()))
+        QSKIP("the general decoder cannot decode HEIF on this system");
+    const QByteArray first = decodedInHelper(path, maxSide, 0x55);
+    const QByteArray second = decodedInHelper(path, maxSide, 0xaa);
+    QVERIFY2(!first.isEmpty() && !second.isEmpty(), "the helper decoded nothing");
+    QCOMPARE(first.left(first.indexOf('\n')), second.left(second.indexOf('\n')));
+    QCOMPARE(firstTranslucentPixel(first), -1);
+    QCOMPARE(firstTranslucentPixel(second), -1);
+    QVERIFY(first == second);
 }
 
 // Content for the coders left out of the allow-list, under image names: ImageMagick would
