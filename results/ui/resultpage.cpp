@@ -45,7 +45,6 @@ ResultPage::ResultPage(ResultListModel &results, AppSettings &settings, QWidget 
     });
     connect(ui->StartBtnResult, &QAbstractButton::clicked, this, &ResultPage::startRequested);
     // A line chosen or files moved change the counts, not the funnel's sentences.
-    // A line chosen or files moved change the counts, not the funnel's sentences.
     connect(&m_results, &QAbstractItemModel::rowsInserted, this, &ResultPage::showCount);
     connect(&m_results, &QAbstractItemModel::rowsRemoved, this, &ResultPage::showCount);
     connect(&m_results, &QAbstractItemModel::modelReset, this, &ResultPage::showCount);
