@@ -44,47 +44,36 @@ QString FileListModel::keyOf(const QString &path)
 #endif
 }
 
-// Those of @p files not in the list, each once, in their order.
-QStringList FileListModel::unique(const QStringList &files) const
+// Those of @p files not in the list, each once, in their order; their keys join the list's.
+QStringList FileListModel::takeUnlisted(const QStringList &files)
 {
     QStringList fresh;
-    QSet<QString> seen;
     for (const QString &file : files) {
         const QString key = keyOf(file);
-        if (m_keys.contains(key) || seen.contains(key))
+        if (m_keys.contains(key))
             continue;
-        seen.insert(key);
+        m_keys.insert(key);
         fresh.append(file);
     }
     return fresh;
-}
-
-void FileListModel::rebuildKeys()
-{
-    m_keys.clear();
-    m_keys.reserve(m_files.size());
-    for (const QString &file : std::as_const(m_files))
-        m_keys.insert(keyOf(file));
 }
 
 void FileListModel::setFiles(QStringList files)
 {
     beginResetModel();
     m_keys.clear();
-    m_files = unique(files);
-    rebuildKeys();
+    m_keys.reserve(files.size());
+    m_files = takeUnlisted(files);
     endResetModel();
 }
 
 qsizetype FileListModel::append(const QStringList &files)
 {
-    const QStringList fresh = unique(files);
+    const QStringList fresh = takeUnlisted(files);
     if (!fresh.isEmpty()) {
         const int first = int(m_files.size());
         beginInsertRows({}, first, first + int(fresh.size()) - 1);
         m_files.append(fresh);
-        for (const QString &file : fresh)
-            m_keys.insert(keyOf(file));
         endInsertRows();
     }
     return files.size() - fresh.size();

@@ -52,8 +52,7 @@ public:
 
 private:
     static QString keyOf(const QString &path);
-    QStringList unique(const QStringList &files) const;
-    void rebuildKeys();
+    QStringList takeUnlisted(const QStringList &files);
 
     QStringList m_files;
     QSet<QString> m_keys; ///< keyOf() each file
