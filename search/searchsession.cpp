@@ -4,6 +4,7 @@
 #include "propertyindex.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 namespace quarrow {
 
@@ -148,6 +149,9 @@ void SearchSession::end(SessionOutcome outcome)
     if (index_) {
         outcome.indexFault = index_->fault();
         outcome.indexFaultText = QString::fromStdString(index_->faultText());
+        // Nothing reads or records any more. Closing waits for the records still queued and
+        // folds the database's log into it: work for a worker, not for the window's thread.
+        QThreadPool::globalInstance()->start([index = index_] { index->close(); });
     }
     Q_EMIT ended(outcome);
 }
